@@ -1,0 +1,91 @@
+#include "engine/platform/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <deque>
+#include <mutex>
+
+namespace eng {
+namespace {
+
+constexpr size_t kCaptureLimit = 20000;
+
+struct LogState {
+    std::mutex mutex;
+    std::deque<LogEntry> captured;
+    std::shared_ptr<spdlog::logger> console;
+    std::shared_ptr<spdlog::logger> file;
+    bool consoleOn = true;
+
+    LogState() {
+        console = std::make_shared<spdlog::logger>("snooze", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        console->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
+    }
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+void Write(LogLevel level, std::string_view text) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.captured.push_back({level, std::string(text)});
+    if (s.captured.size() > kCaptureLimit) s.captured.pop_front();
+    auto lvl = level == LogLevel::Error ? spdlog::level::err
+               : level == LogLevel::Warning ? spdlog::level::warn
+                                            : spdlog::level::info;
+    if (s.consoleOn) s.console->log(lvl, "{}", text);
+    if (s.file) s.file->log(lvl, "{}", text);
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+bool Log::OpenFile(const std::string& path) {
+    try {
+        auto logger = std::make_shared<spdlog::logger>(
+            "snooze-file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
+        logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l %v");
+        logger->flush_on(spdlog::level::info);
+        std::lock_guard lock(State().mutex);
+        State().file = logger;
+        return true;
+    } catch (const std::exception& e) {
+        Error("cannot open the log file {}: {}", path, e.what());
+        return false;
+    }
+}
+
+void Log::SetConsole(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().consoleOn = on;
+}
+
+std::vector<LogEntry> Log::Captured() {
+    std::lock_guard lock(State().mutex);
+    return {State().captured.begin(), State().captured.end()};
+}
+
+bool Log::Contains(std::string_view text) { return Count(text) > 0; }
+
+int Log::Count(std::string_view text) {
+    std::lock_guard lock(State().mutex);
+    int n = 0;
+    for (auto& e : State().captured)
+        if (e.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+void Log::ClearCapture() {
+    std::lock_guard lock(State().mutex);
+    State().captured.clear();
+}
+
+}  // namespace eng

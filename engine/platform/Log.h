@@ -1,0 +1,44 @@
+#pragma once
+// The log: normal and error entries, to the console, to a log file in the persistent
+// data folder once the app opens it, and to an in-memory capture that tests read.
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    template <class... A>
+    static void Info(fmt::format_string<A...> f, A&&... a) { Info(std::string_view(fmt::format(f, std::forward<A>(a)...))); }
+    template <class... A>
+    static void Warning(fmt::format_string<A...> f, A&&... a) { Warning(std::string_view(fmt::format(f, std::forward<A>(a)...))); }
+    template <class... A>
+    static void Error(fmt::format_string<A...> f, A&&... a) { Error(std::string_view(fmt::format(f, std::forward<A>(a)...))); }
+
+    /// Also write to this file (appending). Returns false (and logs) when it cannot be opened.
+    static bool OpenFile(const std::string& path);
+    /// Console output on or off (tests and benchmarks keep it quiet).
+    static void SetConsole(bool on);
+
+    /// A copy of the captured entries, oldest first (the most recent 20,000 are kept).
+    static std::vector<LogEntry> Captured();
+    /// True when a captured entry contains `text`.
+    static bool Contains(std::string_view text);
+    static int Count(std::string_view text);
+    static void ClearCapture();
+};
+
+}  // namespace eng

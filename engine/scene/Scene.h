@@ -1,0 +1,129 @@
+#pragma once
+// The scene: owns every GameObject, runs the frame, and hosts the engine's systems.
+//
+/// Frame order (Scene::Step):
+///   1. frame begin: main-thread tasks, then systems' FrameBegin (input)
+///   2. pending Starts
+///   3. fixed steps while the accumulator holds 0.02 s of scaled time:
+///        systems' FixedStep (physics, then its contact callbacks), then FixedUpdate
+///   4. pending Starts of components added during the fixed steps, then Update
+///   5. routines
+///   6. systems' AfterUpdate (tweens)
+///   7. LateUpdate
+///   8. end-of-frame destruction
+///   9. systems' Render
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+/// An engine module that takes part in the frame (physics, input, tweens, rendering ...).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void FrameBegin(Scene&) {}
+    virtual void FixedStep(Scene&, float /*fixedDt*/) {}
+    virtual void AfterUpdate(Scene&, float /*dt*/) {}
+    virtual void Render(Scene&) {}
+    /// Called once per destroyed object, before its components are freed.
+    virtual void ObjectDestroyed(Scene&, GameObject&) {}
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene that free functions (Instantiate, Destroy, GameObject::Find) act on:
+    /// the most recently made one that still exists.
+    static Scene* Active();
+
+    /// A new empty object, active, under `parent` (nullptr: a scene root), as its last child.
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    const std::vector<Transform*>& roots() const { return roots_; }
+    /// The first active object named `name`, depth first over the roots; nullptr when none.
+    GameObject* Find(std::string_view name) const;
+    size_t objectCount() const { return objects_.size(); }
+
+    /// Destroy at the end of this frame (children too). OnDestroy runs then.
+    void Destroy(GameObject* obj);
+    void Destroy(Component* c);
+    /// Destroy at once: OnDestroy runs and Refs are empty before this returns.
+    void DestroyImmediate(GameObject* obj);
+    void DestroyImmediate(Component* c);
+    /// Destroys every object at once (scene teardown).
+    void Clear();
+
+    /// One frame with `unscaledDt` seconds of real time.
+    void Step(float unscaledDt);
+    /// Hard cap on fixed steps per frame, so a long stall does not spiral.
+    void SetMaxFixedStepsPerFrame(int n) { maxFixedSteps_ = n; }
+    /// Render only (used when paused: no frame advances but the window still repaints).
+    void RenderOnly();
+
+    /// Adds a system; systems run in the order added. The scene owns it.
+    template <class T, class... Args>
+    T* AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = s.get();
+        systems_.push_back({std::type_index(typeid(T)), std::move(s)});
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (auto& [type, s] : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Used by Component and GameObject.
+    void QueueStart(Component* c) { pendingStart_.push_back(c); }
+    void StartRoutine(Component* owner, Routine r);
+    void StopRoutines(Component* owner);
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    struct RoutineEntry {
+        Ref<Component> owner;
+        Routine routine;
+    };
+    void RunStarts();
+    void CollectComponents(std::vector<Component*>& out);
+    void RunRoutines();
+    void FlushDestroyed();
+    void DestroyTree(GameObject& obj);
+    void FreeTree(GameObject& obj);
+    void RemoveRoot(Transform* t);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    std::vector<Component*> frameList_;
+    double fixedAccumulator_ = 0;
+    int maxFixedSteps_ = 8;
+    int iterating_ = 0;
+    Scene* previousActive_ = nullptr;
+};
+
+// Free functions on the active scene, as game code writes them.
+void Destroy(GameObject* obj);
+void Destroy(Component* c);
+void DestroyImmediate(GameObject* obj);
+void DestroyImmediate(Component* c);
+
+}  // namespace eng

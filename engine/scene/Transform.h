@@ -1,0 +1,77 @@
+#pragma once
+// Placement and hierarchy of a GameObject: local position, rotation (degrees about the
+// screen's normal) and scale, relative to the parent; ordered children.
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Math.h"
+
+namespace eng {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    // Hierarchy -------------------------------------------------------------
+    Transform* parent() const { return parent_; }
+    /// Moves this object under `newParent` (nullptr: a scene root), as its last child.
+    /// With worldPositionStays the world placement is kept, otherwise the local one.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// The child at `index`, or nullptr when out of range.
+    Transform* GetChild(int index) const;
+    /// The first direct child named `name`; "a/b" walks down several levels.
+    Transform* Find(std::string_view name) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& other) const;
+    Transform& root();
+
+    // Placement ---------------------------------------------------------------
+    Vec2 localPosition() const { return localPos_; }
+    void SetLocalPosition(Vec2 p);
+    float localRotation() const { return localRot_; }
+    void SetLocalRotation(float degrees);
+    Vec2 localScale() const { return localScale_; }
+    void SetLocalScale(Vec2 s);
+
+    Vec2 position() const;
+    void SetPosition(Vec2 world);
+    float rotation() const;
+    void SetRotation(float worldDegrees);
+    Vec2 lossyScale() const;
+
+    Affine2 localToWorld() const;
+    Affine2 worldToLocal() const { return localToWorld().Inverse(); }
+    Vec2 TransformPoint(Vec2 local) const { return localToWorld().Apply(local); }
+    Vec2 InverseTransformPoint(Vec2 world) const { return worldToLocal().Apply(world); }
+    Vec2 right() const;  ///< the object's x axis in world space, unit length
+    Vec2 up() const;     ///< the object's y axis in world space, unit length
+    void Translate(Vec2 worldDelta) { SetPosition(position() + worldDelta); }
+
+    /// Grows by one on every change of this transform's own local placement.
+    unsigned version() const { return version_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void Detach();
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec2 localPos_;
+    float localRot_ = 0;
+    Vec2 localScale_{1, 1};
+    unsigned version_ = 0;
+};
+
+}  // namespace eng

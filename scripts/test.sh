@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test, headless. Usage: bash scripts/test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup-debian.sh
+jobs=$(nproc)
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$jobs"
+ctest --preset dev -j "$jobs"
+if [ "${SNOOZE_SANITIZERS:-1}" = "1" ]; then
+  # The same suite under address + undefined behaviour sanitizers.
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan -j "$jobs"
+  ctest --preset asan -j "$jobs"
+fi
