@@ -59,7 +59,7 @@ def gen_characters(out):
         # portrait
         s = Svg(96, 96)
         s.circle(48, 48, 44, fill=s.rad(characters.shade(card, 0.45), characters.shade(card, -0.3), cy="35%"), sw=4)
-        s.push("translate(-19.2 6) scale(2.1)")
+        s.push("translate(-14.4 11) scale(1.95)")
         characters.draw_head(s, n, sw=1.8)
         s.pop()
         s.circle(48, 48, 44, stroke="#ffe89a", sw=3)
