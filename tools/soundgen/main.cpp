@@ -93,7 +93,7 @@ Buffer winner() {
     Buffer b = makeBuffer(2.0);
     const int arp[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
-        addTone(b, i * 0.11, {Wave::Square, noteHz(arp[i]), -1, 0.1, 0.16, {0.003, 0.08, 0.5, 0.08}, 0, 0});
+        addTone(b, i * 0.11, {Wave::Square, noteHz(arp[i]), -1, 0.1, 0.3, {0.003, 0.08, 0.5, 0.08}, 0, 0});
     for (int n : {72, 76, 79, 84})
         addTone(b, 0.48, {Wave::Triangle, noteHz(n), -1, 0.9, 0.22, {0.01, 0.2, 0.7, 0.5}, 0.12, 0.4});
     addTone(b, 0.48, {Wave::Sine, noteHz(48), -1, 0.9, 0.35, {0.01, 0.3, 0.6, 0.5}, 0, 0});
@@ -110,7 +110,7 @@ Buffer countDown() {
         double t = s;
         bool late = s >= 25;
         addNoise(b, t, 0.012, 0.35, 5000, 2500, {0.0005, 0.01, 0.0, 0.01}, 100 + s);
-        addTone(b, t, {Wave::Sine, s % 2 ? 1500.0 : 1900.0, -1, 0.02, late ? 0.1 : 0.3, {0.001, 0.03, 0.0, 0.02}, 0, 0});
+        addTone(b, t, {Wave::Sine, s % 2 ? 1500.0 : 1900.0, -1, 0.03, late ? 0.15 : 0.55, {0.001, 0.03, 0.0, 0.02}, 0, 0});
         if (late)
             addTone(b, t, {Wave::Triangle, noteHz(s == 29 ? 84 : 79), -1, 0.16, 0.4, {0.002, 0.1, 0.5, 0.08}, 0, 0.3});
         if (s % 4 == 0 && !late)
