@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Template.h"
@@ -13,6 +15,8 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
     ComponentRegistry::Register<CapsuleCollider2D>("CapsuleCollider2D");
     ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
+    ComponentRegistry::Register<AudioSource>("AudioSource");
+    Audio::RegisterAssets();
 }
 
 }  // namespace eng
