@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/StaticLayer.h"
@@ -12,11 +14,14 @@ namespace eng {
 void RegisterEngineComponents() {
     // Each engine module adds its component types here as it lands.
     RegisterRenderAssetKinds();
+    RegisterAnimAssetKinds();
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<UICamera>("UICamera");
     ComponentRegistry::Register<FollowCamera>("FollowCamera");
     ComponentRegistry::Register<StaticLayer>("StaticLayer");
+    ComponentRegistry::Register<Animator>("Animator");
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace eng
