@@ -74,6 +74,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class ComponentRegistry;
+    friend struct TemplateBuilder;
     GameObject* owner_ = nullptr;
     std::string typeName_;
     bool enabled_ = true;
@@ -82,16 +83,11 @@ private:
     bool enabledNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyQueued_ = false;
     void DestroyNow();
+    /// Brings Awake / OnEnable / OnDisable up to date with the object's activity.
+    void RefreshState(bool objectActive);
     friend void UpdateActivation(GameObject&);
 };
 
 }  // namespace eng
 
 #include "engine/scene/GameObject.h"
-
-namespace eng {
-template <class T>
-T* Component::GetComponent() const {
-    return owner_->GetComponent<T>();
-}
-}  // namespace eng

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
@@ -89,6 +90,7 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    friend struct TemplateBuilder;
     friend void UpdateActivation(GameObject&);
     void Attach(std::unique_ptr<Component> c, bool awakeNow);
     template <class T>
@@ -110,5 +112,10 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
 
 }  // namespace eng

@@ -56,7 +56,8 @@ public:
     /// Destroy at the end of this frame (children too). OnDestroy runs then.
     void Destroy(GameObject* obj);
     void Destroy(Component* c);
-    /// Destroy at once: OnDestroy runs and Refs are empty before this returns.
+    /// Destroy at once: OnDestroy runs and Refs are empty before this returns
+    /// (the memory itself is freed after the current or next frame, so a caller on the stack is safe).
     void DestroyImmediate(GameObject* obj);
     void DestroyImmediate(Component* c);
     /// Destroys every object at once (scene teardown).
@@ -101,7 +102,8 @@ private:
     void RunRoutines();
     void FlushDestroyed();
     void DestroyTree(GameObject& obj);
-    void FreeTree(GameObject& obj);
+    /// Frees destroyed objects; called only where no frame step is running.
+    void FreeDestroyed();
     void RemoveRoot(Transform* t);
 
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -1,0 +1,54 @@
+// snooze-siege: the game. Opens a window when there is a display, else runs headless.
+//   snooze-siege [--headless] [--seconds N]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/platform/App.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/Log.h"
+
+namespace {
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
+    return (x && *x) || (w && *w);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    eng::AppConfig config;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") config.headless = true;
+        else if (a == "--seconds" && i + 1 < argc) config.runSeconds = std::atof(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: snooze-siege [--headless] [--seconds N]\n");
+            return 2;
+        }
+    }
+    if (!config.headless && !HasDisplay()) {
+        std::printf("snooze-siege: no display found, running the headless demo instead\n");
+        config.headless = true;
+    }
+    if (config.headless && config.runSeconds < 0) config.runSeconds = 5;
+
+    eng::Log::OpenFile((eng::DataFolders::Persistent() / "snooze-siege.log").string());
+    eng::RegisterEngineComponents();
+    eng::App app(config);
+    if (!app.Init()) {
+        std::printf("snooze-siege: the window could not be opened, running the headless demo instead\n");
+        config.headless = true;
+        config.runSeconds = config.runSeconds < 0 ? 5 : config.runSeconds;
+        eng::App fallback(config);
+        fallback.Init();
+        return fallback.Run();
+    }
+    int status = app.Run();
+    if (config.headless) std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app.elapsed());
+    return status;
+}

@@ -1,0 +1,105 @@
+#include "engine/platform/App.h"
+
+#include <algorithm>
+
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace {
+App* g_current = nullptr;
+}
+
+App::App(AppConfig config) : config_(std::move(config)), scene_(std::make_unique<Scene>()) { g_current = this; }
+
+App::~App() {
+    scene_.reset();  // components may still talk to the window while they go
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (g_current == this) g_current = nullptr;
+}
+
+App* App::Current() { return g_current; }
+
+bool App::Init() {
+    if (config_.headless) return true;
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("cannot start the video system: {}", SDL_GetError());
+        return false;
+    }
+    sdlVideo_ = true;
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.windowWidth,
+                               config_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error("cannot open the window: {}", SDL_GetError());
+        return false;
+    }
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void App::AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners_.push_back(std::move(listener)); }
+
+void App::SetPaused(bool on) {
+    if (paused_ == on) return;
+    paused_ = on;
+    if (on && onPause) onPause();
+    if (!on && onResume) onResume();
+    lastCounter_ = SDL_GetPerformanceCounter();  // no catch-up after a pause
+}
+
+void App::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+            default: break;
+        }
+    }
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) SetPaused(true);
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) SetPaused(false);
+    for (auto& l : listeners_) l(e);
+}
+
+bool App::RunFrame() {
+    if (quit_) return false;
+    if (config_.headless) {
+        scene_->Step(config_.headlessFrameTime);
+        elapsed_ += config_.headlessFrameTime;
+        if (config_.runSeconds >= 0 && elapsed_ + 1e-9 >= config_.runSeconds) quit_ = true;
+        return !quit_;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (quit_) return false;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    if (paused_) {
+        scene_->RenderOnly();
+        SDL_Delay(50);  // a paused game does not spin the battery
+        return true;
+    }
+    dt = std::min(dt, 0.25);  // a long stall is not a jump in game time
+    scene_->Step(static_cast<float>(dt));
+    elapsed_ += dt;
+    if (config_.runSeconds >= 0 && elapsed_ >= config_.runSeconds) quit_ = true;
+    if (config_.fpsCap > 0) {
+        double frameBudget = 1.0 / config_.fpsCap;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
+    }
+    return !quit_;
+}
+
+int App::Run() {
+    while (RunFrame()) {
+    }
+    return 0;
+}
+
+}  // namespace eng

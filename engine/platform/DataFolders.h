@@ -1,0 +1,20 @@
+#pragma once
+// The two folders the game reads and writes.
+//   Shipped:    the read-only data folder (the assets/ tree). Looked up in this order: an
+//               override, $SNOOZE_ASSETS_DIR, <exe>/assets, <exe>/../share/snooze-siege/assets.
+//   Persistent: where saves and the log live: an override, else $XDG_DATA_HOME/snooze-siege,
+//               else ~/.local/share/snooze-siege. Created on first use.
+#include <filesystem>
+
+namespace eng {
+
+class DataFolders {
+public:
+    static std::filesystem::path Shipped();
+    static std::filesystem::path Persistent();
+    /// Redirect (tests, tools). An empty path restores the normal lookup.
+    static void SetShipped(std::filesystem::path p);
+    static void SetPersistent(std::filesystem::path p);
+};
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+Scene& Component::scene() const { return owner_->scene(); }
+
+bool Component::isActiveAndEnabled() const {
+    return !IsDestroyed() && enabled_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (IsDestroyed() || !owner_) return;
+    bool want = on && awoken_ && owner_->activeInHierarchy() && !destroyQueued_;
+    if (want && !enabledNotified_) {
+        enabledNotified_ = true;
+        OnEnable();
+    } else if (!want && enabledNotified_) {
+        enabledNotified_ = false;
+        OnDisable();
+    }
+}
+
+void Component::StartRoutine(Routine r) { scene().StartRoutine(this, std::move(r)); }
+void Component::StopAllRoutines() { scene().StopRoutines(this); }
+
+void Component::Load(const nlohmann::json&, const TemplateContext&) {}
+
+void Component::RefreshState(bool objectActive) {
+    if (IsDestroyed()) return;
+    if (objectActive && !awoken_) {
+        awoken_ = true;
+        Awake();
+        if (IsDestroyed()) return;
+    }
+    bool want = objectActive && enabled_ && awoken_ && !destroyQueued_;
+    if (want && !enabledNotified_) {
+        enabledNotified_ = true;
+        OnEnable();
+    } else if (!want && enabledNotified_) {
+        enabledNotified_ = false;
+        OnDisable();
+    }
+}
+
+void Component::DestroyNow() {
+    if (IsDestroyed()) return;
+    if (enabledNotified_) {
+        enabledNotified_ = false;
+        OnDisable();
+    }
+    if (awoken_) OnDestroy();
+    MarkDestroyed();
+}
+
+}  // namespace eng

@@ -1,0 +1,287 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+namespace {
+Scene* g_active = nullptr;
+
+void CollectTree(GameObject& g, std::vector<GameObject*>& out) {
+    out.push_back(&g);
+    for (Transform* c : g.transform().children()) CollectTree(c->gameObject(), out);
+}
+}  // namespace
+
+Scene::Scene() : previousActive_(g_active) { g_active = this; }
+
+Scene::~Scene() {
+    Clear();
+    routines_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    systems_.clear();
+    if (g_active == this) g_active = previousActive_;
+}
+
+Scene* Scene::Active() { return g_active; }
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    raw->sceneIndex_ = objects_.size();
+    objects_.push_back(std::move(obj));
+    if (parent && !parent->gameObject().IsDestroyed()) {
+        raw->transform_.parent_ = parent;
+        parent->children_.push_back(&raw->transform_);
+    } else {
+        roots_.push_back(&raw->transform_);
+    }
+    return raw;
+}
+
+static GameObject* FindIn(Transform* t, std::string_view name) {
+    GameObject& g = t->gameObject();
+    if (!g.activeSelf() || g.IsDestroyed()) return nullptr;
+    if (g.name() == name) return &g;
+    for (Transform* c : t->children())
+        if (GameObject* hit = FindIn(c, name)) return hit;
+    return nullptr;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (Transform* r : roots_)
+        if (GameObject* hit = FindIn(r, name)) return hit;
+    return nullptr;
+}
+
+void Scene::RemoveRoot(Transform* t) { roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end()); }
+
+// Destruction ---------------------------------------------------------------
+
+void Scene::Destroy(GameObject* obj) {
+    if (!obj || obj->IsDestroyed() || obj->destroyQueued_) return;
+    obj->destroyQueued_ = true;
+    destroyQueue_.push_back(obj);
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->IsDestroyed() || c->destroyQueued_) return;
+    c->destroyQueued_ = true;
+    componentDestroyQueue_.push_back(c);
+}
+
+void Scene::DestroyImmediate(GameObject* obj) {
+    if (!obj || obj->IsDestroyed()) return;
+    DestroyTree(*obj);
+}
+
+void Scene::DestroyImmediate(Component* c) {
+    if (!c || c->IsDestroyed()) return;
+    GameObject* owner = c->owner_;
+    c->DestroyNow();
+    auto& list = owner->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            componentGraveyard_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void Scene::DestroyTree(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* g : tree) g->destroyQueued_ = true;
+    // OnDisable / OnDestroy of every component, parent objects first.
+    for (GameObject* g : tree)
+        for (size_t i = 0; i < g->components_.size(); ++i) g->components_[i]->DestroyNow();
+    for (GameObject* g : tree)
+        for (auto& [type, s] : systems_) s->ObjectDestroyed(*this, *g);
+    if (root.IsDestroyed()) return;  // a callback destroyed it already
+    root.transform_.Detach();
+    // Children added by OnDestroy callbacks go too, without callbacks.
+    tree.clear();
+    CollectTree(root, tree);
+    for (GameObject* g : tree) {
+        for (auto& c : g->components_) c->MarkDestroyed();
+        g->MarkDestroyed();
+    }
+    for (GameObject* g : tree) {
+        size_t i = g->sceneIndex_;
+        if (i >= objects_.size() || objects_[i].get() != g) continue;
+        graveyard_.push_back(std::move(objects_[i]));
+        if (i + 1 != objects_.size()) {
+            objects_[i] = std::move(objects_.back());
+            objects_[i]->sceneIndex_ = i;
+        }
+        objects_.pop_back();
+    }
+}
+
+void Scene::FlushDestroyed() {
+    for (int guard = 0; guard < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) DestroyImmediate(c);
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* g : objs) DestroyImmediate(g);
+    }
+}
+
+void Scene::Clear() {
+    ++iterating_;
+    while (!roots_.empty()) DestroyTree(roots_.back()->gameObject());
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    pendingStart_.clear();
+    --iterating_;
+    FreeDestroyed();
+}
+
+// Routines ---------------------------------------------------------------------
+
+void Scene::StartRoutine(Component* owner, Routine r) {
+    if (!owner || owner->IsDestroyed() || !r.Valid()) return;
+    r.Resume();  // runs up to its first wait at once
+    if (r.Done()) return;
+    routines_.push_back({Ref<Component>(owner), std::move(r)});
+}
+
+void Scene::StopRoutines(Component* owner) {
+    // Only marks them: a routine may be stopping itself from inside its own body.
+    for (auto& e : routines_)
+        if (e.owner.get() == owner) e.owner.reset();
+}
+
+void Scene::RunRoutines() {
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* owner = routines_[i].owner.get();
+        if (!owner || !owner->gameObject().activeInHierarchy()) continue;
+        if (!routines_[i].routine.ReadyToResume()) continue;
+        routines_[i].routine.Resume();
+    }
+    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner || e.routine.Done(); });
+}
+
+// The frame ---------------------------------------------------------------------
+
+void Scene::RunStarts() {
+    for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
+        auto pending = std::move(pendingStart_);
+        pendingStart_.clear();
+        bool ranAny = false;
+        std::vector<Component*> keep;
+        for (Component* c : pending) {
+            if (c->IsDestroyed() || c->started_) continue;
+            if (!c->awoken_ || !c->isActiveAndEnabled()) {
+                keep.push_back(c);
+                continue;
+            }
+            c->started_ = true;
+            ranAny = true;
+            c->Start();
+        }
+        keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
+        pendingStart_ = std::move(keep);
+        if (!ranAny) break;
+    }
+}
+
+void Scene::CollectComponents(std::vector<Component*>& out) {
+    out.clear();
+    std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& g = t->gameObject();
+        if (!g.activeSelf_ || g.IsDestroyed()) continue;
+        for (auto& c : g.components_)
+            if (c->enabled_ && c->started_ && !c->IsDestroyed()) out.push_back(c.get());
+        stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
+    }
+}
+
+#define ENG_FOR_EACH_LIVE(call)                                         \
+    for (size_t i = 0; i < frameList_.size(); ++i) {                    \
+        Component* c = frameList_[i];                                   \
+        if (c->IsDestroyed() || !c->enabled_ || !c->owner_->activeInHierarchy()) continue; \
+        c->call();                                                      \
+    }
+
+void Scene::Step(float unscaledDt) {
+    if (unscaledDt < 0) unscaledDt = 0;
+    Time::BeginFrame(unscaledDt);
+    ++iterating_;
+
+    MainThread::Drain();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FrameBegin(*this);
+    RunStarts();
+
+    fixedAccumulator_ += Time::DeltaTime();
+    const float fixedDt = Time::FixedDeltaTime();
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-6 >= fixedDt && steps < maxFixedSteps_) {
+        fixedAccumulator_ -= fixedDt;
+        ++steps;
+        Time::SetInFixedStep(true);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(*this, fixedDt);
+        CollectComponents(frameList_);
+        ENG_FOR_EACH_LIVE(FixedUpdate)
+        Time::SetInFixedStep(false);
+        RunStarts();
+    }
+    if (steps == maxFixedSteps_) fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDt);
+
+    RunStarts();
+    CollectComponents(frameList_);
+    ENG_FOR_EACH_LIVE(Update)
+    RunRoutines();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterUpdate(*this, Time::DeltaTime());
+    CollectComponents(frameList_);
+    ENG_FOR_EACH_LIVE(LateUpdate)
+    FlushDestroyed();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Render(*this);
+
+    --iterating_;
+    frameList_.clear();
+    FreeDestroyed();
+}
+
+void Scene::FreeDestroyed() {
+    // Nothing may point at a freed component: drop the dead from the start list first.
+    std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroyed(); });
+    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner; });
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+#undef ENG_FOR_EACH_LIVE
+
+void Scene::RenderOnly() {
+    ++iterating_;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Render(*this);
+    --iterating_;
+}
+
+void Destroy(GameObject* obj) {
+    if (obj) obj->scene().Destroy(obj);
+}
+void Destroy(Component* c) {
+    if (c && !c->IsDestroyed()) c->scene().Destroy(c);
+}
+void DestroyImmediate(GameObject* obj) {
+    if (obj) obj->scene().DestroyImmediate(obj);
+}
+void DestroyImmediate(Component* c) {
+    if (c && !c->IsDestroyed()) c->scene().DestroyImmediate(c);
+}
+
+}  // namespace eng

@@ -1,0 +1,181 @@
+#include "engine/scene/Template.h"
+
+#include <unordered_map>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+namespace {
+
+std::unordered_map<std::string, ComponentRegistry::Factory>& Factories() {
+    static std::unordered_map<std::string, ComponentRegistry::Factory> f;
+    return f;
+}
+
+struct PendingLoad {
+    Component* component;
+    const nlohmann::json* data;
+};
+
+Vec2 ReadVec2(const nlohmann::json& v, Vec2 fallback) {
+    if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number()) return {v[0].get<float>(), v[1].get<float>()};
+    if (v.is_number()) return {v.get<float>(), v.get<float>()};
+    return fallback;
+}
+
+constexpr int kMaxTemplateDepth = 16;
+
+}  // namespace
+
+struct TemplateBuilder {
+    Scene& scene;
+    std::vector<Ref<GameObject>> created;
+    std::vector<PendingLoad> loads;
+    std::vector<std::shared_ptr<JsonAsset>> keepAlive;  // nested templates' data outlive the build
+
+    // Applies the fields of `node` to `obj` (a nested template's node overrides what it set).
+    bool Apply(const nlohmann::json& node, GameObject& obj, int depth) {
+        if (auto it = node.find("name"); it != node.end() && it->is_string()) obj.SetName(it->get<std::string>());
+        if (auto it = node.find("tag"); it != node.end() && it->is_string()) obj.SetTag(it->get<std::string>());
+        if (auto it = node.find("layer"); it != node.end()) {
+            if (it->is_number_integer())
+                obj.SetLayer(it->get<int>());
+            else if (it->is_string()) {
+                int l = Layers::NameToLayer(it->get<std::string>());
+                if (l >= 0) obj.SetLayer(l);
+            }
+        }
+        Transform& t = obj.transform();
+        if (auto it = node.find("position"); it != node.end()) t.SetLocalPosition(ReadVec2(*it, t.localPosition()));
+        if (auto it = node.find("rotation"); it != node.end() && it->is_number()) t.SetLocalRotation(it->get<float>());
+        if (auto it = node.find("scale"); it != node.end()) t.SetLocalScale(ReadVec2(*it, t.localScale()));
+        if (auto it = node.find("components"); it != node.end()) {
+            if (!it->is_array()) {
+                Log::Error("template object '{}': components must be a list", obj.name());
+                return false;
+            }
+            for (const auto& entry : *it) {
+                if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+                    Log::Error("template object '{}': a component entry has no type", obj.name());
+                    continue;
+                }
+                auto c = ComponentRegistry::Create(entry["type"].get<std::string>());
+                if (!c) continue;
+                if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
+                Component* raw = c.get();
+                obj.Attach(std::move(c), false);
+                loads.push_back({raw, &entry});
+            }
+        }
+        if (auto it = node.find("children"); it != node.end()) {
+            if (!it->is_array()) {
+                Log::Error("template object '{}': children must be a list", obj.name());
+                return false;
+            }
+            for (const auto& child : *it)
+                if (!Build(child, &obj.transform(), depth + 1)) return false;
+        }
+        if (auto it = node.find("active"); it != node.end() && it->is_boolean()) obj.activeSelf_ = it->get<bool>();
+        return true;
+    }
+
+    GameObject* Build(const nlohmann::json& node, Transform* parent, int depth) {
+        if (!node.is_object()) {
+            Log::Error("a template object must be a JSON object");
+            return nullptr;
+        }
+        if (depth > kMaxTemplateDepth) {
+            Log::Error("templates nest deeper than {} (a template that includes itself?)", kMaxTemplateDepth);
+            return nullptr;
+        }
+        GameObject* obj = nullptr;
+        if (auto it = node.find("template"); it != node.end() && it->is_string()) {
+            auto asset = AssetStore::Get().Load<JsonAsset>(it->get<std::string>());
+            if (!asset) {
+                Log::Error("template '{}' is missing", it->get<std::string>());
+                return nullptr;
+            }
+            keepAlive.push_back(asset);
+            obj = Build(asset->json, parent, depth + 1);
+        } else {
+            obj = scene.CreateGameObject("GameObject", parent);
+            created.emplace_back(obj);
+        }
+        if (!obj) return nullptr;
+        if (!Apply(node, *obj, depth)) return nullptr;
+        return obj;
+    }
+};
+
+namespace {
+}  // namespace
+
+// Activation is the GameObject's business; templates set activeSelf_ directly while building
+// and then bring every component up to date in one pass.
+void UpdateActivation(GameObject& g);
+
+void ComponentRegistry::Register(std::string name, Factory make) { Factories()[std::move(name)] = std::move(make); }
+
+bool ComponentRegistry::Has(std::string_view name) { return Factories().count(std::string(name)) > 0; }
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
+    auto it = Factories().find(std::string(name));
+    if (it == Factories().end()) {
+        Log::Error("unknown component type '{}'", name);
+        return nullptr;
+    }
+    auto c = it->second();
+    c->typeName_ = it->first;
+    return c;
+}
+
+GameObject* TemplateContext::Resolve(std::string_view path) const {
+    if (path.empty()) return &root_;
+    Transform* t = root_.transform().Find(path);
+    if (!t) {
+        Log::Error("template '{}' has no object at '{}'", root_.name(), path);
+        return nullptr;
+    }
+    return &t->gameObject();
+}
+
+GameObject* TemplateContext::ResolveField(const nlohmann::json& data, const char* key) const {
+    auto it = data.find(key);
+    if (it == data.end() || !it->is_string()) return nullptr;
+    return Resolve(it->get<std::string>());
+}
+
+GameObject* InstantiateJson(const nlohmann::json& tmpl, Transform* parent) {
+    Scene* scene = Scene::Active();
+    if (!scene) {
+        Log::Error("Instantiate without a scene");
+        return nullptr;
+    }
+    TemplateBuilder b{*scene, {}, {}, {}};
+    GameObject* root = b.Build(tmpl, parent, 0);
+    if (!root) {
+        // Take away whatever half-built tree a bad template left.
+        for (auto& g : b.created)
+            if (g) scene->DestroyImmediate(g.get());
+        return nullptr;
+    }
+    TemplateContext ctx(*root);
+    for (auto& l : b.loads)
+        if (!l.component->IsDestroyed()) l.component->Load(*l.data, ctx);
+    UpdateActivation(*root);
+    return root;
+}
+
+GameObject* Instantiate(std::string_view templatePath, Transform* parent) {
+    auto asset = AssetStore::Get().Load<JsonAsset>(templatePath);
+    if (!asset) {
+        Log::Error("template '{}' is missing", templatePath);
+        return nullptr;
+    }
+    return InstantiateJson(asset->json, parent);
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+// Templates (prefabs): JSON object trees in the asset store, turned into live objects by
+// Instantiate. The schema is in engine/scene/README.md.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class Transform;
+class GameObject;
+
+/// Maps component type names (as templates write them) to classes.
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    static void Register(std::string name, Factory make);
+    template <class T>
+    static void Register(std::string name) {
+        Register(std::move(name), [] { return std::make_unique<T>(); });
+    }
+    static bool Has(std::string_view name);
+    /// A new component of that type, or nullptr (and a log line) for an unknown name.
+    static std::unique_ptr<Component> Create(std::string_view name);
+};
+
+/// What a component's Load sees of the template being built.
+class TemplateContext {
+public:
+    explicit TemplateContext(GameObject& root) : root_(root) {}
+    GameObject& root() const { return root_; }
+    /// The object at a path relative to the template's root ("" is the root itself,
+    /// "Canvas/BloodPoint" walks down by names); nullptr (and a log line) when missing.
+    GameObject* Resolve(std::string_view path) const;
+    /// Resolve(data[key]) when data holds a string at key, else nullptr without a log line.
+    GameObject* ResolveField(const nlohmann::json& data, const char* key) const;
+
+private:
+    GameObject& root_;
+};
+
+/// Builds the tree of `tmpl` under `parent` (nullptr: a scene root) in the active scene.
+/// Components receive their data, then Awake runs in hierarchy order for active objects.
+/// Returns nullptr (and logs) for a malformed template.
+GameObject* InstantiateJson(const nlohmann::json& tmpl, Transform* parent = nullptr);
+/// The template asset at `path` (e.g. "Prefab/Door"); nullptr when it is missing.
+GameObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
+
+}  // namespace eng

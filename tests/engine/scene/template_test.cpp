@@ -1,0 +1,75 @@
+// Templates: the tree, its child order, nested templates, data and references.
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetStore.h"
+#include "kit/TestWorld.h"
+
+using namespace eng;
+
+namespace {
+struct Probe : Component {
+    int value = 0;
+    GameObject* link = nullptr;
+    bool awokeWithChildren = false;
+    void Load(const nlohmann::json& data, const TemplateContext& ctx) override {
+        value = data.value("value", 0);
+        link = ctx.ResolveField(data, "link");
+    }
+    void Awake() override { awokeWithChildren = transform().childCount() > 0; }
+};
+
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ComponentRegistry::Register<Probe>("Probe");
+        AssetStore::Get().SetRoot(std::string(SNOOZE_TEST_FIXTURES) + "/engine");
+    }
+    testkit::TestWorld w;
+};
+}  // namespace
+
+TEST_F(TemplateTest, BuildsTheTreeInOrderWithDataAndNestedTemplates) {
+    GameObject* room = Instantiate("Prefab/Room");
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->name(), "Room");
+    EXPECT_EQ(room->layer(), 3);
+    ASSERT_EQ(room->transform().childCount(), 3);
+    EXPECT_EQ(room->transform().GetChild(0)->gameObject().name(), "Parts");
+    EXPECT_EQ(room->transform().Find("Parts/Bed")->gameObject().tag(), "chair");
+
+    GameObject& door = room->transform().GetChild(1)->gameObject();
+    EXPECT_EQ(door.name(), "Door");
+    EXPECT_EQ(door.tag(), "doorH");
+    EXPECT_EQ(door.transform().localPosition(), (Vec2{2, 3}));  // the outer node overrides
+    ASSERT_NE(door.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(door.GetComponent<Probe>()->value, 7);
+    EXPECT_EQ(door.transform().GetChild(0)->gameObject().name(), "Frame");
+
+    auto* probe = room->GetComponent<Probe>();
+    EXPECT_EQ(probe->value, 1);
+    EXPECT_EQ(probe->link, &room->transform().Find("Parts/Bed")->gameObject());
+    EXPECT_TRUE(probe->awokeWithChildren);
+
+    GameObject& hidden = room->transform().GetChild(2)->gameObject();
+    EXPECT_FALSE(hidden.activeSelf());
+    EXPECT_EQ(hidden.GetComponent<Probe>()->value, 9);
+
+    // Two instances are two separate trees.
+    GameObject* again = Instantiate("Prefab/Room", &room->transform());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, room);
+    EXPECT_EQ(room->transform().childCount(), 4);
+}
+
+TEST_F(TemplateTest, BadTemplatesLogAndLeaveNothingBehind) {
+    size_t before = w.scene().objectCount();
+    EXPECT_EQ(Instantiate("Prefab/Missing"), nullptr);
+    EXPECT_TRUE(testkit::TestWorld::LogContains("template 'Prefab/Missing' is missing"));
+    EXPECT_EQ(Instantiate("Prefab/Broken"), nullptr);
+    EXPECT_EQ(Instantiate("Prefab/Loop"), nullptr);
+    EXPECT_TRUE(testkit::TestWorld::LogContains("nest deeper"));
+    w.Step();
+    EXPECT_EQ(w.scene().objectCount(), before);
+    EXPECT_EQ(InstantiateJson(nlohmann::json{{"components", {{{"type", "NoSuchThing"}}}}}) != nullptr, true);
+    EXPECT_TRUE(testkit::TestWorld::LogContains("unknown component type 'NoSuchThing'"));
+}
