@@ -22,6 +22,7 @@
 
 #include "game/world/FastMaze.h"
 #include "game/world/Maze.h"
+#include "game/world/TiledGrid.h"
 
 // ---- allocation counter ----
 // GCC sees the replaced operators inlined next to free() and warns of a mismatch that is not one.
@@ -122,34 +123,17 @@ Site MakeBuilding() {
     return site;
 }
 
-// The shipped normal map: the tile layer of Planetxt.tmj (Tiled rows run top-down, grid rows
-// bottom-up; gid 3 is a wall).
+// The shipped normal map.
 Site LoadPlanetxt() {
     Site site;
     std::ifstream in(std::string(SNOOZE_BENCH_ASSETS) + "/MapGrid/Planetxt.tmj");
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("layers")) {
-        site.error = "cannot read MapGrid/Planetxt.tmj";
+    const auto tiled = Maze::GridFromTiledMap(nlohmann::json::parse(in, nullptr, false), site.error);
+    if (!tiled || tiled->births != 1 || tiled->grid.Rows() != kRows || tiled->grid.Cols() != kCols) {
+        if (site.error.empty()) site.error = "MapGrid/Planetxt.tmj is not a 41 x 46 map with one birth tile";
         return site;
     }
-    const int cols = doc.value("width", 0), rows = doc.value("height", 0);
-    for (const nlohmann::json& layer : doc["layers"]) {
-        if (layer.value("name", "") != "MapTile") continue;
-        const nlohmann::json& data = layer["data"];
-        if (cols != kCols || rows != kRows || data.size() != static_cast<std::size_t>(cols * rows)) break;
-        site.grid = Grid(rows, cols, 1);
-        Cell birth{-1, -1};
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                const int gid = data[static_cast<std::size_t>(r * cols + c)].get<int>();
-                site.grid(rows - 1 - r, c) = gid == 3 ? 1 : 0;
-                if (gid == 2) birth = {rows - 1 - r, c};
-            }
-        if (birth.row < 0) break;
-        site.Survey(birth);
-        return site;
-    }
-    site.error = "MapGrid/Planetxt.tmj has no 41 x 46 tile layer with a birth tile";
+    site.grid = tiled->grid;
+    site.Survey(tiled->birth);
     return site;
 }
 

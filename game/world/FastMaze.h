@@ -17,12 +17,6 @@
 
 namespace Maze {
 
-struct Cell {
-    int row = 0;
-    int col = 0;
-    bool operator==(const Cell&) const = default;
-};
-
 class FastMaze {
 public:
     FastMaze() = default;

@@ -6,6 +6,13 @@
 
 namespace Maze {
 
+/// A cell of a grid, (row, column).
+struct Cell {
+    int row = 0;
+    int col = 0;
+    bool operator==(const Cell&) const = default;
+};
+
 class Grid {
 public:
     Grid() = default;

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "game/world/GridText.h"
 #include "game/world/Maze.h"
+#include "game/world/TiledGrid.h"
 
 namespace {
 
@@ -62,6 +65,37 @@ TEST(PathCommand, DefaultCostsAreColumnsPlusOneStraightAndRowsPlusOneDiagonal) {
     EXPECT_EQ(run.out, want);
 }
 
+// The reference finder's answer in the tool's format, with the game's costs for the grid.
+std::string Expected(const Maze::Grid& grid, Maze::Cell s, Maze::Cell e) {
+    Maze::Maze reference(grid, grid.Cols() + 1, grid.Rows() + 1);
+    const Maze::PointPtr end =
+        reference.FindPath(std::make_shared<Maze::Point>(s.row, s.col), std::make_shared<Maze::Point>(e.row, e.col), true);
+    if (!end) return "no path\n";
+    std::string want = "G " + std::to_string(end->G) + "\n";
+    for (const Maze::Point* p = end.get(); p; p = p->ParentPoint.get())
+        want.insert(0, std::to_string(p->X) + "," + std::to_string(p->Y) + "\n");
+    return want;
+}
+
+TEST(PathCommand, ShippedMapsByName) {
+    for (const char* name : {"Planetxt", "Plane2"}) {
+        std::ifstream in(std::string(SNOOZE_TEST_ASSETS) + "/MapGrid/" + name + ".tmj");
+        std::string error;
+        const auto tiled = Maze::GridFromTiledMap(nlohmann::json::parse(in, nullptr, false), error);
+        ASSERT_TRUE(tiled) << name << ": " << error;
+        // From the birth tile to the first walkable cell of the bottom line.
+        Maze::Cell goal{-1, -1};
+        for (int r = 0; r < tiled->grid.Rows() && goal.row < 0; ++r)
+            for (int c = 0; c < tiled->grid.Cols() && goal.row < 0; ++c)
+                if (tiled->grid(r, c) == 0) goal = {r, c};
+        const Maze::Cell b = tiled->birth;
+        const ToolRun run = Tool({name, std::to_string(b.row), std::to_string(b.col), std::to_string(goal.row),
+                              std::to_string(goal.col)});
+        EXPECT_EQ(run.status, 0) << name;
+        EXPECT_EQ(run.out, Expected(tiled->grid, b, goal)) << name;
+    }
+}
+
 TEST(PathCommand, NoWaySaysNoPathAndExitsWithOne) {
     const std::vector<std::vector<std::string>> cases = {
         {Fixture("room4x4.txt"), "0", "0", "1", "1"},  // end blocked
@@ -82,7 +116,7 @@ TEST(PathCommand, BadInputIsAUsageErrorWithAClearMessage) {
     };
     const Case cases[] = {
         {{"Nowhere", "0", "0", "1", "1"}, "neither a grid file nor a map name"},
-        {{"Planetxt", "0", "0", "1", "1"}, "the map 'Planetxt' cannot be read yet"},
+        {{"../Planetxt", "0", "0", "1", "1"}, "neither a grid file nor a map name"},
         {{Fixture("bad.txt"), "0", "0", "1", "1"}, "line 2: unexpected character 'x'"},
         {{Fixture("room4x4.txt"), "0", "zero", "1", "1"}, "not a whole number: 'zero'"},
         {{Fixture("room4x4.txt"), "0", "0", "1"}, "needs a grid and four coordinates"},

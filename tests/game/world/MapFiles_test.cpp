@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/world/FastMaze.h"
+#include "game/world/TiledGrid.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ struct TmjMap {
     json doc;
     Maze::Grid grid;  // game rows: row 0 is the bottom line of the map
     Maze::Cell birth{-1, -1};
-    int births = 0;
 };
 
 bool Load(const std::string& path, TmjMap& map) {
@@ -71,23 +71,14 @@ TEST_P(MapFiles, KeepTheLayoutRules) {
     ASSERT_EQ(doc.value("width", 0), c.cols);
     ASSERT_EQ(doc.value("height", 0), c.rows);
 
-    const json* tiles = Layer(doc["layers"], "MapTile");
-    ASSERT_TRUE(tiles);
-    const json& data = (*tiles)["data"];
-    ASSERT_EQ(data.size(), static_cast<std::size_t>(c.cols * c.rows));
-    map.grid = Maze::Grid(c.rows, c.cols, 1);
-    for (int r = 0; r < c.rows; ++r)
-        for (int col = 0; col < c.cols; ++col) {
-            const int gid = data[static_cast<std::size_t>(r * c.cols + col)].get<int>();
-            ASSERT_TRUE(gid >= 1 && gid <= 3) << "tile " << r << "," << col;
-            const int row = c.rows - 1 - r;
-            map.grid(row, col) = gid == 3 ? 1 : 0;
-            if (gid == 2) {
-                map.birth = {row, col};
-                ++map.births;
-            }
-        }
-    ASSERT_EQ(map.births, 1) << "one birth tile";
+    std::string error;
+    const auto tiled = Maze::GridFromTiledMap(doc, error);
+    ASSERT_TRUE(tiled) << error;
+    ASSERT_EQ(tiled->grid.Cols(), c.cols);
+    ASSERT_EQ(tiled->grid.Rows(), c.rows);
+    ASSERT_EQ(tiled->births, 1) << "one birth tile";
+    map.grid = tiled->grid;
+    map.birth = tiled->birth;
 
     // Step costs as the game passes them; the finder is reused for every check below.
     Maze::FastMaze finder(map.grid, c.cols + 1, c.rows + 1);
