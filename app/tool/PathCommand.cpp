@@ -88,7 +88,8 @@ std::optional<Maze::Grid> LoadGrid(const std::string& source) {
     std::error_code ec;
     const std::filesystem::path path(source);
     if (!std::filesystem::is_regular_file(path, ec)) {
-        std::fprintf(stderr, "snooze-tool path: '%s' is neither a grid file nor a map name (Planetxt, Plane2)\n",
+        std::fprintf(stderr,
+                     "snooze-tool path: '%s' is neither a grid file nor a map name (Planetxt, Plane2)\n",
                      source.c_str());
         return std::nullopt;
     }
@@ -112,7 +113,8 @@ int RunPath(const Args& args) {
     std::optional<int> straight, diagonal;
     for (std::size_t i = 5; i < args.size(); i += 2) {
         const std::string& flag = args[i];
-        if (flag != "--straight" && flag != "--diagonal") return Usage(("unknown option '" + flag + "'").c_str());
+        if (flag != "--straight" && flag != "--diagonal")
+            return Usage(("unknown option '" + flag + "'").c_str());
         if (i + 1 >= args.size()) return Usage((flag + " needs a number").c_str());
         auto v = ParseInt(args[i + 1]);
         if (!v || *v < 1 || *v > kMaxStepCost)
@@ -133,9 +135,9 @@ int RunPath(const Args& args) {
     return 0;
 }
 
-const ToolCommand reg{"path", "<map-or-grid-file> <start-row> <start-col> <end-row> <end-col> [--straight N] [--diagonal N]",
-                      "prints the way a monster walks between two cells: one row,col line per cell, then G <cost>",
-                      &RunPath};
+const ToolCommand reg{
+    "path", "<map-or-grid-file> <start-row> <start-col> <end-row> <end-col> [--straight N] [--diagonal N]",
+    "prints the way a monster walks between two cells: one row,col line per cell, then G <cost>", &RunPath};
 
 }  // namespace
 }  // namespace tool

@@ -15,7 +15,8 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
     }
     const nlohmann::json* layer = nullptr;
     for (const nlohmann::json& l : map["layers"])
-        if (l.is_object() && l.value("name", "") == "MapTile" && l.value("type", "") == "tilelayer") layer = &l;
+        if (l.is_object() && l.value("name", "") == "MapTile" && l.value("type", "") == "tilelayer")
+            layer = &l;
     if (!layer) {
         error = "no tile layer named MapTile";
         return std::nullopt;
@@ -39,9 +40,11 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
             if (!set.is_object() || !set.contains("tiles") || !set["tiles"].is_array()) continue;
             const long long first = set.value("firstgid", 1LL);
             for (const nlohmann::json& tile : set["tiles"]) {
-                if (!tile.is_object() || !tile.contains("properties") || !tile["properties"].is_array()) continue;
+                if (!tile.is_object() || !tile.contains("properties") || !tile["properties"].is_array())
+                    continue;
                 for (const nlohmann::json& p : tile["properties"])
-                    if (p.is_object() && p.value("name", "") == "tag" && p.contains("value") && p["value"].is_string())
+                    if (p.is_object() && p.value("name", "") == "tag" && p.contains("value") &&
+                        p["value"].is_string())
                         tags[first + tile.value("id", 0LL)] = p["value"].get<std::string>();
             }
         }
@@ -52,7 +55,8 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
     for (int r = 0; r < rows; ++r) {
         const int row = rows - 1 - r;
         for (int c = 0; c < cols; ++c) {
-            const nlohmann::json& v = (*data)[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
+            const nlohmann::json& v = (*data)[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +
+                                              static_cast<std::size_t>(c)];
             if (!v.is_number_integer()) {
                 error = "MapTile holds a value that is not a tile number";
                 return std::nullopt;

@@ -40,10 +40,13 @@ ToolRun Tool(const std::vector<std::string>& args, bool withErrors = false) {
     return run;
 }
 
-std::string Fixture(const char* name) { return std::string(SNOOZE_TEST_FIXTURES) + "/world/" + name; }
+std::string Fixture(const char* name) {
+    return std::string(SNOOZE_TEST_FIXTURES) + "/world/" + name;
+}
 
 TEST(PathCommand, PrintsCellsFromStartToEndThenTheCost) {
-    const ToolRun run = Tool({Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "42", "--diagonal", "47"});
+    const ToolRun run =
+        Tool({Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "42", "--diagonal", "47"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "0,0\n0,1\n0,2\n1,3\n2,2\nG 178\n");
 }
@@ -54,7 +57,8 @@ TEST(PathCommand, DefaultCostsAreColumnsPlusOneStraightAndRowsPlusOneDiagonal) {
     const auto grid = Maze::ParseGridText("000000\n000000\n000000\n", error);
     ASSERT_TRUE(grid);
     Maze::Maze reference(*grid, 7, 4);
-    const Maze::PointPtr end = reference.FindPath(std::make_shared<Maze::Point>(2, 0), std::make_shared<Maze::Point>(0, 5), true);
+    const Maze::PointPtr end =
+        reference.FindPath(std::make_shared<Maze::Point>(2, 0), std::make_shared<Maze::Point>(0, 5), true);
     ASSERT_TRUE(end);
     std::string want = "G " + std::to_string(end->G) + "\n";
     for (const Maze::Point* p = end.get(); p; p = p->ParentPoint.get())
@@ -68,8 +72,8 @@ TEST(PathCommand, DefaultCostsAreColumnsPlusOneStraightAndRowsPlusOneDiagonal) {
 // The reference finder's answer in the tool's format, with the game's costs for the grid.
 std::string Expected(const Maze::Grid& grid, Maze::Cell s, Maze::Cell e) {
     Maze::Maze reference(grid, grid.Cols() + 1, grid.Rows() + 1);
-    const Maze::PointPtr end =
-        reference.FindPath(std::make_shared<Maze::Point>(s.row, s.col), std::make_shared<Maze::Point>(e.row, e.col), true);
+    const Maze::PointPtr end = reference.FindPath(std::make_shared<Maze::Point>(s.row, s.col),
+                                                  std::make_shared<Maze::Point>(e.row, e.col), true);
     if (!end) return "no path\n";
     std::string want = "G " + std::to_string(end->G) + "\n";
     for (const Maze::Point* p = end.get(); p; p = p->ParentPoint.get())
@@ -89,8 +93,8 @@ TEST(PathCommand, ShippedMapsByName) {
             for (int c = 0; c < tiled->grid.Cols() && goal.row < 0; ++c)
                 if (tiled->grid(r, c) == 0) goal = {r, c};
         const Maze::Cell b = tiled->birth;
-        const ToolRun run = Tool({name, std::to_string(b.row), std::to_string(b.col), std::to_string(goal.row),
-                              std::to_string(goal.col)});
+        const ToolRun run = Tool({name, std::to_string(b.row), std::to_string(b.col),
+                                  std::to_string(goal.row), std::to_string(goal.col)});
         EXPECT_EQ(run.status, 0) << name;
         EXPECT_EQ(run.out, Expected(tiled->grid, b, goal)) << name;
     }
@@ -120,7 +124,8 @@ TEST(PathCommand, BadInputIsAUsageErrorWithAClearMessage) {
         {{Fixture("bad.txt"), "0", "0", "1", "1"}, "line 2: unexpected character 'x'"},
         {{Fixture("room4x4.txt"), "0", "zero", "1", "1"}, "not a whole number: 'zero'"},
         {{Fixture("room4x4.txt"), "0", "0", "1"}, "needs a grid and four coordinates"},
-        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "0"}, "--straight needs a whole number from 1"},
+        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "0"},
+         "--straight needs a whole number from 1"},
         {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--diagonal"}, "--diagonal needs a number"},
         {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--fast"}, "unknown option '--fast'"},
     };

@@ -10,16 +10,20 @@ namespace {
 nlohmann::json MapOf(int cols, int rows, std::vector<long long> data) {
     using nlohmann::json;
     auto tagged = [](int id, const char* tag) {
-        return json{{"id", id}, {"properties", json::array({json{{"name", "tag"}, {"type", "string"}, {"value", tag}}})}};
+        return json{{"id", id},
+                    {"properties", json::array({json{{"name", "tag"}, {"type", "string"}, {"value", tag}}})}};
     };
-    return json{{"width", cols},
-                {"height", rows},
-                {"tilesets", json::array({json{{"firstgid", 1},
-                                               {"tiles", json::array({tagged(0, "way"), tagged(1, "birth"), tagged(2, "wall"),
-                                                                      json{{"id", 3}}})}}})},
-                {"layers", json::array({json{{"name", "Other"}, {"type", "objectgroup"}},
-                                        json{{"name", "MapTile"}, {"type", "tilelayer"}, {"width", cols}, {"height", rows},
-                                             {"data", data}}})}};
+    return json{
+        {"width", cols},
+        {"height", rows},
+        {"tilesets", json::array({json{{"firstgid", 1},
+                                       {"tiles", json::array({tagged(0, "way"), tagged(1, "birth"),
+                                                              tagged(2, "wall"), json{{"id", 3}}})}}})},
+        {"layers", json::array({json{{"name", "Other"}, {"type", "objectgroup"}}, json{{"name", "MapTile"},
+                                                                                       {"type", "tilelayer"},
+                                                                                       {"width", cols},
+                                                                                       {"height", rows},
+                                                                                       {"data", data}}})}};
 }
 
 TEST(TiledGrid, FirstTiledRowIsTheTopGridRowAndOnlyWayAndBirthWalk) {
