@@ -1,0 +1,156 @@
+#include "game/config/ConfigTools.h"
+
+#include <functional>
+
+#include "engine/platform/Log.h"
+#include "game/config/ConfigReader.h"
+#include "game/config/CsvTables.h"
+
+namespace {
+
+struct PendingRead {
+    bool done = false;
+    std::optional<std::string> text;
+};
+
+// One reading routine: start the background read, wait for it, then hand the text over.
+// The pending read is shared with the callback, so a routine stopped early leaves nothing dangling.
+eng::Routine ReadThen(std::string fileName, std::function<void(const std::optional<std::string>&)> apply) {
+    auto pending = std::make_shared<PendingRead>();
+    config_io::ReadConfigText(fileName, [pending](std::optional<std::string> text) {
+        pending->text = std::move(text);
+        pending->done = true;
+    });
+    co_await eng::WaitUntil{[pending] { return pending->done; }};
+    apply(pending->text);
+}
+
+bool Readable(const std::optional<std::string>& text, const char* file) {
+    if (text) return true;
+    eng::Log::Error("配置文件读取失败: Config/{}", file);
+    return false;
+}
+
+void LogStop(const csv::Report& report, const char* file) {
+    if (report.stop)
+        eng::Log::Error("配置文件格式错误: Config/{} 第{}行 第{}列: {}", file, report.stop->line, report.stop->field,
+                        report.stop->what);
+}
+
+template <class T>
+void Append(std::vector<std::shared_ptr<T>>& table, std::vector<std::shared_ptr<T>>& rows) {
+    table.insert(table.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+}
+
+template <class T>
+T* At(const std::vector<std::shared_ptr<T>>& table, int index, const char* what) {
+    if (index < 0 || index >= static_cast<int>(table.size())) {
+        eng::Log::Error("配置索引越界: {} {} (共{}行)", what, index, table.size());
+        return nullptr;
+    }
+    return table[static_cast<size_t>(index)].get();
+}
+
+}  // namespace
+
+void ConfigTools::InitConfigData() {
+    list_RoleSkinData = std::make_shared<RoleSkinList>();
+    list_BatterDataList.clear();
+    list_CassetteList.clear();
+    list_ChairDataList.clear();
+    list_DoorDataList.clear();
+    list_MonsterDataList.clear();
+    list_DayData.clear();
+    list_SpecialData.clear();
+    list_OtherBuildData.clear();
+    list_WarData.clear();
+}
+
+eng::Routine ConfigTools::ReadRoleSkinText() {
+    return ReadThen(kRoleSkinData, [this](const auto& t) { OnRoleSkinText(t); });
+}
+eng::Routine ConfigTools::ReadAllDataText() {
+    return ReadThen(kAllData, [this](const auto& t) { OnAllDataText(t); });
+}
+eng::Routine ConfigTools::ReadDayDataText() {
+    return ReadThen(kDayData, [this](const auto& t) { OnDayDataText(t); });
+}
+eng::Routine ConfigTools::ReadSpecialDataText() {
+    return ReadThen(kSpecialData, [this](const auto& t) { OnSpecialDataText(t); });
+}
+eng::Routine ConfigTools::ReadOtherBuildText() {
+    return ReadThen(kOtherBuildData, [this](const auto& t) { OnOtherBuildText(t); });
+}
+eng::Routine ConfigTools::ReadWarDataText() {
+    return ReadThen(kWarConfig, [this](const auto& t) { OnWarDataText(t); });
+}
+
+void ConfigTools::OnRoleSkinText(const std::optional<std::string>& text) {
+    if (!Readable(text, kRoleSkinData)) return;
+    auto parsed = csv::ParseRoleSkinData(*text);
+    LogStop(parsed.report, kRoleSkinData);
+    // Appended in place: a new player's profile made earlier holds this same list.
+    Append(*list_RoleSkinData, parsed.rows);
+}
+
+void ConfigTools::OnAllDataText(const std::optional<std::string>& text) {
+    if (!text) {
+        Readable(text, kAllData);
+        isReady = true;  // the menu must not wait for a file that will never come
+        return;
+    }
+    auto parsed = csv::ParseAllData(*text);
+    LogStop(parsed.report, kAllData);
+    Append(list_BatterDataList, parsed.battery);
+    Append(list_CassetteList, parsed.cassette);
+    Append(list_ChairDataList, parsed.chair);
+    Append(list_DoorDataList, parsed.door);
+    Append(list_MonsterDataList, parsed.monster);
+    if (!parsed.endedEarly) isReady = true;
+}
+
+void ConfigTools::OnDayDataText(const std::optional<std::string>& text) {
+    if (!Readable(text, kDayData)) return;
+    auto parsed = csv::ParseDayData(*text);
+    LogStop(parsed.report, kDayData);
+    Append(list_DayData, parsed.rows);
+}
+
+void ConfigTools::OnSpecialDataText(const std::optional<std::string>& text) {
+    if (!Readable(text, kSpecialData)) return;
+    auto parsed = csv::ParseSpecialData(*text);
+    LogStop(parsed.report, kSpecialData);
+    Append(list_SpecialData, parsed.rows);
+}
+
+void ConfigTools::OnOtherBuildText(const std::optional<std::string>& text) {
+    if (!Readable(text, kOtherBuildData)) return;
+    auto parsed = csv::ParseOtherBuildData(*text);
+    LogStop(parsed.report, kOtherBuildData);
+    Append(list_OtherBuildData, parsed.rows);
+}
+
+void ConfigTools::OnWarDataText(const std::optional<std::string>& text) {
+    if (!Readable(text, kWarConfig)) return;
+    auto parsed = csv::ParseWarData(*text);
+    LogStop(parsed.report, kWarConfig);
+    Append(list_WarData, parsed.rows);
+}
+
+BatteryData* ConfigTools::GetBatteryData(int index) const { return At(list_BatterDataList, index, "Battery"); }
+CassetteData* ConfigTools::GetCassetteData(int index) const { return At(list_CassetteList, index, "Cassette"); }
+ChairData* ConfigTools::GetChairData(int index) const { return At(list_ChairDataList, index, "Chair"); }
+DoorData* ConfigTools::GetDoorData(int index) const { return At(list_DoorDataList, index, "Door"); }
+
+MonsterData* ConfigTools::GetMonsterData(int index) const {
+    int last = static_cast<int>(list_MonsterDataList.size()) - 1;
+    return At(list_MonsterDataList, index > last ? last : index, "Monster");
+}
+
+DayData* ConfigTools::GetDayData(int index) const { return At(list_DayData, index, "Day"); }
+SpecialData* ConfigTools::GetSpecialData(int index) const { return At(list_SpecialData, index, "Special"); }
+OtherBuildData* ConfigTools::GetOtherBuildData(int index) const {
+    return At(list_OtherBuildData, index, "OtherBuild");
+}
+WarData* ConfigTools::GetWarData(int index) const { return At(list_WarData, index, "War"); }
+RoleSkinData* ConfigTools::GetRoleSkinData(int index) const { return At(*list_RoleSkinData, index, "RoleSkin"); }

@@ -1,0 +1,115 @@
+#include "game/config/DataCheck.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/config/ConfigTools.h"
+#include "game/config/CsvTables.h"
+
+namespace config_check {
+
+namespace {
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Problems {
+    std::vector<std::string> lines;
+    void Add(const std::string& file, const csv::Issue& issue, bool warning) {
+        std::string where = issue.field >= 0 ? fmt::format("{}:{}: field {}", file, issue.line, issue.field)
+                                             : fmt::format("{}:{}", file, issue.line);
+        lines.push_back(fmt::format("{}{}: {}", warning ? "warning: " : "", where, issue.what));
+    }
+    void Report(const std::string& file, const csv::Report& r) {
+        if (r.stop) Add(file, *r.stop, false);
+        for (const auto& w : r.warnings) Add(file, w, true);
+    }
+    void Table(const std::string& file, const std::string& what) {
+        lines.push_back(fmt::format("warning: {}: {}", file, what));
+    }
+};
+
+}  // namespace
+
+int CheckData(const std::filesystem::path& folder, std::ostream& out) {
+    Problems problems;
+    auto read = [&](const char* name) {
+        auto text = ReadFile(folder / name);
+        if (!text) problems.lines.push_back(fmt::format("{}: cannot be read in {}", name, folder.string()));
+        return text.value_or("");
+    };
+    std::string skinText = read(ConfigTools::kRoleSkinData);
+    std::string allText = read(ConfigTools::kAllData);
+    std::string dayText = read(ConfigTools::kDayData);
+    std::string specialText = read(ConfigTools::kSpecialData);
+    std::string otherText = read(ConfigTools::kOtherBuildData);
+    std::string warText = read(ConfigTools::kWarConfig);
+
+    auto skins = csv::ParseRoleSkinData(skinText);
+    auto all = csv::ParseAllData(allText);
+    auto days = csv::ParseDayData(dayText);
+    auto special = csv::ParseSpecialData(specialText);
+    auto other = csv::ParseOtherBuildData(otherText);
+    auto war = csv::ParseWarData(warText);
+
+    out << "RoleSkin " << skins.rows.size() << '\n'
+        << "Battery " << all.battery.size() << '\n'
+        << "Cassette " << all.cassette.size() << '\n'
+        << "Chair " << all.chair.size() << '\n'
+        << "Door " << all.door.size() << '\n'
+        << "Monster " << all.monster.size() << '\n'
+        << "Day " << days.rows.size() << '\n'
+        << "Special " << special.rows.size() << '\n'
+        << "OtherBuild " << other.rows.size() << '\n'
+        << "War " << war.rows.size() << '\n';
+
+    problems.Report(ConfigTools::kRoleSkinData, skins.report);
+    problems.Report(ConfigTools::kAllData, all.report);
+    problems.Report(ConfigTools::kDayData, days.report);
+    problems.Report(ConfigTools::kSpecialData, special.report);
+    problems.Report(ConfigTools::kOtherBuildData, other.report);
+    problems.Report(ConfigTools::kWarConfig, war.report);
+
+    // What the rest of the game takes for granted about the tables.
+    auto expect = [&](const char* file, const char* table, size_t have, size_t want) {
+        if (have != want) problems.Table(file, fmt::format("{} has {} rows, the game expects {}", table, have, want));
+    };
+    expect(ConfigTools::kRoleSkinData, "RoleSkin", skins.rows.size(), 10);
+    expect(ConfigTools::kAllData, "Battery", all.battery.size(), 10);
+    expect(ConfigTools::kAllData, "Cassette", all.cassette.size(), 7);
+    expect(ConfigTools::kAllData, "Chair", all.chair.size(), 10);
+    expect(ConfigTools::kAllData, "Door", all.door.size(), 11);
+    if (all.monster.empty()) problems.Table(ConfigTools::kAllData, "Monster has no rows");
+    expect(ConfigTools::kDayData, "Day", days.rows.size(), 7);
+    expect(ConfigTools::kSpecialData, "Special", special.rows.size(), 7);
+    if (other.rows.size() < 8)
+        problems.Table(ConfigTools::kOtherBuildData,
+                       fmt::format("OtherBuild has {} rows, the building prop draws rows 0 to 7", other.rows.size()));
+    if (war.rows.size() > 10)
+        problems.Table(ConfigTools::kWarConfig,
+                       fmt::format("War has {} rows, a profile tracks at most 10", war.rows.size()));
+    static const char* kSlotKeys[] = {"phone", "nail", "part", "boom", "God2", "box"};
+    for (size_t i = 0; i < special.rows.size() && i < 6; ++i)
+        if (special.rows[i]->path != kSlotKeys[i])
+            problems.Table(ConfigTools::kSpecialData, fmt::format("row {} is \"{}\", prop slot {} expects \"{}\"", i,
+                                                                  special.rows[i]->path, i, kSlotKeys[i]));
+    for (size_t i = 0; i < skins.rows.size(); ++i)
+        if (skins.rows[i]->Path != static_cast<int>(i) + 1)
+            problems.Table(ConfigTools::kRoleSkinData,
+                           fmt::format("row {} has skin number {}, expected {}", i, skins.rows[i]->Path, i + 1));
+
+    for (const auto& line : problems.lines) out << line << '\n';
+    return problems.lines.empty() ? 0 : 1;
+}
+
+}  // namespace config_check

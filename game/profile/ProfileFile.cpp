@@ -1,0 +1,150 @@
+#include "game/profile/ProfileFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/Log.h"
+#include "game/profile/ProfileJson.h"
+
+namespace fs = std::filesystem;
+
+namespace profile_file {
+
+fs::path ProfilePath(const fs::path& persistentFolder) { return persistentFolder / "MyData" / "UserData.json"; }
+
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+namespace {
+
+std::shared_ptr<PlayerData> NewPlayer(const fs::path& path) {
+    auto data = std::make_shared<PlayerData>();
+    data->Init();
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) eng::Log::Error("无法创建存档目录: {} ({})", path.parent_path().string(), ec.message());
+    eng::Log::Info("新建玩家完成");
+    return data;
+}
+
+// Keeps a profile the game cannot use: renames it to UserData.json.broken-<local time stamp>.
+void MoveAside(const fs::path& path) {
+    auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    fs::path target = path;
+    target += std::string(".broken-") + stamp;
+    for (int n = 1; fs::exists(target); ++n) {
+        target = path;
+        target += std::string(".broken-") + stamp + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec)
+        eng::Log::Error("无法保留旧的玩家数据 {}: {}", path.string(), ec.message());
+    else
+        eng::Log::Warning("旧的玩家数据已保留为 {}", target.string());
+}
+
+}  // namespace
+
+std::shared_ptr<PlayerData> Load(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return NewPlayer(path);
+    auto text = ReadWholeFile(path);
+    if (!text) {
+        eng::Log::Error("玩家数据无法读取: {}", path.string());
+        MoveAside(path);
+        return NewPlayer(path);
+    }
+    eng::Log::Info("Data内容:" + *text);
+    eng::Log::Info("<color=#ff7f00>Json配置文件内容：</color>" + *text);
+    auto read = profile_json::Read(*text);
+    if (read.status == profile_json::ReadResult::Status::Ok) {
+        eng::Log::Info("玩家数据存在---");
+        return read.data;
+    }
+    if (read.status == profile_json::ReadResult::Status::Null) {
+        eng::Log::Info("玩家数据存在---");
+        eng::Log::Error("Json为空");
+    } else {
+        eng::Log::Error("玩家数据格式错误: {}", read.error);
+    }
+    MoveAside(path);
+    return NewPlayer(path);
+}
+
+namespace {
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool Save(const fs::path& path, const PlayerData* data) {
+    if (!data) {
+        eng::Log::Error("没有玩家数据可保存");
+        return false;
+    }
+    std::string text = profile_json::Write(*data);
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    fs::path temp = path;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        eng::Log::Error("保存玩家数据失败: {} ({})", temp.string(), std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int err = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        eng::Log::Error("保存玩家数据失败: {} ({})", temp.string(), std::strerror(err));
+        fs::remove(temp, ec);
+        return false;
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        eng::Log::Error("保存玩家数据失败: {} ({})", path.string(), ec.message());
+        fs::remove(temp, ec);
+        return false;
+    }
+    SyncFolder(path.parent_path());
+    return true;
+}
+
+}  // namespace profile_file
