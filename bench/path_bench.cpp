@@ -190,9 +190,7 @@ void RunPairs(benchmark::State& state, Scenario scenario, Search&& search) {
             benchmark::DoNotOptimize(ok);
             found += ok ? 1 : 0;
             ++searches;
-            state.PauseTiming();
             times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-            state.ResumeTiming();
         }
     }
     std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
@@ -204,14 +202,29 @@ void RunPairs(benchmark::State& state, Scenario scenario, Search&& search) {
     state.counters["found_share"] = static_cast<double>(found) / static_cast<double>(searches);
 }
 
+// The same search with the quick refusal of goals in another area turned off.
+void BM_FastFullSearch(benchmark::State& state, Scenario scenario) {
+    Maze::FastMaze fast(TheBuilding().grid, kOblique, kStep);
+    fast.SetAreaCheck(false);
+    RunPairs(state, scenario, [&](const Pair& p) { return fast.FindPath(p.start, p.end, true); });
+}
+
 void BM_Reference(benchmark::State& state, Scenario scenario) {
     const Grid& grid = TheBuilding().grid;
+    std::size_t expanded = 0, opened = 0, searches = 0;
     RunPairs(state, scenario, [&](const Pair& p) {
         // As the map grid does it: a fresh finder per request.
         Maze::Maze maze(grid, kOblique, kStep);
-        return maze.FindPath(std::make_shared<Maze::Point>(p.start.row, p.start.col),
-                             std::make_shared<Maze::Point>(p.end.row, p.end.col), true) != nullptr;
+        const bool ok = maze.FindPath(std::make_shared<Maze::Point>(p.start.row, p.start.col),
+                                      std::make_shared<Maze::Point>(p.end.row, p.end.col), true) != nullptr;
+        expanded += maze.CloseList.size();
+        opened += maze.CloseList.size() + maze.OpenList.size();
+        ++searches;
+        return ok;
     });
+    // How much of the building a search touches (the same for every finder).
+    state.counters["expanded_per_search"] = static_cast<double>(expanded) / static_cast<double>(searches);
+    state.counters["opened_per_search"] = static_cast<double>(opened) / static_cast<double>(searches);
 }
 
 void BM_Fast(benchmark::State& state, Scenario scenario) {
@@ -234,4 +247,5 @@ BENCHMARK_CAPTURE(BM_Fast, corner, Scenario::Corner)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_Flood, corner, Scenario::Corner)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reference, unreachable, Scenario::Unreachable)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Fast, unreachable, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FastFullSearch, unreachable, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Flood, unreachable, Scenario::Unreachable)->Unit(benchmark::kMillisecond);

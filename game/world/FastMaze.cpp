@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace Maze {
 namespace {
@@ -11,6 +12,9 @@ namespace {
 constexpr int kDr[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 constexpr int kDc[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
 
+constexpr std::int64_t kHeapSentinel = std::numeric_limits<std::int64_t>::max();
+
+// Orders by F, then by order of opening: exactly the list's "lowest F, first added".
 constexpr std::int64_t Key(int f, std::uint32_t order) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(f)) << 32) |
            static_cast<std::int64_t>(order);
@@ -24,58 +28,118 @@ void FastMaze::SetGrid(const Grid& grid, int oblique, int step) {
     oblique_ = oblique;
     step_ = step;
     stride_ = cols_ + 2 * kPad;
-    const auto cells = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(rows_ + 2 * kPad);
+    const int paddedRows = rows_ + 2 * kPad;
+    const auto cells = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(paddedRows);
 
-    blocked_.assign(cells, 1);
+    mark_.assign(cells, kBlocked);
+    coord_.resize(cells);
+    for (int i = 0; i < static_cast<int>(cells); ++i) coord_[static_cast<std::size_t>(i)] = CellOf(i);
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < cols_; ++c)
-            blocked_[static_cast<std::size_t>(Index(r, c))] = grid(r, c) == 0 ? 0 : 1;
+            if (grid(r, c) == 0) mark_[static_cast<std::size_t>(Index(r, c))] = 0;
+    base_ = 0;
 
-    closed_.assign((cells + 63) / 64, 0);
-    openStamp_.assign(cells, 0);
-    stamp_ = 0;
-    g_.assign(cells, 0);
-    parent_.assign(cells, -1);
-    depth_.assign(cells, 0);
+    node_.assign(cells, Node{0, -1});
     opened_.assign(cells, 0);
-    heap_.assign(cells, 0);
-    heapSize_ = 0;
+    heap_.assign(cells + 1, kHeapSentinel);  // + 1: room for the sentinel behind the last entry
     path_.assign(cells, Cell{});
     pathLength_ = 0;
     cost_ = 0;
+    area_.assign(cells, -1);
+    LabelAreas();
 }
 
-void FastMaze::HeapPush(std::int64_t key) {
-    std::size_t i = heapSize_++;
+void FastMaze::LabelAreas() {
+    // A flood per unlabelled walkable cell; opened_ serves as the queue.
+    int next = 0;
+    const int offset[8] = {-stride_ - 1, -stride_, -stride_ + 1, -1, 1, stride_ - 1, stride_, stride_ + 1};
+    for (std::size_t seed = 0; seed < mark_.size(); ++seed) {
+        if (mark_[seed] == kBlocked || area_[seed] >= 0) continue;
+        std::size_t head = 0, tail = 0;
+        opened_[tail++] = static_cast<int>(seed);
+        area_[seed] = next;
+        while (head < tail) {
+            const int cur = opened_[head++];
+            for (int d : offset) {
+                const auto n = static_cast<std::size_t>(cur + d);
+                if (mark_[n] == kBlocked || area_[n] >= 0) continue;
+                area_[n] = next;
+                opened_[tail++] = static_cast<int>(n);
+            }
+        }
+        ++next;
+    }
+}
+
+bool FastMaze::SameArea(int startIndex, int endIndex) const {
+    const int want = area_[static_cast<std::size_t>(endIndex)];
+    const auto s = static_cast<std::size_t>(startIndex);
+    if (area_[s] >= 0) return area_[s] == want;
+    // A blocked start, or one just outside the grid, reaches the areas of its neighbours.
+    const int offset[8] = {-stride_ - 1, -stride_, -stride_ + 1, -1, 1, stride_ - 1, stride_, stride_ + 1};
+    for (int d : offset)
+        if (area_[static_cast<std::size_t>(startIndex + d)] == want) return true;
+    return false;
+}
+
+namespace {
+
+// Adds `key`; heap[size] stays the sentinel behind the last entry.
+inline void HeapPush(std::int64_t* heap, std::size_t& size, std::int64_t key) {
+    std::size_t i = size++;
+    heap[size] = kHeapSentinel;
     while (i > 0) {
         const std::size_t up = (i - 1) / 2;
-        if (heap_[up] <= key) break;
-        heap_[i] = heap_[up];
+        if (heap[up] <= key) break;
+        heap[i] = heap[up];
         i = up;
     }
-    heap_[i] = key;
+    heap[i] = key;
 }
 
-std::int64_t FastMaze::HeapPop() {
-    const std::int64_t top = heap_[0];
-    const std::int64_t last = heap_[--heapSize_];
+// Puts `key` in place of the front entry, sifting it down from the top: a freshly opened
+// neighbour is often the cheapest node of all and then stays right there.
+// heap[size] must be the sentinel.
+inline void HeapReplaceTop(std::int64_t* heap, std::size_t size, std::int64_t key) {
     std::size_t i = 0;
-    for (;;) {
-        std::size_t child = 2 * i + 1;
-        if (child >= heapSize_) break;
-        if (child + 1 < heapSize_ && heap_[child + 1] < heap_[child]) ++child;
-        if (last <= heap_[child]) break;
-        heap_[i] = heap_[child];
+    for (std::size_t child = 1; child < size; child = 2 * i + 1) {
+        child += heap[child + 1] < heap[child] ? 1 : 0;
+        if (key <= heap[child]) break;
+        heap[i] = heap[child];
         i = child;
     }
-    if (heapSize_ > 0) heap_[i] = last;
-    return top;
+    heap[i] = key;
 }
 
+// Drops the front entry. Bottom-up: the hole walks down to a leaf along the smaller
+// children, then the last entry (usually one of the dearest) rises from there.
+inline void HeapPop(std::int64_t* heap, std::size_t& size) {
+    const std::size_t n = --size;
+    const std::int64_t last = heap[n];
+    heap[n] = kHeapSentinel;
+    std::size_t i = 0;
+    for (std::size_t child = 1; child < n; child = 2 * i + 1) {
+        child += heap[child + 1] < heap[child] ? 1 : 0;
+        heap[i] = heap[child];
+        i = child;
+    }
+    while (i > 0) {
+        const std::size_t up = (i - 1) / 2;
+        if (heap[up] <= last) break;
+        heap[i] = heap[up];
+        i = up;
+    }
+    heap[i] = last;
+}
+
+}  // namespace
+
 void FastMaze::BuildPath(int endIndex) {
-    const auto length = static_cast<std::size_t>(depth_[static_cast<std::size_t>(endIndex)]) + 1;
+    std::size_t length = 0;
+    for (int i = endIndex; i >= 0; i = node_[static_cast<std::size_t>(i)].parent) ++length;
     std::size_t k = length;
-    for (int i = endIndex; i >= 0; i = parent_[static_cast<std::size_t>(i)]) path_[--k] = CellOf(i);
+    for (int i = endIndex; i >= 0; i = node_[static_cast<std::size_t>(i)].parent)
+        path_[--k] = coord_[static_cast<std::size_t>(i)];
     pathLength_ = length;
 }
 
@@ -86,63 +150,78 @@ bool FastMaze::FindPath(Cell start, Cell end, bool ignoreCorner) {
     // start (the start is closed first). A start more than one cell outside the grid has no
     // neighbour in it. All of these fail without a search, as the full search would.
     if (end.row < 0 || end.row >= rows_ || end.col < 0 || end.col >= cols_) return false;
-    if (blocked_[static_cast<std::size_t>(Index(end.row, end.col))] != 0) return false;
+    const int endIndex = Index(end.row, end.col);
+    if (mark_[static_cast<std::size_t>(endIndex)] == kBlocked) return false;
     if (start == end) return false;
     if (start.row < -1 || start.row > rows_ || start.col < -1 || start.col > cols_) return false;
-
-    if (++stamp_ == 0) {  // wrapped: forget every old stamp
-        std::fill(openStamp_.begin(), openStamp_.end(), 0u);
-        stamp_ = 1;
-    }
-    std::fill(closed_.begin(), closed_.end(), std::uint64_t{0});
-    heapSize_ = 0;
-
-    const int endIndex = Index(end.row, end.col);
     const int startIndex = Index(start.row, start.col);
-    {
-        const auto s = static_cast<std::size_t>(startIndex);
-        openStamp_[s] = stamp_;
-        g_[s] = 0;
-        parent_[s] = -1;
-        depth_[s] = 0;
+    if (areaCheck_ && !SameArea(startIndex, endIndex)) return false;
+
+    base_ += 2;
+    if (base_ >= kBlocked - 1) {  // the marks ran out: forget every old one
+        for (std::uint32_t& m : mark_)
+            if (m != kBlocked) m = 0;
+        base_ = 2;
     }
+    const std::uint32_t open = base_, closed = base_ + 1;
+    std::uint32_t* const mark = mark_.data();
+    Node* const node = node_.data();
+    const Cell* const coord = coord_.data();
+    std::int64_t* const heap = heap_.data();
+    std::size_t heapSize = 0;
+    int* const opened = opened_.data();
+
+    // A blocked start keeps its mark: it is never anybody's neighbour anyway.
+    if (mark[startIndex] != kBlocked) mark[startIndex] = open;
+    node[startIndex] = Node{0, -1};
     std::uint32_t order = 0;
-    opened_[order] = startIndex;
-    HeapPush(Key(0, order++));
+    opened[order] = startIndex;
+    HeapPush(heap, heapSize, Key(0, order++));
 
-    int offset[8];
-    for (int k = 0; k < 8; ++k) offset[k] = kDr[k] * stride_ + kDc[k];
+    const int stride = stride_;
+    const int oblique = oblique_, step = step_;
+    int cur = 0, curG = 0;
+    // The node being expanded stays at the front of the heap until its first opened
+    // neighbour takes its place: one walk through the heap instead of a pop and a push.
+    bool frontTaken = false;
 
-    while (heapSize_ > 0) {
-        const int cur = opened_[static_cast<std::uint32_t>(HeapPop() & 0xffffffff)];
-        Close(cur);
-        const int curRow = cur / stride_ - kPad;
-        const int curCol = cur % stride_ - kPad;
-        const int curG = g_[static_cast<std::size_t>(cur)];
-        const int curDepth = depth_[static_cast<std::size_t>(cur)] + 1;
-        for (int k = 0; k < 8; ++k) {
-            const int nb = cur + offset[k];
-            const auto n = static_cast<std::size_t>(nb);
-            if (blocked_[n] != 0 || Closed(nb) || openStamp_[n] == stamp_) continue;
-            const bool diagonal = kDr[k] != 0 && kDc[k] != 0;
-            if (diagonal && !ignoreCorner &&
-                (blocked_[static_cast<std::size_t>(cur + kDr[k] * stride_)] != 0 ||
-                 blocked_[static_cast<std::size_t>(cur + kDc[k])] != 0))
-                continue;
-            const int g = curG + (diagonal ? step_ : oblique_);
-            const int h = step_ * (std::abs(curRow + kDr[k] - end.row) + std::abs(curCol + kDc[k] - end.col));
-            openStamp_[n] = stamp_;
-            g_[n] = g;
-            parent_[n] = cur;
-            depth_[n] = curDepth;
-            if (nb == endIndex) {  // the goal is taken the moment it is first opened
-                BuildPath(nb);
-                cost_ = g;
-                return true;
-            }
-            opened_[order] = nb;
-            HeapPush(Key(g + h, order++));
+    // One neighbour: open it unless it is blocked, open or closed already. True when it is the end.
+    auto visit = [&]<int k>() {
+        constexpr int dr = kDr[k], dc = kDc[k];
+        constexpr bool diagonal = dr != 0 && dc != 0;
+        const int nb = cur + dr * stride + dc;
+        if (mark[nb] >= open) return false;
+        if constexpr (diagonal) {
+            if (!ignoreCorner && (mark[cur + dr * stride] == kBlocked || mark[cur + dc] == kBlocked)) return false;
         }
+        const int g = curG + (diagonal ? step : oblique);
+        mark[nb] = open;
+        node[nb] = Node{g, cur};
+        if (nb == endIndex) return true;
+        const int h = step * (std::abs(coord[nb].row - end.row) + std::abs(coord[nb].col - end.col));
+        opened[order] = nb;
+        if (frontTaken) {
+            HeapPush(heap, heapSize, Key(g + h, order++));
+        } else {
+            HeapReplaceTop(heap, heapSize, Key(g + h, order++));
+            frontTaken = true;
+        }
+        return false;
+    };
+
+    while (heapSize > 0) {
+        cur = opened[static_cast<std::uint32_t>(heap[0] & 0xffffffff)];
+        frontTaken = false;
+        if (mark[cur] != kBlocked) mark[cur] = closed;
+        curG = node[cur].g;
+        if (visit.template operator()<0>() || visit.template operator()<1>() || visit.template operator()<2>() ||
+            visit.template operator()<3>() || visit.template operator()<4>() || visit.template operator()<5>() ||
+            visit.template operator()<6>() || visit.template operator()<7>()) {
+            BuildPath(endIndex);
+            cost_ = node[endIndex].g;
+            return true;
+        }
+        if (!frontTaken) HeapPop(heap, heapSize);
     }
     return false;
 }
