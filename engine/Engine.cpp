@@ -1,9 +1,22 @@
 #include "engine/Engine.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
+#include "engine/render/StaticLayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
+
 namespace eng {
 
 void RegisterEngineComponents() {
     // Each engine module adds its component types here as it lands.
+    RegisterRenderAssetKinds();
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+    ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<UICamera>("UICamera");
+    ComponentRegistry::Register<FollowCamera>("FollowCamera");
+    ComponentRegistry::Register<StaticLayer>("StaticLayer");
 }
 
 }  // namespace eng
