@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/StaticLayer.h"
@@ -17,6 +19,11 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<UICamera>("UICamera");
     ComponentRegistry::Register<FollowCamera>("FollowCamera");
     ComponentRegistry::Register<StaticLayer>("StaticLayer");
+    ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D");
+    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
+    ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
+    ComponentRegistry::Register<CapsuleCollider2D>("CapsuleCollider2D");
+    ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
 }
 
 }  // namespace eng
