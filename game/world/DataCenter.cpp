@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Layers.h"
 #include "game/world/WorldLayers.h"
@@ -63,7 +64,12 @@ void DataCenter::SetCameraBounds(int boundsChild) {
         eng::Log::Error("相机边界缺失！！ (map child {} has no bounds shape)", boundsChild);
         return;
     }
-    if (_cineBox) _cineBox(shape->gameObject());
+    auto* poly = shape->gameObject().GetComponent<eng::PolygonCollider2D>();
+    if (!poly) {
+        eng::Log::Error("相机边界缺失！！ (map child {} has no polygon collider at its child 2)", boundsChild);
+        return;
+    }
+    if (_followCamera) _followCamera->SetBoundsPolygon(poly->WorldPoints());
 }
 
 void DataCenter::InitCommonData() {

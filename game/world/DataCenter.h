@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FollowCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
@@ -58,11 +59,9 @@ public:
     int number = 0;  ///< rooms handed out by FindCity
     int index = 0;   ///< round-robin counter of GetMonsterBirth
 
-    // Scene hooks, set by the scene root ---------------------------------------------------
-    /// Takes the object whose polygon collider bounds the following camera in this match
-    /// (the scene root wires it to the camera's confiner). Unset: the bounds are only kept.
-    std::function<void(eng::GameObject& boundsShape)> _cineBox;
-    /// The object handed to _cineBox at the last set-up.
+    /// The scene's following camera; its confiner takes the map's bounds polygon at set-up.
+    eng::Ref<eng::FollowCamera> _followCamera;
+    /// The object whose polygon collider bounds the camera in this match (set at set-up).
     eng::Ref<eng::GameObject> cameraBoundsShape;
     /// Fills `audioDic` (the sound registry); unset: the table stays empty.
     std::function<void(std::map<std::string, AudioClipRef>&)> fillSoundTable;

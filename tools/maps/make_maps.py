@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the two match maps (Planetxt: normal, Plane2: endless) as Tiled JSON maps in the
 form game/world/MAPS.md describes. Open the result in Tiled to edit it by hand; run this
-again only to start over.  Usage: make_maps.py <out-dir>"""
+again only to start over.  Usage: make_maps.py <out-dir> [--fixtures]
+(--fixtures: the small test maps of tests/fixtures/world/maps instead)"""
 import json
 import sys
 
@@ -15,6 +16,7 @@ class Map:
         self.name, self.cols, self.rows = name, cols, rows
         self.cells = [["void"] * cols for _ in range(rows)]  # grid rows, row 0 at the bottom
         self.rooms, self.parts, self.monsters, self.decor = [], [], [], []
+        self.properties = []
 
     def fill(self, c0, r0, c1, r1, kind):
         for r in range(r0, r1 + 1):
@@ -76,6 +78,7 @@ class Map:
                           "columns": 0, "margin": 0, "spacing": 0, "grid": {"orientation": "orthogonal", "width": TS, "height": TS},
                           "tiles": [{"id": i, "type": k, "image": "../Img/%s.svg" % IMAGES[k],
                                      "imagewidth": TS, "imageheight": TS} for i, k in enumerate(KINDS)]}],
+            "properties": self.properties,
             "layers": [{"type": "tilelayer", "name": "Ground", "id": 1, "width": self.cols, "height": self.rows,
                         "x": 0, "y": 0, "opacity": 1, "visible": True, "data": data}] + groups,
         }
@@ -137,7 +140,37 @@ def plane2():
     return m
 
 
+def tiny(broken=None):
+    """A 9 x 7 endless-mode map with one room, for tests. `broken` names the one rule it breaks."""
+    m = Map("Tiny", 9, 7)
+    m.fill(0, 0, 8, 6, "wall")
+    m.fill(1, 1, 7, 1, "way")
+    m.fill(1, 1, 1, 5, "way")
+    m.room(1, 4, 3, 3, 2, door=(5, 2), chair=(6, 4))
+    if broken != "NoBirth":
+        m.cells[5][1] = "birth"
+    if broken == "WalledBed":
+        m.cells[2][5] = "wall"          # the door cell bricked up
+    bed = (6, 4) if broken != "FarBed" else (8, 6)
+    m.parts[0] = m.point("Chair", bed[0], bed[1], "Chair", {"room": 1})
+    if broken == "FarBed":
+        m.parts[0]["x"] += 40           # off the grid's way tiles
+    m.monsters.append(m.point("marker", 1, 1, "M1"))
+    for name in ("M2", "M3", "M4"):
+        m.monsters.append(m.point("marker", 7, 1, name))
+    spawn = (7, 1) if broken != "FarSpawn" else (7, 6)
+    m.monsters.append(m.point("spawn", spawn[0], spawn[1], "P1"))
+    m.decor.append(m.point("GroundCrack", 3, 5, "Crack1"))
+    m.properties = [{"name": "mode", "type": "string", "value": "endless"}]
+    return m
+
+
 if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else "."
-    planetxt().write(out + "/Planetxt.tmj")
-    plane2().write(out + "/Plane2.tmj")
+    if len(sys.argv) > 2 and sys.argv[2] == "--fixtures":
+        tiny().write(out + "/Tiny.tmj")
+        for b in ("NoBirth", "WalledBed", "FarBed", "FarSpawn"):
+            tiny(b).write(out + "/" + b + ".tmj")
+    else:
+        planetxt().write(out + "/Planetxt.tmj")
+        plane2().write(out + "/Plane2.tmj")
