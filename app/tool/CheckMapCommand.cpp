@@ -135,8 +135,8 @@ int RunMapShot(const Args& args) {
     if (!out) return 1;
     for (int ty = 0; ty * viewH < static_cast<float>(rows); ++ty) {
         for (int tx = 0; tx * viewW < static_cast<float>(cols); ++tx) {
-            const float left = -0.5f + static_cast<float>(tx) * viewW;
-            const float top = static_cast<float>(rows) - 0.5f - static_cast<float>(ty) * viewH;
+            const float left = static_cast<float>(tx) * viewW;  // the map spans (0, 0) to (cols, rows)
+            const float top = static_cast<float>(rows) - static_cast<float>(ty) * viewH;
             camObj->transform().SetPosition({left + viewW / 2, top - viewH / 2});
             renderer->DrawFrame(scene);
             SDL_Surface* frame = renderer->CaptureFrame();

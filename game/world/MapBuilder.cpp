@@ -44,19 +44,9 @@ std::optional<int> IntProperty(const json& o, std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<Kind> KindFromName(std::string_view s) {
-    if (s == "void") return Kind::Void;
-    if (s == "wall") return Kind::Wall;
-    if (s == "way") return Kind::Way;
-    if (s == "room") return Kind::Room;
-    if (s == "door") return Kind::Door;
-    if (s == "birth") return Kind::Birth;
-    return std::nullopt;
-}
-
 struct TileInfo {
-    Kind kind = Kind::Void;
-    std::string sprite;
+    Kind kind = Kind::Wall;
+    std::string tag;
 };
 
 float Num(const json& o, const char* key) {
@@ -88,11 +78,9 @@ int Hash(int r, int c) { return (r * 73856093) ^ (c * 19349663); }
 std::string DefaultSprite(Kind k, int r, int c) {
     const int h = Hash(r, c) & 0x7fffffff;
     switch (k) {
-        case Kind::Way:
-        case Kind::Door: return h % 5 == 0 ? "Img/TileCorridor1" : "Img/TileCorridor0";
+        case Kind::Way: return h % 5 == 0 ? "Img/TileCorridor1" : "Img/TileCorridor0";
         case Kind::Birth: return "Img/TileBirth";
         case Kind::Wall: return h % 13 == 0 ? "Img/TileWall2" : h % 7 == 0 ? "Img/TileWall1" : h % 17 == 0 ? "Img/TileWall3" : "Img/TileWall0";
-        case Kind::Room:  // under a room floor tile: nothing to see
         case Kind::Void: return {};
     }
     return {};
@@ -102,7 +90,7 @@ std::string FloorSprite(const Room& room) { return room.number % 2 ? "Img/TileFl
 
 }  // namespace
 
-bool Walkable(Kind k) { return k == Kind::Way || k == Kind::Room || k == Kind::Door || k == Kind::Birth; }
+bool Walkable(Kind k) { return k == Kind::Way || k == Kind::Birth; }
 
 std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string& error) {
     auto fail = [&](std::string why) -> std::optional<MapPlan> {
@@ -113,15 +101,18 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     if (tmj.value("orientation", "orthogonal") != "orthogonal") return fail("only orthogonal maps are supported");
     MapPlan plan;
     plan.name = std::move(name);
+    plan.mode = StringProperty(tmj, "mode");
     plan.cols = tmj.value("width", 0);
     plan.rows = tmj.value("height", 0);
     if (plan.cols <= 0 || plan.rows <= 0 || plan.cols > kMaxSide || plan.rows > kMaxSide)
         return fail("width and height must be between 1 and 200 tiles");
-    const float tw = static_cast<float>(tmj.value("tilewidth", 64));
-    const float th = static_cast<float>(tmj.value("tileheight", 64));
+    const float tw = static_cast<float>(tmj.value("tilewidth", 32));
+    const float th = static_cast<float>(tmj.value("tileheight", 32));
     if (tw <= 0 || th <= 0) return fail("bad tile size");
+    auto toWorld = [&](float px, float py) { return eng::Vec2{px / tw, static_cast<float>(plan.rows) - py / th}; };
+    auto centreOf = [&](const json& o) { return toWorld(Num(o, "x") + Num(o, "width") / 2, Num(o, "y") + Num(o, "height") / 2); };
 
-    // Tile kinds from the embedded tilesets.
+    // Tile tags from the embedded tilesets.
     std::vector<std::pair<uint32_t, TileInfo>> gids;
     if (auto ts = tmj.find("tilesets"); ts != tmj.end() && ts->is_array()) {
         for (const json& set : *ts) {
@@ -129,11 +120,10 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
             const uint32_t first = set.value("firstgid", 1u);
             if (auto tiles = set.find("tiles"); tiles != set.end() && tiles->is_array()) {
                 for (const json& t : *tiles) {
-                    std::string kindName = StringProperty(t, "kind");
-                    if (kindName.empty()) kindName = TypeOf(t);
-                    auto kind = KindFromName(kindName);
-                    if (!kind) return fail("tile " + std::to_string(t.value("id", -1)) + " has no known kind ('" + kindName + "')");
-                    gids.push_back({first + t.value("id", 0u), {*kind, StringProperty(t, "sprite")}});
+                    const std::string tag = StringProperty(t, "tag");
+                    if (tag.empty()) return fail("tile " + std::to_string(t.value("id", -1)) + " of the tileset has no tag");
+                    const Kind kind = tag == "way" ? Kind::Way : tag == "birth" ? Kind::Birth : Kind::Wall;
+                    gids.push_back({first + t.value("id", 0u), {kind, tag}});
                 }
             }
         }
@@ -145,121 +135,93 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
         return nullptr;
     };
 
-    const json* ground = nullptr;
     const json* layers = tmj.contains("layers") && tmj["layers"].is_array() ? &tmj["layers"] : nullptr;
     if (!layers) return fail("no layers");
-    for (const json& l : *layers)
-        if (l.value("type", "") == "tilelayer" && l.value("name", "") == "Ground") ground = &l;
-    if (!ground) return fail("no tile layer named \"Ground\"");
-    if (ground->contains("encoding") && (*ground)["encoding"] != "csv") return fail("the Ground layer must be stored uncompressed (CSV or JSON array)");
+    auto layer = [&](std::string_view n) -> const json* {
+        for (const json& l : *layers)
+            if (l.value("name", "") == n) return &l;
+        return nullptr;
+    };
+    const json* ground = layer("MapTile");
+    if (!ground || ground->value("type", "") != "tilelayer") return fail("no tile layer named \"MapTile\"");
+    if (ground->contains("encoding") && (*ground)["encoding"] != "csv") return fail("the MapTile layer must be stored uncompressed");
     const json& data = (*ground)["data"];
     if (!data.is_array() || static_cast<int>(data.size()) != plan.cols * plan.rows)
-        return fail("the Ground layer must hold width x height tiles");
+        return fail("the MapTile layer must hold width x height tiles");
 
     plan.cells.assign(static_cast<size_t>(plan.cols * plan.rows), Kind::Void);
-    plan.cellSprites.assign(plan.cells.size(), {});
+    plan.cellTags.assign(plan.cells.size(), "Untagged");
     for (int tr = 0; tr < plan.rows; ++tr) {
         for (int c = 0; c < plan.cols; ++c) {
             const json& g = data[static_cast<size_t>(tr * plan.cols + c)];
-            if (!g.is_number_unsigned() && !g.is_number_integer()) return fail("the Ground layer holds a non-number");
+            if (!g.is_number_integer() || g.get<int64_t>() < 0) return fail("the MapTile layer holds a non-number");
             const uint32_t gid = g.get<uint32_t>();
             const int r = plan.rows - 1 - tr;
             const size_t cell = static_cast<size_t>(r * plan.cols + c);
-            if ((gid & kGidMask) == 0) continue;
+            if ((gid & kGidMask) == 0) continue;  // an empty cell: blocked, nothing drawn
             const TileInfo* info = infoOf(gid);
             if (!info) return fail("cell (" + std::to_string(r) + ", " + std::to_string(c) + ") uses an unknown tile " + std::to_string(gid & kGidMask));
             plan.cells[cell] = info->kind;
-            plan.cellSprites[cell] = info->sprite;
+            plan.cellTags[cell] = info->tag;
         }
     }
 
-    auto toWorld = [&](float px, float py) { return eng::Vec2{px / tw - 0.5f, static_cast<float>(plan.rows) - py / th - 0.5f}; };
-    auto centreOf = [&](const json& o) {
-        return toWorld(Num(o, "x") + Num(o, "width") / 2, Num(o, "y") + Num(o, "height") / 2);
-    };
-
-    struct Part {
-        std::string type;
-        eng::Vec2 pos;
-        std::optional<int> room;
-        std::string dir;
-    };
-    std::vector<Part> parts;
-    for (const json& l : *layers) {
-        if (l.value("type", "") != "objectgroup" || !l.contains("objects") || !l["objects"].is_array()) continue;
-        const std::string layerName = l.value("name", "");
-        for (const json& o : l["objects"]) {
-            const std::string type = TypeOf(o);
-            const std::string oname = o.value("name", "");
-            if (layerName == "Rooms" && type == "room") {
-                Room room;
-                room.name = oname;
-                room.number = IntProperty(o, "number").value_or(0);
-                const int c0 = static_cast<int>(std::lround(Num(o, "x") / tw));
-                const int tr0 = static_cast<int>(std::lround(Num(o, "y") / th));
-                room.cols = static_cast<int>(std::lround(Num(o, "width") / tw));
-                room.rows = static_cast<int>(std::lround(Num(o, "height") / th));
-                room.col0 = c0;
-                room.row0 = plan.rows - tr0 - room.rows;
-                plan.rooms.push_back(room);
-            } else if (layerName == "Rooms" && (type == "Chair" || type == "Door" || type == "BuildPoint")) {
-                parts.push_back({type, centreOf(o), IntProperty(o, "room"), StringProperty(o, "dir")});
-            } else if (layerName == "Monsters" && type == "marker") {
-                plan.markers.push_back({oname, centreOf(o)});
-            } else if (layerName == "Monsters" && type == "spawn") {
-                plan.spawnPoints.push_back(centreOf(o));
-            } else if (layerName == "Decor" && type == "GroundCrack") {
-                plan.groundCracks.push_back(centreOf(o));
-            } else if (layerName == "Bounds" && (oname == "Bounds0" || oname == "Bounds1") && o.contains("polygon")) {
-                auto& poly = plan.bounds[oname == "Bounds0" ? 0 : 1];
-                for (const json& p : o["polygon"]) {
-                    eng::Vec2 w = toWorld(Num(o, "x") + Num(p, "x"), Num(o, "y") + Num(p, "y"));
-                    poly.push_back({w.x + 0.5f, w.y + 0.5f});  // polygon points are corners, not cell centres
+    // Rooms: one object layer per room inside the group "Rooms", numbered by "index".
+    if (const json* rooms = layer("Rooms"); rooms && rooms->contains("layers") && (*rooms)["layers"].is_array()) {
+        int order = 0;
+        for (const json& l : (*rooms)["layers"]) {
+            if (l.value("type", "") != "objectgroup") continue;
+            ++order;
+            Room room;
+            room.name = l.value("name", "City" + std::to_string(order));
+            room.number = IntProperty(l, "index").value_or(order);
+            bool hasArea = false;
+            for (const json& o : l.value("objects", json::array())) {
+                const std::string type = TypeOf(o);
+                if (type == "area") {
+                    const eng::Vec2 tl = toWorld(Num(o, "x"), Num(o, "y"));
+                    const eng::Vec2 br = toWorld(Num(o, "x") + Num(o, "width"), Num(o, "y") + Num(o, "height"));
+                    room.left = tl.x, room.top = tl.y, room.right = br.x, room.bottom = br.y;
+                    hasArea = true;
+                } else if (type == "floor" || type == "chair" || type == "door" || type == "buildpoint") {
+                    std::string tag = StringProperty(o, "tag");
+                    if (tag.empty()) tag = type == "floor" ? "floor" : type == "chair" ? "chair" : type == "door" ? "doorH" : "Untagged";
+                    room.parts.push_back({type, o.value("name", type), tag, centreOf(o)});
                 }
             }
+            if (!hasArea) return fail("room layer \"" + room.name + "\" has no Area rectangle");
+            plan.rooms.push_back(std::move(room));
         }
     }
-
-    // Rooms: numbered 1.. in their "number" property, or in object order.
-    for (size_t i = 0; i < plan.rooms.size(); ++i)
-        if (plan.rooms[i].number == 0) plan.rooms[i].number = static_cast<int>(i) + 1;
     std::stable_sort(plan.rooms.begin(), plan.rooms.end(), [](const Room& a, const Room& b) { return a.number < b.number; });
     for (size_t i = 0; i < plan.rooms.size(); ++i)
         if (plan.rooms[i].number != static_cast<int>(i) + 1) return fail("room numbers must run 1, 2, 3 ... without gaps or repeats");
 
-    for (const Part& p : parts) {
-        Room* owner = nullptr;
-        if (p.room) {
-            for (Room& r : plan.rooms)
-                if (r.number == *p.room) owner = &r;
-        } else {
-            for (Room& r : plan.rooms) {  // inside the room, or on its walls
-                if (p.pos.x >= static_cast<float>(r.col0) - 1.5f && p.pos.x <= static_cast<float>(r.col0 + r.cols) + 0.5f &&
-                    p.pos.y >= static_cast<float>(r.row0) - 1.5f && p.pos.y <= static_cast<float>(r.row0 + r.rows) + 0.5f) {
-                    owner = &r;
-                    break;
-                }
-            }
-        }
-        if (!owner) return fail(p.type + " at (" + std::to_string(p.pos.x) + ", " + std::to_string(p.pos.y) + ") belongs to no room");
-        if (p.type == "Chair") owner->chair = p.pos;
-        if (p.type == "BuildPoint") owner->buildPoint = p.pos;
-        if (p.type == "Door") {
-            owner->door = p.pos;
-            if (p.dir == "V" || p.dir == "H")
-                owner->doorVertical = p.dir == "V";
-            else  // left or right of the room: a door in a vertical wall
-                owner->doorVertical = p.pos.x < static_cast<float>(owner->col0) - 0.25f ||
-                                      p.pos.x > static_cast<float>(owner->col0 + owner->cols) - 0.75f;
-        }
-    }
-
-    // Camera bounds: one polygon serves both modes; none at all: the map's outline.
-    if (plan.bounds[0].empty()) plan.bounds[0] = plan.bounds[1];
-    if (plan.bounds[1].empty()) plan.bounds[1] = plan.bounds[0];
-    if (plan.bounds[0].empty()) {
+    auto points = [&](std::string_view layerName, auto take) {
+        if (const json* l = layer(layerName); l && l->contains("objects") && (*l)["objects"].is_array())
+            for (const json& o : (*l)["objects"]) take(o);
+    };
+    points("Markers", [&](const json& o) { plan.markers.push_back({o.value("name", ""), centreOf(o)}); });
+    points("MonsterPos", [&](const json& o) { plan.spawnPoints.push_back(centreOf(o)); });
+    points("OutBreach", [&](const json& o) { plan.groundCracks.push_back(centreOf(o)); });
+    points("CameraBounds", [&](const json& o) {
+        if (!plan.bounds.empty() || !o.contains("polygon") || !o["polygon"].is_array()) return;
+        for (const json& p : o["polygon"]) plan.bounds.push_back(toWorld(Num(o, "x") + Num(p, "x"), Num(o, "y") + Num(p, "y")));
+    });
+    if (plan.bounds.size() < 3) {  // no bounds drawn: the map's outline
         const float w = static_cast<float>(plan.cols), h = static_cast<float>(plan.rows);
-        plan.bounds[0] = plan.bounds[1] = {{-0.5f, -0.5f}, {w - 0.5f, -0.5f}, {w - 0.5f, h - 0.5f}, {-0.5f, h - 0.5f}};
+        plan.bounds = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    }
+    if (plan.groundCracks.empty()) {  // no cracks drawn: a few along the streets, outside the rooms
+        int seen = 0;
+        for (int r = 0; r < plan.rows; ++r)
+            for (int c = 0; c < plan.cols; ++c) {
+                const eng::Vec2 p = MapPlan::CellCentre(r, c);
+                if (plan.At(r, c) != Kind::Way) continue;
+                bool inRoom = false;
+                for (const Room& room : plan.rooms) inRoom = inRoom || room.Inside(p);
+                if (!inRoom && (Hash(r, c) & 0x7fffffff) % 37 == 0 && seen++ < 12) plan.groundCracks.push_back(p);
+            }
     }
     return plan;
 }
@@ -274,7 +236,7 @@ json MapTemplate(const MapPlan& plan) {
         AddChild(holder, Obj("Mask"));
         json shape = Obj("Shape");
         json pts = json::array();
-        for (eng::Vec2 p : plan.bounds[b]) pts.push_back({p.x, p.y});
+        for (eng::Vec2 p : plan.bounds) pts.push_back({p.x, p.y});
         // Only a shape for the camera: kept out of the physics world.
         AddComp(shape, {{"type", "PolygonCollider2D"}, {"points", pts}, {"isTrigger", true}, {"enabled", false}});
         AddChild(holder, std::move(shape));
@@ -286,20 +248,15 @@ json MapTemplate(const MapPlan& plan) {
     json walls = Obj("Walls");
     json cityWall = json::array();
     for (const Room& room : plan.rooms) {
-        const eng::Vec2 centre{static_cast<float>(room.col0) + (static_cast<float>(room.cols) - 1) / 2,
-                               static_cast<float>(room.row0) + (static_cast<float>(room.rows) - 1) / 2};
+        const eng::Vec2 centre{(room.left + room.right) / 2, (room.bottom + room.top) / 2};
         auto local = [&](eng::Vec2 w) { return eng::Vec2{w.x - centre.x, w.y - centre.y}; };
-        json r = Obj(room.name.empty() ? "City" + std::to_string(room.number) : room.name, centre);
+        json r = Obj(room.name, centre);
         AddChild(r, Obj("Builds"));
         const std::string floorSprite = FloorSprite(room);
-        for (int row = room.row0 + room.rows - 1; row >= room.row0; --row) {
-            for (int col = room.col0; col < room.col0 + room.cols; ++col) {
-                if (row < 0 || row >= plan.rows || col < 0 || col >= plan.cols) continue;
-                if (plan.At(row, col) != Kind::Room) continue;
-                const eng::Vec2 w{static_cast<float>(col), static_cast<float>(row)};
-                if (room.chair && std::abs(room.chair->x - w.x) < 0.5f && std::abs(room.chair->y - w.y) < 0.5f) continue;
-                json f = Obj("Floor", local(w));
-                f["tag"] = "floor";
+        for (const RoomPart& part : room.parts) {
+            if (part.type == "floor") {
+                json f = Obj("Floor", local(part.pos));
+                f["tag"] = part.tag;
                 AddComp(f, Box(0.96f, 0.96f, true));
                 AddComp(f, {{"type", "Floor_F"}});
                 json img = Obj("Img");
@@ -313,49 +270,51 @@ json MapTemplate(const MapPlan& plan) {
                 AddComp(mark, Sprite("Img/DamageMark", kFxOrder));
                 AddChild(f, std::move(mark));
                 AddChild(r, std::move(f));
+            } else if (part.type == "chair") {
+                json chair = Obj("Chair", local(part.pos));
+                chair["tag"] = part.tag;
+                AddComp(chair, Box(0.8f, 0.8f, true));
+                AddComp(chair, {{"type", "Chair_C"}});
+                json burst = Obj("CoinBurst");
+                AddChild(burst, Obj("NumBurst"));
+                AddChild(chair, std::move(burst));
+                json img = Obj("Img");
+                AddComp(img, Sprite("Img/Chair0", kBedOrder));
+                AddChild(chair, std::move(img));
+                AddChild(r, std::move(chair));
+            } else if (part.type == "door") {
+                const bool vertical = part.tag == "doorV";
+                json door = Obj("Door", local(part.pos));
+                door["tag"] = part.tag;
+                AddComp(door, vertical ? Box(0.5f, 1.f, true) : Box(1.f, 0.5f, true));
+                AddComp(door, {{"type", "Door_D"}});
+                json img = Obj("Img");
+                AddComp(img, Sprite(vertical ? "Img/DoorV0" : "Img/Door0", kDoorOrder));
+                json shield = Obj("Shield");
+                shield["active"] = false;
+                AddComp(shield, Sprite("Img/ShieldFx", kFxOrder));
+                AddChild(img, std::move(shield));
+                AddChild(door, std::move(img));
+                AddChild(door, Obj("Hit"));
+                json fire = Obj("Fire");
+                fire["active"] = false;
+                AddComp(fire, Sprite("Img/Fire0", kFxOrder));
+                AddChild(door, std::move(fire));
+                AddChild(r, std::move(door));
+            } else {
+                AddChild(r, Obj("BuildPoint", local(part.pos)));
             }
         }
-        if (room.chair) {
-            json chair = Obj("Chair", local(*room.chair));
-            chair["tag"] = "chair";
-            AddComp(chair, Box(0.8f, 0.8f, true));
-            AddComp(chair, {{"type", "Chair_C"}});
-            json burst = Obj("CoinBurst");
-            AddChild(burst, Obj("NumBurst"));
-            AddChild(chair, std::move(burst));
-            json img = Obj("Img");
-            AddComp(img, Sprite("Img/Chair0", kBedOrder));
-            AddChild(chair, std::move(img));
-            AddChild(r, std::move(chair));
-        }
-        if (room.door) {
-            json door = Obj("Door", local(*room.door));
-            door["tag"] = room.doorVertical ? "doorV" : "doorH";
-            AddComp(door, room.doorVertical ? Box(0.5f, 1.f, true) : Box(1.f, 0.5f, true));
-            AddComp(door, {{"type", "Door_D"}});
-            json img = Obj("Img");
-            AddComp(img, Sprite(room.doorVertical ? "Img/DoorV0" : "Img/Door0", kDoorOrder));
-            json shield = Obj("Shield");
-            shield["active"] = false;
-            AddComp(shield, Sprite("Img/ShieldFx", kFxOrder));
-            AddChild(img, std::move(shield));
-            AddChild(door, std::move(img));
-            AddChild(door, Obj("Hit"));
-            json fire = Obj("Fire");
-            fire["active"] = false;
-            AddComp(fire, Sprite("Img/Fire0", kFxOrder));
-            AddChild(door, std::move(fire));
-            AddChild(r, std::move(door));
-        }
-        AddChild(r, Obj("BuildPoint", room.buildPoint ? local(*room.buildPoint) : eng::Vec2{}));
+        if (std::none_of(room.parts.begin(), room.parts.end(), [](const RoomPart& p) { return p.type == "buildpoint"; }))
+            AddChild(r, Obj("BuildPoint"));
         AddChild(citys, std::move(r));
 
         // The room's wall, its cracks spread over the wall cells around the room.
         const std::string wallName = "Wall" + std::to_string(room.number);
         json wall = Obj(wallName, centre);
         AddComp(wall, {{"type", "Wall_obj"}});
-        const float left = static_cast<float>(room.col0) - 1, right = static_cast<float>(room.col0 + room.cols);
-        const float bottom = static_cast<float>(room.row0) - 1, top = static_cast<float>(room.row0 + room.rows);
+        // On the wall cells just outside the room's inside.
+        const float left = room.left - 0.5f, right = room.right + 0.5f, bottom = room.bottom - 0.5f, top = room.top + 0.5f;
         const eng::Vec2 spots[] = {{left, top}, {right, top}, {centre.x, top}, {left, bottom}, {right, bottom}};
         int k = 0;
         for (eng::Vec2 s : spots) {
@@ -383,9 +342,9 @@ json MapTemplate(const MapPlan& plan) {
     // Room cells show their room's floor in the grid too (under the bed, where no floor tile lies).
     std::vector<std::string> roomFloor(plan.cells.size());
     for (const Room& room : plan.rooms)
-        for (int row = std::max(room.row0, 0); row < std::min(room.row0 + room.rows, plan.rows); ++row)
-            for (int col = std::max(room.col0, 0); col < std::min(room.col0 + room.cols, plan.cols); ++col)
-                roomFloor[static_cast<size_t>(row * plan.cols + col)] = FloorSprite(room);
+        for (int row = 0; row < plan.rows; ++row)
+            for (int col = 0; col < plan.cols; ++col)
+                if (room.Inside(MapPlan::CellCentre(row, col))) roomFloor[static_cast<size_t>(row * plan.cols + col)] = FloorSprite(room);
 
     json mapTile = Obj("MapTile");
     json tiles = Obj("Tiles");
@@ -393,17 +352,16 @@ json MapTemplate(const MapPlan& plan) {
     for (int r = plan.rows - 1; r >= 0; --r) {
         for (int c = 0; c < plan.cols; ++c) {
             const Kind k = plan.At(r, c);
-            json t = Obj("Tile", {static_cast<float>(c), static_cast<float>(r)});
+            json t = Obj("Tile", MapPlan::CellCentre(r, c));
+            const size_t cell = static_cast<size_t>(r * plan.cols + c);
+            t["tag"] = plan.cellTags[cell];
             if (Walkable(k)) {
-                t["tag"] = k == Kind::Birth ? "birth" : "way";
                 if (wayLayer >= 0) t["layer"] = wayLayer;
                 AddComp(t, Box(1.f, 1.f, true));
             } else {
-                t["tag"] = k == Kind::Wall ? "wall" : "Untagged";
                 AddComp(t, Box(1.f, 1.f, false));
             }
-            std::string sprite = plan.cellSprites[static_cast<size_t>(r * plan.cols + c)];
-            if (sprite.empty() && k == Kind::Room) sprite = roomFloor[static_cast<size_t>(r * plan.cols + c)];
+            std::string sprite = k == Kind::Way ? roomFloor[cell] : std::string();
             if (sprite.empty()) sprite = DefaultSprite(k, r, c);
             if (!sprite.empty()) AddComp(t, Sprite(sprite, kTileOrder));
             AddChild(tiles, std::move(t));

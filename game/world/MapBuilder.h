@@ -26,15 +26,23 @@
 
 namespace MapBuild {
 
-/// What a grid cell is, as the map's tileset names it.
-enum class Kind { Void, Wall, Way, Room, Door, Birth };
+/// What a grid cell is, by its tile's tag in the map.
+enum class Kind { Void, Wall, Way, Birth };
+
+/// A room object (floor tile, bed spot, door, build point) in the room layer's order.
+struct RoomPart {
+    std::string type;  ///< "floor", "chair", "door", "buildpoint"
+    std::string name;
+    std::string tag;
+    eng::Vec2 pos;
+};
 
 struct Room {
     std::string name;
-    int number = 0;                       ///< 1-based room number (its place under "Citys")
-    int col0 = 0, row0 = 0, cols = 0, rows = 0;  ///< interior cells, grid rows (row 0 at the bottom)
-    std::optional<eng::Vec2> chair, door, buildPoint;
-    bool doorVertical = false;
+    int number = 0;  ///< 1-based room number (its place under "Citys")
+    float left = 0, bottom = 0, right = 0, top = 0;  ///< the room's inside (its "Area"), world units
+    std::vector<RoomPart> parts;
+    bool Inside(eng::Vec2 p) const { return p.x > left && p.x < right && p.y > bottom && p.y < top; }
 };
 
 struct Marker {
@@ -42,19 +50,21 @@ struct Marker {
     eng::Vec2 pos;
 };
 
-/// A Tiled map read into cells and objects, in world units (one unit per tile, cell (r, c)
-/// centred at x = c, y = r; row 0 is the bottom row).
+/// A Tiled map read into cells and objects, in world units: one unit per tile, cell (r, c)
+/// centred at (c + 0.5, r + 0.5); row 0 is the bottom row of the map.
 struct MapPlan {
     std::string name;
+    std::string mode;                    ///< the map's "mode" property ("normal", "endless")
     int cols = 0, rows = 0;
     std::vector<Kind> cells;              ///< row-major, row 0 first
-    std::vector<std::string> cellSprites;  ///< sprite override per cell ("" = by kind)
-    std::vector<Room> rooms;               ///< sorted by number
-    std::vector<Marker> markers;           ///< "M1".. spawn markers
-    std::vector<eng::Vec2> spawnPoints;    ///< in object order
-    std::vector<eng::Vec2> groundCracks;
-    std::vector<eng::Vec2> bounds[2];      ///< camera bounds polygons (world points)
+    std::vector<std::string> cellTags;    ///< the tile's tag, per cell
+    std::vector<Room> rooms;              ///< sorted by number
+    std::vector<Marker> markers;          ///< "M1".. spawn markers
+    std::vector<eng::Vec2> spawnPoints;   ///< in object order
+    std::vector<eng::Vec2> groundCracks;  ///< from an optional "OutBreach" layer, else picked on the streets
+    std::vector<eng::Vec2> bounds;        ///< camera bounds polygon (world points)
     Kind At(int row, int col) const { return cells[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)]; }
+    static eng::Vec2 CellCentre(int row, int col) { return {static_cast<float>(col) + 0.5f, static_cast<float>(row) + 0.5f}; }
 };
 
 /// Reads a Tiled JSON map. Nothing (and `error` set) when it is not a map of the agreed form.

@@ -74,7 +74,7 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
                 births += g.CompareTag("birth");
                 grid.push_back({&g, r, c, w});
                 walk(r, c) = w ? 0 : 1;
-                if (Dist(t->position(), {static_cast<float>(c), static_cast<float>(r)}) > 0.01f)
+                if (Dist(t->position(), {static_cast<float>(c) + 0.5f, static_cast<float>(r) + 0.5f}) > 0.01f)
                     bad.push_back(fmt::format("tile {} (row {}, column {}) is not at its cell", k, r, c));
             }
     }

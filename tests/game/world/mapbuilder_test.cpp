@@ -54,20 +54,20 @@ TEST_F(MapBuilderTest, TheNormalMapHasTheLayoutTheMatchReads) {
     EXPECT_TRUE(room->transform().Find("Chair")->gameObject().CompareTag("chair"));
     const std::string doorTag = room->transform().Find("Door")->gameObject().tag();
     EXPECT_TRUE(doorTag == "doorH" || doorTag == "doorV") << doorTag;
-    EXPECT_TRUE(Child(room, 1)->CompareTag("floor"));
+    EXPECT_TRUE(Child(room, 1)->CompareTag("floor")) << "the room's objects follow in the map's order";
     eng::GameObject* floor = Child(room, 1);
     ASSERT_EQ(floor->transform().childCount(), 3) << "picture, crack, damage marker";
     EXPECT_FALSE(Child(floor, 2)->activeSelf()) << "the damage marker starts hidden";
 
-    for (const char* m : {"M1", "M2", "M3", "M4"}) EXPECT_NE(Child(map, 4)->transform().Find(m), nullptr) << m;
+    for (const char* m : {"M1", "M2"}) EXPECT_NE(Child(map, 4)->transform().Find(m), nullptr) << m;
     eng::Transform* tiles = map->transform().Find("MapTile")->GetChild(0);
     ASSERT_EQ(tiles->childCount(), 41 * 46);
     // Reading order: the first child is the top-left cell, the last the bottom-right one.
-    EXPECT_FLOAT_EQ(tiles->GetChild(0)->position().x, 0);
-    EXPECT_FLOAT_EQ(tiles->GetChild(0)->position().y, 45);
-    EXPECT_FLOAT_EQ(tiles->GetChild(41)->position().y, 44);
-    EXPECT_FLOAT_EQ(tiles->children().back()->position().x, 40);
-    EXPECT_FLOAT_EQ(tiles->children().back()->position().y, 0);
+    EXPECT_FLOAT_EQ(tiles->GetChild(0)->position().x, 0.5f);
+    EXPECT_FLOAT_EQ(tiles->GetChild(0)->position().y, 45.5f);
+    EXPECT_FLOAT_EQ(tiles->GetChild(41)->position().y, 44.5f);
+    EXPECT_FLOAT_EQ(tiles->children().back()->position().x, 40.5f);
+    EXPECT_FLOAT_EQ(tiles->children().back()->position().y, 0.5f);
 
     const int way = WorldLayers::Get("Way");
     int ways = 0;
@@ -79,7 +79,7 @@ TEST_F(MapBuilderTest, TheNormalMapHasTheLayoutTheMatchReads) {
             ++ways;
             EXPECT_EQ(g.layer(), way);
             EXPECT_TRUE(box->isTrigger()) << "walkers pass over way tiles";
-        } else if (!g.CompareTag("birth")) {
+        } else if (g.CompareTag("wall")) {
             EXPECT_NE(g.layer(), way);
             EXPECT_FALSE(box->isTrigger()) << "blocked tiles stop walkers";
         }
@@ -101,7 +101,7 @@ TEST_F(MapBuilderTest, ANormalMatchSetsUpOnTheBuiltMapAndMonstersFindEveryBed) {
     ASSERT_TRUE(dc._grid);
     dc.InitCommonData();
     EXPECT_EQ(dc.listCity.size(), 10u);
-    EXPECT_GT(dc.list_breachFloor.size(), 80u);
+    EXPECT_GE(dc.list_breachFloor.size(), 60u) << "six to ten floor tiles in each of ten rooms";
     ASSERT_TRUE(dc.BirthPoint);
     EXPECT_TRUE(dc.BirthPoint->CompareTag("birth"));
     EXPECT_EQ(dc.cameraBoundsShape.get(), Child(Child(dc._grid.get(), 1), 2));
@@ -181,7 +181,8 @@ TEST_F(MapBuilderTest, MalformedMapsBuildNothing) {
         const char* what;
         std::function<void(nlohmann::json&)> spoil;
     } cases[] = {
-        {"no Ground layer", [](nlohmann::json& j) { j["layers"][0]["name"] = "Other"; }},
+        {"no tile layer", [](nlohmann::json& j) { j["layers"][0]["name"] = "Other"; }},
+        {"room without area", [](nlohmann::json& j) { j["layers"][1]["layers"][0]["objects"].erase(0); }},
         {"short data", [](nlohmann::json& j) { j["layers"][0]["data"].erase(0); }},
         {"unknown tile", [](nlohmann::json& j) { j["layers"][0]["data"][0] = 99; }},
         {"external tileset", [](nlohmann::json& j) { j["tilesets"][0]["source"] = "kinds.tsj"; }},
