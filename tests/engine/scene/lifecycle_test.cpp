@@ -28,8 +28,8 @@ using Steps = std::vector<std::string>;
 }  // namespace
 
 TEST(Lifecycle, FirstFramesRunInTheDocumentedOrder) {
+    Steps log;  // outlives the world: OnDestroy writes to it at teardown
     testkit::TestWorld w(0.02f);  // one fixed step per frame
-    Steps log;
     auto* go = w.Create("a");
     go->AddComponent<Recorder>(&log, "a");
     EXPECT_EQ(log, (Steps{"a.Awake", "a.OnEnable"}));  // Awake at once
@@ -40,8 +40,8 @@ TEST(Lifecycle, FirstFramesRunInTheDocumentedOrder) {
 }
 
 TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsNextFrame) {
+    Steps log;  // outlives the world: OnDestroy writes to it at teardown
     testkit::TestWorld w(0.001f);  // frames too short for a fixed step
-    Steps log;
     struct Spawner : Component {
         Steps* log;
         bool done = false;
@@ -60,8 +60,8 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsNextFrame) {
 }
 
 TEST(Lifecycle, DisabledComponentAndInactiveParentGetNoFrames) {
+    Steps log;  // outlives the world: OnDestroy writes to it at teardown
     testkit::TestWorld w;
-    Steps log;
     auto* parent = w.Create("p");
     auto* child = w.Create("c", &parent->transform());
     auto* rec = child->AddComponent<Recorder>(&log, "c");
@@ -80,8 +80,8 @@ TEST(Lifecycle, DisabledComponentAndInactiveParentGetNoFrames) {
 }
 
 TEST(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
+    Steps log;  // outlives the world: OnDestroy writes to it at teardown
     testkit::TestWorld w;
-    Steps log;
     auto* go = w.Create("a");
     go->SetActive(false);
     go->AddComponent<Recorder>(&log, "a");
@@ -95,8 +95,8 @@ TEST(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
 }
 
 TEST(Destruction, DestroyWaitsForTheEndOfTheFrameImmediateDoesNot) {
+    Steps log;  // outlives the world: OnDestroy writes to it at teardown
     testkit::TestWorld w;
-    Steps log;
     auto* a = w.Create("a");
     auto* b = w.Create("b");
     a->AddComponent<Recorder>(&log, "a");
@@ -132,8 +132,8 @@ TEST(Destruction, DestroyWaitsForTheEndOfTheFrameImmediateDoesNot) {
 }
 
 TEST(Destruction, ChildrenGoWithTheirParentAndEveryRefEmpties) {
+    Steps log;  // outlives the world: OnDestroy writes to it at teardown
     testkit::TestWorld w;
-    Steps log;
     auto* p = w.Create("p");
     auto* c = w.Create("c", &p->transform());
     auto* rec = c->AddComponent<Recorder>(&log, "c");
