@@ -7,6 +7,8 @@
 #include "engine/render/StaticLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Template.h"
 
 namespace eng {
@@ -22,6 +24,11 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<StaticLayer>("StaticLayer");
     ComponentRegistry::Register<Animator>("Animator");
     ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+    ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D");
+    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
+    ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
+    ComponentRegistry::Register<CapsuleCollider2D>("CapsuleCollider2D");
+    ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
 }
 
 }  // namespace eng
