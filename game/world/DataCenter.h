@@ -6,15 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/FollowCamera.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Singleton.h"
 #include "game/core/StandIns.h"
 
 class DataCenter : public Singleton<DataCenter> {
 public:
-    /// The virtual follow camera's object (set by GameMain when the scene is created).
-    eng::Ref<eng::GameObject> _followCamera;
-    /// The follow camera's bounds (confiner) object (set by GameMain).
+    /// The follow camera (set by GameMain when the scene is created).
+    eng::Ref<eng::FollowCamera> _followCamera;
+    /// The object that stands for the follow camera's bounds (set by GameMain); the bounds
+    /// themselves are the follow camera's polygon (FollowCamera::SetBoundsPolygon).
     eng::Ref<eng::GameObject> _cineBox;
 
     /// The seven game sounds by name; made anew at every match set-up.

@@ -69,12 +69,15 @@ TEST_F(GameMainTest, HandsOverTheSceneAndStartsInOrder) {
     ASSERT_NE(root, nullptr);
     // Handed over on creation, before any start step.
     EXPECT_EQ(MyTools::Ins()._canvas.get(), &root->transform().Find("Canvas")->gameObject());
-    EXPECT_EQ(MyTools::Ins()._cameraMain.get()->name(), "WorldCamera");
-    EXPECT_EQ(MyTools::Ins()._cameraUI.get()->name(), "UICamera");
+    ASSERT_TRUE(MyTools::Ins()._cameraMain);
+    EXPECT_EQ(MyTools::Ins()._cameraMain->gameObject().name(), "WorldCamera");
+    ASSERT_TRUE(MyTools::Ins()._cameraUI);
+    EXPECT_EQ(MyTools::Ins()._cameraUI->gameObject().name(), "UICamera");
     EXPECT_EQ(ResManager::Ins()._bloodPoint.get(), &root->transform().Find("Canvas/BloodPoint")->gameObject());
     EXPECT_EQ(ResManager::Ins()._onePoint.get()->name(), "OnePoint");
     EXPECT_EQ(ResManager::Ins()._spareRole.get()->name(), "SpareRole");
-    EXPECT_EQ(DataCenter::Ins()._followCamera.get()->name(), "FollowCamera");
+    ASSERT_TRUE(DataCenter::Ins()._followCamera);
+    EXPECT_EQ(DataCenter::Ins()._followCamera->gameObject().name(), "FollowCamera");
     EXPECT_EQ(DataCenter::Ins()._cineBox.get(), &root->transform().Find("FollowCamera/Bounds")->gameObject());
     EXPECT_FALSE(UiManager::Ins().uidic.count(PanelName::LoadPanel));
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
 #include "game/GameModules.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
@@ -150,4 +153,28 @@ TEST(MyToolsTest, ResetCanvasSizeTakesTheScreenSize) {
     MyTools::Ins()._canvas.reset();
     EXPECT_EQ(scaler->referenceResolution, (eng::Vec2{1080, 2400}));
     EXPECT_EQ(tips.last, "当前比值：(1080.0, 2400.0)");
+}
+
+TEST(MyToolsTest, CheckRayPosFindsWhatLiesOnThePlaneLayerUnderAPoint) {
+    testkit::TestWorld w{0.02f};
+    constexpr int kPlane = 12, kOther = 13;
+    eng::Layers::Define(kPlane, "Plane");
+    eng::Layers::Define(kOther, "Other");
+    auto* cam = w.Create("WorldCamera")->AddComponent<eng::Camera>();
+    MyTools::Ins()._cameraMain = cam;
+    auto* plane = w.Create("plane");
+    plane->SetLayer(kPlane);
+    plane->transform().SetPosition({2, 1});
+    plane->AddComponent<eng::BoxCollider2D>()->SetSize({1, 1});
+    auto* other = w.Create("other");
+    other->SetLayer(kOther);
+    other->transform().SetPosition({-2, 1});
+    other->AddComponent<eng::BoxCollider2D>()->SetSize({1, 1});
+    w.Step();
+    EXPECT_EQ(MyTools::Ins().CheckRayPos({2.2f, 1.1f, 0}), &plane->transform());
+    EXPECT_EQ(MyTools::Ins().CheckRayPos({-2, 1, 0}), nullptr);  // another layer
+    EXPECT_EQ(MyTools::Ins().CheckRayPos({0, 5, 0}), nullptr);
+    MyTools::Ins()._cameraMain.reset();
+    EXPECT_EQ(MyTools::Ins().CheckRayPos({2, 1, 0}), nullptr);
+    eng::Layers::ResetToDefaults();
 }
