@@ -1,5 +1,5 @@
 // snooze-siege: the game. Opens a window when there is a display, else runs headless.
-//   snooze-siege [--headless] [--seconds N]
+//   snooze-siege [--headless] [--seconds N] [--screenshot out.png]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 bool HasDisplay() {
@@ -22,12 +23,14 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     eng::AppConfig config;
+    std::string screenshot;  // saved from the last frame before exit
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--headless") config.headless = true;
         else if (a == "--seconds" && i + 1 < argc) config.runSeconds = std::atof(argv[++i]);
+        else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
         else {
-            std::fprintf(stderr, "usage: snooze-siege [--headless] [--seconds N]\n");
+            std::fprintf(stderr, "usage: snooze-siege [--headless] [--seconds N] [--screenshot out.png]\n");
             return 2;
         }
     }
@@ -46,9 +49,14 @@ int main(int argc, char** argv) {
         config.runSeconds = config.runSeconds < 0 ? 5 : config.runSeconds;
         eng::App fallback(config);
         fallback.Init();
-        return fallback.Run();
+        eng::Renderer* renderer = eng::InstallRenderer(fallback);
+        int status = fallback.Run();
+        if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
+        return status;
     }
+    eng::Renderer* renderer = eng::InstallRenderer(app);
     int status = app.Run();
+    if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
     if (config.headless) std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app.elapsed());
     return status;
 }

@@ -1,11 +1,28 @@
 #include "engine/Engine.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
+#include "engine/render/StaticLayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
 
 void RegisterEngineComponents() {
     // Each engine module adds its component types here as it lands.
+    RegisterRenderAssetKinds();
+    RegisterAnimAssetKinds();
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+    ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<UICamera>("UICamera");
+    ComponentRegistry::Register<FollowCamera>("FollowCamera");
+    ComponentRegistry::Register<StaticLayer>("StaticLayer");
+    ComponentRegistry::Register<Animator>("Animator");
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
     RegisterUiComponents();
 }
 
