@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -29,6 +30,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
     ComponentRegistry::Register<CapsuleCollider2D>("CapsuleCollider2D");
     ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
+    RegisterUiComponents();
 }
 
 }  // namespace eng
