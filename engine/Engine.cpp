@@ -7,6 +7,8 @@
 #include "engine/render/StaticLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Template.h"
@@ -31,6 +33,8 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<CapsuleCollider2D>("CapsuleCollider2D");
     ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
     RegisterUiComponents();
+    ComponentRegistry::Register<AudioSource>("AudioSource");
+    Audio::RegisterAssets();
 }
 
 }  // namespace eng
