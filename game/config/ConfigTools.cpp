@@ -21,8 +21,12 @@ eng::Routine ReadThen(std::string fileName, std::function<void(const std::option
         pending->text = std::move(text);
         pending->done = true;
     });
-    co_await eng::WaitUntil{[pending] { return pending->done; }};
-    apply(pending->text);
+    // The wait is built as a named object around a plain pointer: the coroutine frame keeps
+    // `pending` alive, and GCC 12 mishandles lambda temporaries inside a co_await expression.
+    PendingRead* read = pending.get();
+    eng::WaitUntil until{[read] { return read->done; }};
+    co_await until;
+    apply(read->text);
 }
 
 bool Readable(const std::optional<std::string>& text, const char* file) {

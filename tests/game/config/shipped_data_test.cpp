@@ -1,0 +1,118 @@
+// The shipped balance: the tables hold together as a game, and the designer's check is clean.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "game/config/CsvTables.h"
+
+namespace {
+
+std::string ReadShipped(const std::string& name) {
+    std::ifstream in(std::string(SNOOZE_TEST_ASSETS) + "/Config/" + name, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Run {
+    int status;
+    std::string out;
+};
+
+Run RunTool(const std::string& args) {
+    std::string cmd = std::string(SNOOZE_TOOL_PATH) + " " + args + " 2>&1";
+    Run r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(ShippedBalance, LevelsGrowAndPayForThemselves) {
+    auto all = csv::ParseAllData(ReadShipped("AllData.csv"));
+    ASSERT_FALSE(all.endedEarly);
+    ASSERT_EQ(all.battery.size(), 10u);
+    ASSERT_EQ(all.chair.size(), 10u);
+    ASSERT_EQ(all.cassette.size(), 7u);
+    ASSERT_EQ(all.door.size(), 11u);
+    ASSERT_GE(all.monster.size(), 30u);
+
+    // The first turret: the starting 50 coins plus a few seconds of the first bed.
+    int bed0 = all.chair[0]->PdMoney();
+    int turret0 = all.battery[0]->money;
+    EXPECT_GT(turret0, 50);
+    EXPECT_LE(turret0, 50 + 10 * bed0);
+
+    for (size_t i = 0; i < all.battery.size(); ++i) {
+        EXPECT_EQ(all.battery[i]->Lv, static_cast<int>(i));
+        EXPECT_LE(all.battery[i]->scope, 2.f);  // a turret lets go of targets beyond 2 tiles
+        if (i) {
+            EXPECT_GT(all.battery[i]->attack, all.battery[i - 1]->attack);
+            EXPECT_GT(all.battery[i]->money, all.battery[i - 1]->money);
+        }
+    }
+    // A bed upgrade costs the row it leaves and pays for itself within two minutes.
+    for (size_t i = 0; i + 1 < all.chair.size(); ++i) {
+        int gain = all.chair[i + 1]->PdMoney() - all.chair[i]->PdMoney();
+        ASSERT_GT(gain, 0);
+        EXPECT_LE(all.chair[i]->money / gain, 120) << "bed level " << i;
+    }
+    // A generator upgrade costs the row it reaches; generators are priced in coins only.
+    for (size_t i = 1; i < all.cassette.size(); ++i) {
+        EXPECT_GT(all.cassette[i]->PdPower(), all.cassette[i - 1]->PdPower());
+        EXPECT_EQ(all.cassette[i]->power, 0);
+    }
+    for (size_t i = 1; i < all.monster.size(); ++i) {
+        EXPECT_GE(all.monster[i]->blood, all.monster[i - 1]->blood);
+        EXPECT_GE(all.monster[i]->attack, all.monster[i - 1]->attack);
+        EXPECT_GE(all.monster[i]->MoveSpeed, all.monster[i - 1]->MoveSpeed);
+    }
+    EXPECT_GT(all.monster.back()->blood, 20 * all.monster.front()->blood);
+}
+
+TEST(ShippedBalance, BattlePassRunsFromZeroTo3250) {
+    auto war = csv::ParseWarData(ReadShipped("WarConfig.csv"));
+    ASSERT_EQ(war.rows.size(), 10u);
+    EXPECT_EQ(war.rows.front()->countEx, 0);
+    EXPECT_EQ(war.rows.back()->countEx, 3250);
+    for (size_t i = 1; i < war.rows.size(); ++i) EXPECT_GT(war.rows[i]->countEx, war.rows[i - 1]->countEx);
+}
+
+TEST(CheckDataTool, TheShippedFilesAreClean) {
+    auto r = RunTool("check-data");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out,
+              "RoleSkin 10\nBattery 10\nCassette 7\nChair 10\nDoor 11\nMonster 30\nDay 7\nSpecial 7\nOtherBuild 8\nWar 10\n");
+}
+
+TEST(CheckDataTool, PointsAtTheBadLinesOfEachFile) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("snooze-check-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy(fs::path(SNOOZE_TEST_ASSETS) / "Config", dir, fs::copy_options::overwrite_existing);
+    {
+        std::ofstream(dir / "WarConfig.csv", std::ios::binary) << "h\n1,x,0,100,1,0\n2,y,abc,5,0,0\n";
+        std::ofstream(dir / "OtherBuildData.csv", std::ios::binary)
+            << "h\nOther0,a,d,3,0,1,1\r\nOther1,b,d,3,0,1,1\nOther2,c,d,3,0,1,1\nOther3,d,d,3,0,1,1\n"
+               "Other4,e,d,3,0,1,1\nOther5,f,d,3,0,1,1\nOther6,g,d,3,0,1,1\nOther7,h,d,3,0,1,1\n";
+        fs::remove(dir / "DayData.csv");
+    }
+    auto r = RunTool("check-data " + dir.string());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("War 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("WarConfig.csv:3: field 2:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("warning: OtherBuildData.csv:2: field 6:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("DayData.csv: cannot be read"), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
