@@ -5,6 +5,7 @@
 //
 // Prints one "row,col" line per cell from the start to the end, then "G <cost>"; when there
 // is no way it prints "no path" and exits with 1. Usage errors exit with 2.
+// <map-or-grid-file> is a map name (Planetxt, Plane2), a Tiled map file (.tmj), or a grid file.
 // The grid file is plain text, row 0 first, '0' walkable and '1' blocked. The step costs
 // default to what the game passes for a grid: columns + 1 per straight step and rows + 1
 // per diagonal step (the diagonal cost also prices the estimate).
@@ -18,7 +19,11 @@
 #include <system_error>
 
 #include "ToolCommand.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/Log.h"
 #include "game/world/FastMaze.h"
+#include "game/world/MapBuilder.h"
 #include "game/world/GridText.h"
 
 namespace tool {
@@ -45,15 +50,45 @@ int Usage(const char* problem) {
     return 2;
 }
 
+// The walkability grid of a Tiled map, as the match reads it.
+std::optional<Maze::Grid> GridOfMap(const nlohmann::json& tmj, const std::string& name) {
+    std::string error;
+    auto plan = MapBuild::ReadTiled(tmj, name, error);
+    if (!plan) {
+        std::fprintf(stderr, "snooze-tool path: %s: %s\n", name.c_str(), error.c_str());
+        return std::nullopt;
+    }
+    Maze::Grid grid(plan->rows, plan->cols, 1);
+    for (int r = 0; r < plan->rows; ++r)
+        for (int c = 0; c < plan->cols; ++c) grid(r, c) = MapBuild::Walkable(plan->At(r, c)) ? 0 : 1;
+    return grid;
+}
+
 std::optional<Maze::Grid> LoadGrid(const std::string& source) {
     std::error_code ec;
     const std::filesystem::path path(source);
+    if (source == "Planetxt" || source == "Plane2") {
+        eng::Log::SetConsole(false);
+        eng::AssetStore::Get().SetRoot(eng::DataFolders::Shipped());
+        auto doc = eng::AssetStore::Get().Load<eng::JsonAsset>("MapGrid/" + source);
+        if (!doc) {
+            std::fprintf(stderr, "snooze-tool path: the map '%s' is not in the data folder\n", source.c_str());
+            return std::nullopt;
+        }
+        return GridOfMap(doc->json, source);
+    }
+    if (path.extension() == ".tmj" && std::filesystem::is_regular_file(path, ec)) {
+        std::ifstream in(path, std::ios::binary);
+        auto doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded()) {
+            std::fprintf(stderr, "snooze-tool path: '%s' is not JSON\n", source.c_str());
+            return std::nullopt;
+        }
+        return GridOfMap(doc, path.stem().string());
+    }
     if (!std::filesystem::is_regular_file(path, ec)) {
-        if (source == "Planetxt" || source == "Plane2")
-            std::fprintf(stderr, "snooze-tool path: the map '%s' cannot be read yet; pass a grid file\n", source.c_str());
-        else
-            std::fprintf(stderr, "snooze-tool path: '%s' is neither a grid file nor a map name (Planetxt, Plane2)\n",
-                         source.c_str());
+        std::fprintf(stderr, "snooze-tool path: '%s' is neither a grid file nor a map name (Planetxt, Plane2)\n",
+                     source.c_str());
         return std::nullopt;
     }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);

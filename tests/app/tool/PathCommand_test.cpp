@@ -45,6 +45,19 @@ TEST(PathCommand, PrintsCellsFromStartToEndThenTheCost) {
     EXPECT_EQ(run.out, "0,0\n0,1\n0,2\n1,3\n2,2\nG 178\n");
 }
 
+TEST(PathCommand, MapsByNameUseTheirGridAndCosts) {
+    // Plane2 is 29 x 21: a straight step costs 30. Up the main corridor from the bottom street.
+    const ToolRun run = Tool({"Plane2", "1", "14", "4", "14"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "1,14\n2,14\n3,14\n4,14\nG 90\n");
+    const ToolRun wall = Tool({"Planetxt", "0", "0", "5", "5"});
+    EXPECT_EQ(wall.status, 1) << "the corner of the normal map is wall";
+    // A map file: the test map's bed, from its birth tile through the door.
+    const ToolRun tiny = Tool({Fixture("maps/Tiny.tmj"), "5", "1", "4", "6"});
+    EXPECT_EQ(tiny.status, 0);
+    EXPECT_NE(tiny.out.find("2,5\n"), std::string::npos) << tiny.out;
+}
+
 TEST(PathCommand, DefaultCostsAreColumnsPlusOneStraightAndRowsPlusOneDiagonal) {
     // 3 rows x 6 columns: straight 7, diagonal 4. Cheap diagonals make the walker zigzag.
     std::string error;
@@ -82,7 +95,7 @@ TEST(PathCommand, BadInputIsAUsageErrorWithAClearMessage) {
     };
     const Case cases[] = {
         {{"Nowhere", "0", "0", "1", "1"}, "neither a grid file nor a map name"},
-        {{"Planetxt", "0", "0", "1", "1"}, "the map 'Planetxt' cannot be read yet"},
+        {{Fixture("maps/Broken.tmj"), "0", "0", "1", "1"}, "neither a grid file nor a map name"},
         {{Fixture("bad.txt"), "0", "0", "1", "1"}, "line 2: unexpected character 'x'"},
         {{Fixture("room4x4.txt"), "0", "zero", "1", "1"}, "not a whole number: 'zero'"},
         {{Fixture("room4x4.txt"), "0", "0", "1"}, "needs a grid and four coordinates"},
