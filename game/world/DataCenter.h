@@ -9,7 +9,7 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Singleton.h"
-#include "game/core/StandIns.h"
+#include "game/core/EngineParts.h"
 
 class DataCenter : public Singleton<DataCenter> {
 public:
