@@ -8,7 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiPainter.h"
+#include "engine/render/Sprite.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/MessageManager.h"
 #include "game/profile/ProfileFile.h"
@@ -21,7 +21,7 @@ float MyTools::FinObjectToOtherDis(const eng::Transform& t1, const eng::Transfor
 }
 
 void MyTools::SetImageSize(parts::Image* item, float size) {
-    if (!item || !item->sprite || item->sprite->width() <= 0 || item->sprite->height() <= 0) return;
+    if (!item || !item->sprite || item->sprite->rect.w <= 0 || item->sprite->rect.h <= 0) return;
     item->SetNativeSize();
     eng::Vec2 native = item->rectTransform().sizeDelta();
     float w = native.x, h = native.y;

@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiPainter.h"
+#include "engine/render/Sprite.h"
 
 #include <filesystem>
 #include "game/GameModules.h"
@@ -113,8 +113,8 @@ TEST(MyToolsTest, ImageSizeKeepsTheSpriteProportions) {
     auto* img = w.Create("img")->AddComponent<eng::Image>();
     MyTools::SetImageSize(img, 2);  // no sprite: left alone
     EXPECT_EQ(img->rectTransform().sizeDelta(), (eng::Vec2{100, 100}));
-    auto sprite = std::make_shared<eng::UiSprite>();
-    sprite->texture = std::make_shared<eng::UiTexture>(SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32));
+    auto sprite = std::make_shared<eng::Sprite>();
+    sprite->rect = {0, 0, 40, 20};  // a 40 x 20 picture
     img->SetSprite(sprite);
     MyTools::SetImageSize(img, 2);
     EXPECT_EQ(img->rectTransform().sizeDelta(), (eng::Vec2{80, 40}));
