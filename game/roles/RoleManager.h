@@ -5,7 +5,7 @@
 
 #include "engine/scene/Object.h"
 #include "game/core/Singleton.h"
-#include "game/core/StandIns.h"
+#include "game/core/EngineParts.h"
 
 class RoleManager : public Singleton<RoleManager> {
 public:
