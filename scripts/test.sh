@@ -9,6 +9,10 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 if [ "${SNOOZE_SANITIZERS:-1}" = "1" ]; then
+  # The timed actions run a tick thread: their tests also run under the thread sanitizer.
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan -j "$jobs" --target test_game_core
+  TSAN_OPTIONS=halt_on_error=1 ./build/tsan/bin/test_game_core --gtest_brief=1
   # The same suite under address + undefined behaviour sanitizers.
   cmake --preset asan >/dev/null
   cmake --build --preset asan -j "$jobs"
