@@ -10,6 +10,10 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Template.h"
+#include "game/GameModules.h"
+#include "game/core/GameMain.h"
+#include "game/core/TimeManager.h"
 
 namespace {
 bool HasDisplay() {
@@ -18,6 +22,14 @@ bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
     return (x && *x) || (w && *w);
+}
+// The game starts from the main scene: its root carries GameMain, which does the rest.
+int RunGame(eng::App& app) {
+    if (!eng::Instantiate(GameMain::kMainScene)) {
+        eng::Log::Error("main scene '{}' is missing", GameMain::kMainScene);
+        return 1;
+    }
+    return app.Run();
 }
 }  // namespace
 
@@ -42,21 +54,26 @@ int main(int argc, char** argv) {
 
     eng::Log::OpenFile((eng::DataFolders::Persistent() / "snooze-siege.log").string());
     eng::RegisterEngineComponents();
-    eng::App app(config);
-    if (!app.Init()) {
-        std::printf("snooze-siege: the window could not be opened, running the headless demo instead\n");
-        config.headless = true;
-        config.runSeconds = config.runSeconds < 0 ? 5 : config.runSeconds;
-        eng::App fallback(config);
-        fallback.Init();
-        eng::Renderer* renderer = eng::InstallRenderer(fallback);
-        int status = fallback.Run();
-        if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
-        return status;
-    }
-    eng::Renderer* renderer = eng::InstallRenderer(app);
-    int status = app.Run();
-    if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
-    if (config.headless) std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app.elapsed());
+    game::RegisterGameComponents();
+    int status = 0;
+    {
+        eng::App app(config);
+        if (!app.Init()) {
+            std::printf("snooze-siege: the window could not be opened, running the headless demo instead\n");
+            config.headless = true;
+            config.runSeconds = config.runSeconds < 0 ? 5 : config.runSeconds;
+            eng::App fallback(config);
+            fallback.Init();
+            eng::Renderer* renderer = eng::InstallRenderer(fallback);
+            status = RunGame(fallback);
+            if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
+        } else {
+            eng::Renderer* renderer = eng::InstallRenderer(app);
+            status = RunGame(app);
+            if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
+            if (config.headless) std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app.elapsed());
+        }
+    }  // the scene goes here: GameMain saves the profile and cancels the timed actions
+    TimeManager::Ins().StopTicking();
     return status;
 }

@@ -1,9 +1,63 @@
 #include "game/core/MyTools.h"
 
+#include <fmt/format.h>
+
 #include "engine/platform/DataFolders.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Layers.h"
+#include "game/core/LocalMsg.h"
+#include "game/core/MessageManager.h"
 #include "game/profile/ProfileFile.h"
 #include "game/profile/ProfileSlot.h"
+
+float MyTools::FinObjectToOtherDis(const eng::Transform& t1, const eng::Transform& t2) {
+    eng::Vec2 a = t1.position(), b = t2.position();
+    float dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;  // both lie in the z = 0 plane
+}
+
+void MyTools::SetImageSize(parts::Image* item, float size) {
+    if (!item) return;
+    item->SetNativeSize();
+    float w = item->size.x, h = item->size.y;
+    if (w <= 0 || h <= 0) return;  // no sprite: nothing to keep in proportion
+    float width = w * size;
+    item->size = {width, width / (w / h)};
+}
+
+namespace {
+constexpr MyTools::Vec3 kForward{0, 0, 1};
+}
+
+float MyTools::GetIsForwardValue(const eng::Transform& baseTrans, Vec3 pos) {
+    eng::Vec2 base = baseTrans.position();
+    return kForward.x * (pos.x - base.x) + kForward.y * (pos.y - base.y) + kForward.z * (pos.z - 0.f);
+}
+
+float MyTools::GetIsRightValue(const eng::Transform& baseTrans, Vec3 pos) {
+    eng::Vec2 base = baseTrans.position();
+    return kForward.z * (pos.x - base.x) - kForward.x * (pos.z - 0.f);
+}
+
+void MyTools::ResetCanvasSize() {
+    if (!_canvas) return;
+    auto* scaler = _canvas->GetComponent<parts::CanvasScaler>();
+    if (!scaler) return;
+    scaler->referenceResolution = parts::Screen::Size();
+    eng::Vec2 r = scaler->referenceResolution;
+    MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, fmt::format("当前比值：{0}", fmt::format("({:.1f}, {:.1f})", r.x, r.y)));
+}
+
+eng::Transform* MyTools::CheckRayPos(Vec3 pos) const {
+    if (!_cameraMain) return nullptr;
+    eng::Vec2 screen = _cameraMain->WorldToScreenPoint({pos.x, pos.y});
+    eng::Vec2 origin = _cameraMain->ScreenToWorldPoint(screen);
+    // A ray of zero direction is a point test at its origin.
+    eng::Collider2D* hit = eng::Physics2D::OverlapPoint(origin, eng::Layers::Mask({"Plane"}));
+    return hit ? &hit->transform() : nullptr;
+}
 
 eng::Routine MyTools::SaveToPPath() {
     auto file = profile_file::ProfilePath(eng::DataFolders::Persistent());

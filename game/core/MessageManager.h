@@ -1,0 +1,198 @@
+#pragma once
+// The message bus: one process-wide map from LocalMsg to a chain of handlers, called at once
+// in registration order by BroadCast. Main thread only, no queue, no log.
+//
+//   MessageManager::Ins().AddMessageListen(LocalMsg::CloseSound, this, &RoleManager::OnCloseSound);
+//   MessageManager::Ins().BroadCast(LocalMsg::CloseSound, true);
+//   MessageManager::Ins().BroadCast<float>(LocalMsg::UnderSpeedMonster, 0.5);
+//
+// A handler is the pair (receiving object, method) (or a plain function): a handler made anew
+// from the same pair is equal to the registered one, so it removes it. The payload kind of a
+// chain is the list of the handler's parameter types (without const and &); a string literal
+// broadcasts as std::string. Rules:
+//   Add:     a chain of another kind is replaced by a chain holding only the new handler.
+//   Remove:  takes out the most recent equal registration; a chain of another kind ends empty.
+//   Send:    a chain of another kind, or an empty one, is not called. The handlers called are
+//            the chain as it stood when the broadcast began; nested broadcasts are fine.
+// A handler whose receiving object is a scene object or component that has since been destroyed
+// is skipped, so a listener that was not removed can never be called on a dead object.
+#include <array>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "game/core/LocalMsg.h"
+#include "game/core/Singleton.h"
+
+namespace msg_detail {
+
+template <class M>
+struct MethodTraits;
+template <class C, class... A>
+struct MethodTraits<void (C::*)(A...)> {
+    using Class = C;
+    using Payload = std::tuple<std::decay_t<A>...>;
+    static constexpr size_t arity = sizeof...(A);
+};
+template <class C, class... A>
+struct MethodTraits<void (C::*)(A...) const> {
+    using Class = const C;
+    using Payload = std::tuple<std::decay_t<A>...>;
+    static constexpr size_t arity = sizeof...(A);
+};
+
+/// What a broadcast argument travels as: a string literal or char pointer as std::string.
+template <class T>
+using Arg = std::conditional_t<std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>,
+                               std::string, std::decay_t<T>>;
+
+struct Handler {
+    const void* obj = nullptr;
+    std::type_index fnType = typeid(void);
+    std::array<unsigned char, 32> fnBytes{};
+    std::function<bool()> alive;             // empty: always alive
+    std::function<void(const void*)> call;   // argument: the payload tuple
+
+    bool SameAs(const Handler& o) const { return obj == o.obj && fnType == o.fnType && fnBytes == o.fnBytes; }
+};
+
+template <class F>
+void StoreBytes(Handler& h, const F& fn) {
+    static_assert(sizeof(F) <= sizeof(h.fnBytes), "method pointer too large");
+    std::memcpy(h.fnBytes.data(), &fn, sizeof(F));
+    h.fnType = typeid(F);
+}
+
+struct Chain {
+    std::type_index kind = typeid(void);
+    std::shared_ptr<const std::vector<Handler>> list = std::make_shared<const std::vector<Handler>>();
+};
+
+}  // namespace msg_detail
+
+class MessageManager : public Singleton<MessageManager> {
+public:
+    /// Appends (obj, method) to the chain of `name`; `method` takes one or two arguments.
+    template <class C, class M>
+        requires std::is_member_function_pointer_v<M>
+    void AddMessageListen(LocalMsg name, C* obj, M method) {
+        Add(name, MakeHandler(obj, method), typeid(typename msg_detail::MethodTraits<M>::Payload));
+    }
+    /// Appends a plain function (one or two arguments).
+    template <class... A>
+    void AddMessageListen(LocalMsg name, void (*fn)(A...)) {
+        Add(name, MakeHandler(fn), typeid(std::tuple<std::decay_t<A>...>));
+    }
+
+    /// Removes the most recent registration equal to (obj, method) from the chain of `name`.
+    template <class C, class M>
+        requires std::is_member_function_pointer_v<M>
+    void RemoveMessageListen(LocalMsg name, C* obj, M method) {
+        Remove(name, MakeHandler(obj, method), typeid(typename msg_detail::MethodTraits<M>::Payload));
+    }
+    template <class... A>
+    void RemoveMessageListen(LocalMsg name, void (*fn)(A...)) {
+        Remove(name, MakeHandler(fn), typeid(std::tuple<std::decay_t<A>...>));
+    }
+
+    /// Calls every handler of `name` with the payload (one argument form).
+    template <class T>
+    void BroadCast(LocalMsg name, const T& obj) {
+        Send(name, std::tuple<msg_detail::Arg<T>>(obj));
+    }
+    /// Two-argument form.
+    template <class T1, class T2>
+    void BroadCast(LocalMsg name, const T1& obj, const T2& obj2) {
+        Send(name, std::tuple<msg_detail::Arg<T1>, msg_detail::Arg<T2>>(obj, obj2));
+    }
+
+    /// True once `name` has had a registration (the entry then stays for the run).
+    bool HasEntry(LocalMsg name) const { return dic_Msg.count(name) != 0; }
+    /// Handlers in the chain of `name` (0 when none).
+    size_t ListenerCount(LocalMsg name) const {
+        auto it = dic_Msg.find(name);
+        return it == dic_Msg.end() ? 0 : it->second.list->size();
+    }
+    /// Forgets every chain (tests only: the game's bus lives for the whole run).
+    void ResetForTests() { dic_Msg.clear(); }
+
+private:
+    template <class C, class M>
+    static msg_detail::Handler MakeHandler(C* obj, M method) {
+        using Tr = msg_detail::MethodTraits<M>;
+        static_assert(Tr::arity == 1 || Tr::arity == 2, "a bus handler takes one or two arguments");
+        using Target = typename Tr::Class;
+        using Payload = typename Tr::Payload;
+        msg_detail::Handler h;
+        h.obj = static_cast<const void*>(obj);
+        msg_detail::StoreBytes(h, method);
+        Target* target = obj;
+        if constexpr (std::is_base_of_v<eng::Object, std::remove_const_t<Target>>) {
+            eng::Ref<std::remove_const_t<Target>> life(const_cast<std::remove_const_t<Target>*>(target));
+            h.alive = [life] { return static_cast<bool>(life); };
+        }
+        h.call = [target, method](const void* args) {
+            std::apply([&](const auto&... a) { (target->*method)(a...); }, *static_cast<const Payload*>(args));
+        };
+        return h;
+    }
+    template <class... A>
+    static msg_detail::Handler MakeHandler(void (*fn)(A...)) {
+        static_assert(sizeof...(A) == 1 || sizeof...(A) == 2, "a bus handler takes one or two arguments");
+        using Payload = std::tuple<std::decay_t<A>...>;
+        msg_detail::Handler h;
+        msg_detail::StoreBytes(h, fn);
+        h.call = [fn](const void* args) { std::apply([&](const auto&... a) { fn(a...); }, *static_cast<const Payload*>(args)); };
+        return h;
+    }
+
+    void Add(LocalMsg name, msg_detail::Handler h, std::type_index kind) {
+        auto it = dic_Msg.find(name);
+        if (it == dic_Msg.end() || it->second.kind != kind || it->second.list->empty()) {
+            // A new id, an empty chain, or one of another kind: the chain starts again.
+            dic_Msg[name] = msg_detail::Chain{kind, std::make_shared<const std::vector<msg_detail::Handler>>(1, std::move(h))};
+            return;
+        }
+        auto next = std::make_shared<std::vector<msg_detail::Handler>>(*it->second.list);
+        next->push_back(std::move(h));
+        it->second.list = std::move(next);
+    }
+
+    void Remove(LocalMsg name, const msg_detail::Handler& h, std::type_index kind) {
+        auto it = dic_Msg.find(name);
+        if (it == dic_Msg.end()) return;
+        if (it->second.kind != kind) {
+            it->second.list = std::make_shared<const std::vector<msg_detail::Handler>>();
+            return;
+        }
+        const auto& cur = *it->second.list;
+        for (size_t i = cur.size(); i-- > 0;) {
+            if (!cur[i].SameAs(h)) continue;
+            auto next = std::make_shared<std::vector<msg_detail::Handler>>(cur);
+            next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+            it->second.list = std::move(next);
+            return;
+        }
+    }
+
+    template <class Payload>
+    void Send(LocalMsg name, const Payload& args) {
+        auto it = dic_Msg.find(name);
+        if (it == dic_Msg.end()) return;
+        if (it->second.kind != std::type_index(typeid(Payload))) return;
+        auto snapshot = it->second.list;  // handlers added or removed meanwhile wait for the next broadcast
+        for (const auto& h : *snapshot) {
+            if (h.alive && !h.alive()) continue;
+            h.call(&args);
+        }
+    }
+
+    std::map<LocalMsg, msg_detail::Chain> dic_Msg;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// MusicManagers: a scene component holding a list of sound clips from its data
+// ({ "type": "MusicManagers", "audiosList": ["Atk", "Winner"] }, names in Music/).
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "game/core/StandIns.h"
+
+class MusicManagers : public eng::Component {
+public:
+    static MusicManagers* ins;
+    std::vector<std::shared_ptr<parts::AudioClip>> audiosList;
+
+    void Load(const nlohmann::json& data, const eng::TemplateContext& ctx) override;
+
+private:
+    void Start() override { ins = this; }
+    void Update() override {}
+    void OnDestroy() override {
+        if (ins == this) ins = nullptr;
+    }
+};
