@@ -2,7 +2,8 @@
 // name and size under it, drawn headless into a PNG, so the art can be looked over at a glance.
 //   snooze-tool contact-sheet <folder> <out.png> [--page N] [--per-page K] [--cols C] [--cell PX]
 // The pictures are decoded exactly as the game decodes them (.svg first, then .png). Each one
-// sits on a checkerboard so transparency shows; a picture the decoder leaves empty (no visible
+// sits on a checkerboard so transparency shows, enlarged by whole pixels to fill its cell (its own
+// size is printed under it); a picture the decoder leaves empty (no visible
 // pixel) gets a red frame, a flat one (a single colour) an orange frame, and both are listed on
 // standard output. --page 0 puts everything on one tall sheet.
 #include <SDL.h>
@@ -192,8 +193,8 @@ int RunContactSheet(const Args& args) {
                                  {shade, shade, shade, 1});
             }
         if (e.tex) {
-            // Small pictures are enlarged up to 2x, large ones shrink to fit; whole pixels when enlarged.
-            float scale = std::min({static_cast<float>(cell) / e.tex->width(), static_cast<float>(cell) / e.tex->height(), 2.f});
+            // Small pictures are enlarged by whole pixels to fill the cell, large ones shrink to fit.
+            float scale = std::min(static_cast<float>(cell) / e.tex->width(), static_cast<float>(cell) / e.tex->height());
             if (scale > 1) scale = std::floor(scale);
             float w = e.tex->width() * scale, h = e.tex->height() * scale;
             device->DrawTexture(*e.tex, nullptr, {cx + pad + (cell - w) / 2, cy + pad + (cell - h) / 2, w, h});
