@@ -1,6 +1,7 @@
-// snooze-tool demo: a small scene that exercises the renderer — a baked tile floor, sorted
-// sprites, a hero walking a loop with the camera following it inside a polygon, a spark
-// burst, a health bar and a Chinese label, with a shake now and then.
+// snooze-tool demo: a small scene that exercises the renderer, physics and sound — a baked tile
+// floor, sorted sprites, a hero (a physics body driven by velocity) walking a loop with the camera
+// following it inside the room's polygon collider, a spark burst with a sound and a shake every
+// two seconds, a health bar and a Chinese label.
 //   snooze-tool demo [--headless] [--frames N] [--screenshot out.png]
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,9 @@
 #include "ToolCommand.h"
 #include "engine/Engine.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -38,28 +42,39 @@ const char* kBed = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height=
 const char* kSpark = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">
 <circle cx="8" cy="8" r="7" fill="#ffe680"/></svg>)";
 
-// Walks its object around an ellipse.
+// Walks its body around an ellipse: the velocity follows the curve, with a pull back onto it.
 struct Walker : eng::Component {
     eng::Vec2 centre{0, 0}, radius{9, 14};
     float speed = 0.35f, t = 0;
+    eng::Rigidbody2D* body = nullptr;
+    eng::Vec2 At(float a) const { return {centre.x + radius.x * std::cos(a), centre.y + radius.y * std::sin(a)}; }
     void Update() override {
         t += eng::Time::DeltaTime() * speed;
-        transform().SetPosition({centre.x + radius.x * std::cos(t), centre.y + radius.y * std::sin(t)});
+        if (!body) return;
+        eng::Vec2 p = At(t), here = body->position();
+        body->SetVelocity({-radius.x * std::sin(t) * speed + 4 * (p.x - here.x),
+                           radius.y * std::cos(t) * speed + 4 * (p.y - here.y)});
     }
 };
 
-// A spark burst and a camera shake every two seconds.
+// A spark burst, a sound and a camera shake every two seconds.
 struct Pulse : eng::Component {
     eng::ParticleSystem* sparks = nullptr;
     eng::FollowCamera* follow = nullptr;
+    eng::AudioSource* sound = nullptr;
     float timer = 0.5f;
+    int fired = 0, sounded = 0;
     void Update() override {
         timer -= eng::Time::DeltaTime();
         if (timer > 0) return;
         timer = 2;
+        ++fired;
         if (sparks) sparks->Play();
         if (follow) follow->GenerateImpulse();
-        // Sound: the audio module plays a "pop" here once it lands.
+        if (sound && sound->clip()) {
+            sound->Play();
+            if (sound->isPlaying()) ++sounded;
+        }
     }
 };
 
@@ -118,7 +133,11 @@ int RunDemo(const Args& args) {
     hero->transform().SetLocalScale({1.2f, 1.2f});
     hero->AddComponent<eng::SpriteRenderer>()->sprite = eng::Sprite::FromMemory(kHero, true);
     hero->GetComponent<eng::SpriteRenderer>()->sortingOrder = 10;
-    hero->AddComponent<Walker>();
+    hero->transform().SetPosition({9, 0});
+    auto* heroBody = hero->AddComponent<eng::Rigidbody2D>();
+    heroBody->SetFixedRotation(true);
+    hero->AddComponent<eng::CircleCollider2D>()->SetRadius(0.45f);
+    hero->AddComponent<Walker>()->body = heroBody;
     auto* sparks = scene.CreateGameObject("Sparks", &hero->transform())->AddComponent<eng::ParticleSystem>();
     sparks->sprite = eng::Sprite::FromMemory(kSpark, true);
     sparks->count = 24;
@@ -134,11 +153,20 @@ int RunDemo(const Args& args) {
     auto* follow = camObj->AddComponent<eng::FollowCamera>();
     follow->SetTarget(hero);
     follow->damping = 0.25f;
-    // An eight-sided room a little smaller than the floor: the camera never shows the void.
-    follow->SetBoundsPolygon({{-11, -20}, {11, -20}, {15, -14}, {15, 14}, {11, 20}, {-11, 20}, {-15, 14}, {-15, -14}});
-    auto* pulse = scene.CreateGameObject("Pulse")->AddComponent<Pulse>();
+    // An eight-sided room a little smaller than the floor, a trigger collider the hero walks
+    // inside: the camera is confined to its outline and never shows the void.
+    auto* room = scene.CreateGameObject("Room")->AddComponent<eng::PolygonCollider2D>();
+    room->SetPoints({{-11, -20}, {11, -20}, {15, -14}, {15, 14}, {11, 20}, {-11, 20}, {-15, 14}, {-15, -14}});
+    room->SetTrigger(true);
+    follow->SetBoundsPolygon(room->WorldPoints());
+    auto* pulseObj = scene.CreateGameObject("Pulse");
+    auto* pulse = pulseObj->AddComponent<Pulse>();
     pulse->sparks = sparks;
     pulse->follow = follow;
+    // The build chime of the game (a generated clip in Music/).
+    pulse->sound = pulseObj->AddComponent<eng::AudioSource>();
+    pulse->sound->SetClip("Music/CreateBuild");
+    pulse->sound->SetVolume(0.6f);
 
     // Screen-space layer: a health bar over the hero and the greeting.
     renderer->AddLayer("demo-ui", 100, [hero, cam](eng::RenderDevice& d, eng::Scene&) {
@@ -156,12 +184,13 @@ int RunDemo(const Args& args) {
         if (frames >= 0 && ++n >= frames) break;
     }
     if (!shot.empty() && !renderer->SaveScreenshot(shot)) return 1;
-    std::printf("demo: %d frames, %d draw calls in the last\n", n, renderer->lastDrawCalls());
+    std::printf("demo: %d frames, %d draw calls in the last, %d pulses, %d sounds on the %s audio backend\n", n,
+                renderer->lastDrawCalls(), pulse->fired, pulse->sounded, eng::Audio::Backend().name());
     return 0;
 }
 
 ToolCommand reg{"demo", "[--headless] [--frames N] [--screenshot out.png]",
-                "a small scene of sprites, a following camera and a Chinese label", &RunDemo};
+                "a small scene of sprites, a physics body with a following camera, a sound and a Chinese label", &RunDemo};
 
 }  // namespace
 }  // namespace tool
