@@ -16,15 +16,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (IsDestroyed() || !owner_) return;
-    bool want = on && awoken_ && owner_->activeInHierarchy() && !destroyQueued_;
-    if (want && !enabledNotified_) {
-        enabledNotified_ = true;
-        OnEnable();
-    } else if (!want && enabledNotified_) {
-        enabledNotified_ = false;
-        OnDisable();
-    }
+    if (!IsDestroyed() && owner_) RefreshState(owner_->activeInHierarchy());
 }
 
 void Component::StartRoutine(Routine r) { scene().StartRoutine(this, std::move(r)); }

@@ -2,6 +2,8 @@
 // sheet of an asset folder (and its verdict on pictures that decode to nothing), and the demo.
 #include <gtest/gtest.h>
 
+#include "kit/ToolRun.h"
+
 #include <SDL_image.h>
 #include <unistd.h>
 
@@ -15,23 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-ToolRun RunTool(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + " " + std::string(SNOOZE_TOOL_PATH) + " " + args + " 2>&1";
-    ToolRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using testkit::RunTool;
+using testkit::ToolRun;
 
 fs::path TempDir(const std::string& name) {
     fs::path d = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));

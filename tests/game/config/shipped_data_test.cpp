@@ -1,6 +1,8 @@
 // The shipped balance: the tables hold together as a game, and the designer's check is clean.
 #include <gtest/gtest.h>
 
+#include "kit/ToolRun.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -19,23 +21,7 @@ std::string ReadShipped(const std::string& name) {
     return ss.str();
 }
 
-struct Run {
-    int status;
-    std::string out;
-};
-
-Run RunTool(const std::string& args) {
-    std::string cmd = std::string(SNOOZE_TOOL_PATH) + " " + args + " 2>&1";
-    Run r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using testkit::RunTool;
 
 }  // namespace
 

@@ -1,0 +1,15 @@
+#pragma once
+// Runs the built snooze-tool with arguments (and optional environment assignments in front)
+// and returns its exit status and everything it printed, standard error included.
+#include <string>
+
+namespace testkit {
+
+struct ToolRun {
+    int status = -1;  ///< exit status; -1 when it did not exit normally
+    std::string out;
+};
+
+ToolRun RunTool(const std::string& args, const std::string& env = "");
+
+}  // namespace testkit
