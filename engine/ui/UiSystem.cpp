@@ -97,8 +97,10 @@ struct Drawer {
         for (auto& c : g.components()) {
             auto* gr = dynamic_cast<Graphic*>(c.get());
             if (!gr || gr->IsDestroyed() || !gr->enabled() || !rt) continue;
-            if (!Overlaps(box, limit) && !dynamic_cast<Text*>(gr)) continue;  // labels may overflow their box
-            gr->Draw(UiDrawContext{painter, canvas, toScreen, alpha, scale});
+            // Labels may overflow their box, except out of a mask: one scrolled out of its list is
+            // not even rasterised.
+            if (!Overlaps(box, limit) && (clip || !dynamic_cast<Text*>(gr))) continue;
+            gr->Draw(UiDrawContext{painter, canvas, toScreen, alpha, scale, limit});
         }
         std::optional<Rect> inner = clip;
         bool masked = false;
