@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -351,6 +352,13 @@ void EventSystem::Process(Scene& scene) {
             }
         }
     }
+}
+
+void InstallUi(Scene& scene) {
+    Input::Of(scene);
+    EventSystem::For(scene);
+    UiSystem::For(scene);
+    TweenSystem::For(scene);
 }
 
 // ---- registry ----------------------------------------------------------------------------
