@@ -94,3 +94,20 @@ void BM_OverlapCircles50(benchmark::State& state) {
 BENCHMARK(BM_OverlapCircles50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+// As a turret asks: the same step, the 50 queries on the characters' layer only.
+void BM_PhysicsStepRoleQueries(benchmark::State& state) {
+    Match m;
+    auto* world = m.scene.GetSystem<eng::PhysicsWorld>();
+    std::array<eng::Collider2D*, 64> hits{};
+    for (auto _ : state) {
+        m.KeepInside();
+        world->FixedStep(m.scene, 0.02f);
+        for (int q = 0; q < 50; ++q)
+            benchmark::DoNotOptimize(
+                eng::Physics2D::OverlapCircle(m.movers[static_cast<size_t>(q) * 4]->position(), 4, 1u << 2, hits));
+    }
+}
+BENCHMARK(BM_PhysicsStepRoleQueries)->Unit(benchmark::kMicrosecond);
+}  // namespace
