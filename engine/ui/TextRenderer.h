@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Math.h"
 
 namespace eng {
 

@@ -50,7 +50,9 @@ void Selectable::Update() {
 void Selectable::OnPointerDown(const PointerEvent&) {
     if (IsInteractable()) pressed_ = true;
 }
-void Selectable::OnPointerUp(const PointerEvent&) { pressed_ = false; }
+void Selectable::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+}
 
 void Selectable::Load(const nlohmann::json& d, const TemplateContext& ctx) {
     ui_json::ReadBool(d, "interactable", interactable);
@@ -267,7 +269,8 @@ void LayoutGroup::Load(const nlohmann::json& d, const TemplateContext&) {
     ui_json::ReadFloat(d, "spacing", spacing);
     std::string a;
     ui_json::ReadString(d, "childAlignment", a);
-    if (!a.empty() && !TextAnchorFromName(a, childAlignment)) Log::Error("LayoutGroup: unknown childAlignment {}", a);
+    if (!a.empty() && !TextAnchorFromName(a, childAlignment))
+        Log::Error("LayoutGroup: unknown childAlignment {}", a);
     ui_json::ReadBool(d, "controlChildWidth", controlChildWidth);
     ui_json::ReadBool(d, "controlChildHeight", controlChildHeight);
     ui_json::ReadBool(d, "fitContent", fitContent);

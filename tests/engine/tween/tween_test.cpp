@@ -115,7 +115,10 @@ TEST(Tween, EndlessLoopsRestartOrGoBackAndForth) {
     auto* a = w.Create("a");
     auto* b = w.Create("b");
     int done = 0;
-    Tween::MoveX(a->transform(), 1, 0.4f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart).OnComplete([&] { ++done; });
+    Tween::MoveX(a->transform(), 1, 0.4f)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Restart)
+        .OnComplete([&] { ++done; });
     Tween::MoveX(b->transform(), 1, 0.4f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
     w.Step(6);  // 0.6 s: second loop, half way
     EXPECT_NEAR(a->transform().position().x, 0.5f, 1e-4);
@@ -228,7 +231,9 @@ TEST(Sequence, EndlessRestartLoopAndYoyo) {
     EXPECT_NEAR(go->transform().localScale().y, 1.5f, 1e-4);
 
     auto* b = w.Create("b");
-    Tween::NewSequence().Append(Tween::MoveX(b->transform(), 4, 0.4f).SetEase(Ease::Linear)).SetLoops(-1, LoopType::Yoyo);
+    Tween::NewSequence()
+        .Append(Tween::MoveX(b->transform(), 4, 0.4f).SetEase(Ease::Linear))
+        .SetLoops(-1, LoopType::Yoyo);
     w.Step(5);
     EXPECT_NEAR(b->transform().position().x, 3, 1e-4);
 }

@@ -21,8 +21,8 @@ TEST_F(UiTest, ScalerExpandsOrShrinksToTheReference) {
     using M = CanvasScaler::ScreenMatchMode;
     const ScalerCase cases[] = {
         {{720, 1280}, M::Expand, 1, {720, 1280}},
-        {{1440, 3200}, M::Shrink, 2.5f, {576, 1280}},    // tall phone: the width is cropped to fit the height
-        {{1440, 3200}, M::Expand, 2, {720, 1600}},       // ... or all of the reference shows and the canvas grows
+        {{1440, 3200}, M::Shrink, 2.5f, {576, 1280}},  // tall phone: the width is cropped to fit the height
+        {{1440, 3200}, M::Expand, 2, {720, 1600}},  // ... or all of the reference shows and the canvas grows
         {{3200, 1440}, M::Expand, 1.125f, {3200 / 1.125f, 1280}},
         {{1080, 1920}, M::Expand, 1.5f, {720, 1280}},
         {{1080, 2400}, M::Expand, 1.5f, {720, 1600}},
@@ -368,8 +368,8 @@ TEST_F(UiTest, FillAmountCutsTheBarFromItsOrigin) {
         int origin;
         float left, right, u0, uw;
     };
-    for (Case c : {Case{0.25f, 0, 260, 310, 0, 0.25f}, Case{0.25f, 1, 410, 460, 0.75f, 0.25f}, Case{1, 0, 260, 460, 0, 1},
-                   Case{1.5f, 0, 260, 460, 0, 1}}) {
+    for (Case c : {Case{0.25f, 0, 260, 310, 0, 0.25f}, Case{0.25f, 1, 410, 460, 0.75f, 0.25f},
+                   Case{1, 0, 260, 460, 0, 1}, Case{1.5f, 0, 260, 460, 0, 1}}) {
         img->SetFillAmount(c.fill);
         img->fillOrigin = c.origin;
         uitest::RecordingPainter p;
@@ -431,7 +431,8 @@ TEST_F(UiTest, SpritesNativeSizeAndPreservedAspect) {
 TEST(RichText, ColourSpansSplitTheText) {
     Color base{0.1f, 0.2f, 0.3f, 1};
     Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
-    auto runs = TextRenderer::ParseRich("获得<color=#ff0000>60</color>金<color=#00ff00>外<color=#ff0000>内</color></color>", base);
+    auto runs = TextRenderer::ParseRich(
+        "获得<color=#ff0000>60</color>金<color=#00ff00>外<color=#ff0000>内</color></color>", base);
     std::vector<TextRun> want{{"获得", base}, {"60", red}, {"金", base}, {"外", green}, {"内", red}};
     EXPECT_EQ(runs, want);
     // Broken or unknown tags stay as written; a stray close tag too.
