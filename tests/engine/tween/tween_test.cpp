@@ -76,9 +76,12 @@ TEST(Tween, DelayAndScaledTime) {
     EXPECT_NEAR(go->transform().position().x, 5, 1e-4);
 
     Tween::MoveX(go->transform(), 9, 0.2f).SetEase(Ease::Linear);
+    auto* paused = w.Create("pause menu");
+    Tween::ScaleY(paused->transform(), 3, 0.2f).SetUpdate(true);  // real time: runs while the game is paused
     Time::SetTimeScale(0);
     w.Step(5);
     EXPECT_NEAR(go->transform().position().x, 5, 1e-4);
+    EXPECT_EQ(paused->transform().localScale().y, 3);
     Time::SetTimeScale(1);
     w.Step(1);
     EXPECT_NEAR(go->transform().position().x, 7, 1e-4);

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "UiFixture.h"
+#include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 
@@ -553,4 +554,46 @@ TEST_F(UiTest, FadesReachTheirAlpha) {
     DestroyImmediate(img);
     w.Step(60);  // dies quietly with the image
     EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(UiTest, TemplateFieldsLoadAndGraphicsGetARectTransformOfTheirOwn) {
+    auto j = nlohmann::json::parse(R"({"name": "Panel", "components": [
+        {"type": "RectTransform", "stretch": true}, {"type": "CanvasGroup", "alpha": 0.5, "interactable": false},
+        {"type": "VerticalLayoutGroup", "padding": 6, "spacing": 3, "childAlignment": "UpperCenter"}],
+      "children": [
+        {"name": "img", "components": [{"type": "Image", "color": [1, 0, 0, 0.5], "imageType": "Filled",
+           "fillMethod": "Vertical", "fillOrigin": 1, "fillAmount": 2, "raycastTarget": false}]},
+        {"name": "txt", "components": [{"type": "RectTransform", "size": [200, 40]},
+           {"type": "Text", "text": "提示", "fontSize": 30, "alignment": "LowerRight", "wrap": false, "color": "#00ff00"}]},
+        {"name": "btn", "components": [{"type": "RectTransform"}, {"type": "Button", "interactable": false, "targetGraphic": "img"}]}]})");
+    GameObject* p = InstantiateJson(j, &canvasObj->transform());
+    ASSERT_NE(p, nullptr);
+    auto* img = p->transform().Find("img")->gameObject().GetComponent<Image>();
+    EXPECT_NE(img->GetComponent<RectTransform>(), nullptr);  // added by the image itself
+    EXPECT_EQ(img->color, (Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(img->type, Image::Type::Filled);
+    EXPECT_EQ(img->fillMethod, Image::FillMethod::Vertical);
+    EXPECT_EQ(img->fillOrigin, 1);
+    EXPECT_FLOAT_EQ(img->fillAmount, 1);  // clamped
+    EXPECT_FALSE(img->raycastTarget);
+    auto* txt = p->transform().Find("txt")->gameObject().GetComponent<Text>();
+    EXPECT_EQ(txt->text(), "提示");
+    EXPECT_EQ(txt->alignment, TextAnchor::LowerRight);
+    EXPECT_FALSE(txt->wrap);
+    EXPECT_EQ(txt->color, (Color{0, 1, 0, 1}));
+    auto* btn = p->transform().Find("btn")->gameObject().GetComponent<Button>();
+    EXPECT_FALSE(btn->interactable);
+    EXPECT_EQ(btn->targetGraphic.get(), img);
+    auto* grp = p->GetComponent<CanvasGroup>();
+    EXPECT_FLOAT_EQ(grp->alpha, 0.5f);
+    EXPECT_FALSE(grp->interactable);
+    auto* v = p->GetComponent<VerticalLayoutGroup>();
+    EXPECT_FLOAT_EQ(v->paddingLeft, 6);
+    EXPECT_FLOAT_EQ(v->paddingBottom, 6);
+    EXPECT_EQ(v->childAlignment, TextAnchor::UpperCenter);
+    ui->Layout(w.scene());
+    EXPECT_EQ(p->GetComponent<RectTransform>()->size(), (Vec2{720, 1280}));
+    // Column from the top: img (100 high) then txt after 3 of spacing, centred across.
+    EXPECT_NEAR(txt->transform().localPosition().y, 640 - 6 - 100 - 3 - 20, 1e-3);
+    EXPECT_NEAR(txt->transform().localPosition().x, 0, 1e-3);
 }
