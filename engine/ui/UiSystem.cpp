@@ -388,6 +388,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<RichText>("RichText");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Toggle>("Toggle");
+    ComponentRegistry::Register<ToggleGroup>("ToggleGroup");
     ComponentRegistry::Register<ScrollRect>("ScrollRect");
     ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
     ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");

@@ -597,3 +597,31 @@ TEST_F(UiTest, TemplateFieldsLoadAndGraphicsGetARectTransformOfTheirOwn) {
     EXPECT_NEAR(txt->transform().localPosition().y, 640 - 6 - 100 - 3 - 20, 1e-3);
     EXPECT_NEAR(txt->transform().localPosition().x, 0, 1e-3);
 }
+
+TEST_F(UiTest, ToggleGroupKeepsOneOn) {
+    auto* chooser = w.Create("obj_com", &canvasObj->transform());
+    chooser->AddComponent<RectTransform>()->SetFixed({0.5f, 0.5f}, {720, 1280});
+    auto* group = chooser->AddComponent<ToggleGroup>();
+    auto make = [&](const char* name, float x, bool on) {
+        auto* t = Box(name, chooser, {x, 0}, {100, 100})->AddComponent<Toggle>();
+        t->SetGroup(group);
+        t->SetIsOnWithoutNotify(on);
+        return t;
+    };
+    Toggle* normal = make("tog_con", -100, true);
+    Toggle* endless = make("tog_endless", 100, false);
+    std::vector<std::string> heard;
+    normal->onValueChanged.AddListener([&](bool on) { heard.push_back(on ? "con on" : "con off"); });
+    endless->onValueChanged.AddListener([&](bool on) { heard.push_back(on ? "endless on" : "endless off"); });
+    Tap({100, 0});
+    EXPECT_EQ(heard, (std::vector<std::string>{"con off", "endless on"}));
+    EXPECT_EQ(group->ActiveToggle(), endless);
+    Tap({100, 0});  // the one that is on stays on
+    EXPECT_TRUE(endless->isOn());
+    group->allowSwitchOff = true;
+    Tap({100, 0});
+    EXPECT_EQ(group->ActiveToggle(), nullptr);
+    Tap({-100, 0});
+    EXPECT_EQ(group->ActiveToggle(), normal);
+    EXPECT_EQ(heard.back(), "con on");
+}
