@@ -1,5 +1,6 @@
 // snooze-tool preview: renders a UI or world template to a PNG, headless.
-//   snooze-tool preview <template> <out.png> [--frames N] [--drag X1 Y1 X2 Y2]... [--tap X Y]... [--ortho SIZE]
+//   snooze-tool preview <template> <out.png> [--frames N] [--drag X1 Y1 X2 Y2]... [--tap X Y]... [--ortho
+//   SIZE]
 // <template> is an asset path ("UIPanel/SamplePanel") or a .json file anywhere. A template
 // without a Canvas that holds UI (RectTransforms) is put under a 720 x 1280 canvas; a world
 // template gets a camera at the origin when it brings none. Taps (screen pixels) are played
@@ -27,11 +28,15 @@ namespace tool {
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: snooze-tool preview <template> <out.png> [--frames N] [--drag X1 Y1 X2 Y2]... [--tap X Y]... [--ortho SIZE]\n");
+    std::fprintf(stderr,
+                 "usage: snooze-tool preview <template> <out.png> [--frames N] [--drag X1 Y1 X2 Y2]... "
+                 "[--tap X Y]... [--ortho SIZE]\n");
     return 2;
 }
 
-bool HasUi(eng::GameObject& g) { return !g.GetComponentsInChildren<eng::RectTransform>(true).empty(); }
+bool HasUi(eng::GameObject& g) {
+    return !g.GetComponentsInChildren<eng::RectTransform>(true).empty();
+}
 
 int RunPreview(const Args& args) {
     if (args.size() < 2) return Usage();
@@ -46,7 +51,8 @@ int RunPreview(const Args& args) {
         else if (args[i] == "--ortho" && i + 1 < args.size())
             ortho = static_cast<float>(std::atof(args[++i].c_str()));
         else if (args[i] == "--tap" && i + 2 < args.size()) {
-            float x = static_cast<float>(std::atof(args[i + 1].c_str())), y = static_cast<float>(std::atof(args[i + 2].c_str()));
+            float x = static_cast<float>(std::atof(args[i + 1].c_str())),
+                  y = static_cast<float>(std::atof(args[i + 2].c_str()));
             taps.push_back({x, y});
             i += 2;
         } else if (args[i] == "--drag" && i + 4 < args.size()) {
@@ -61,10 +67,8 @@ int RunPreview(const Args& args) {
     eng::Time::Reset();
     eng::Scene scene;
     eng::Renderer* renderer = eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
+    eng::InstallUi(scene);
     eng::Input& input = eng::Input::Of(scene);
-    eng::EventSystem::For(scene);
-    eng::UiSystem::For(scene);
-    eng::TweenSystem::For(scene);
 
     eng::GameObject* root = nullptr;
     if (templ.ends_with(".json") && std::filesystem::is_regular_file(templ)) {
@@ -111,7 +115,8 @@ int RunPreview(const Args& args) {
     return 0;
 }
 
-ToolCommand reg{"preview", "<template> <out.png> [--frames N] [--drag X1 Y1 X2 Y2]... [--tap X Y]... [--ortho SIZE]",
+ToolCommand reg{"preview",
+                "<template> <out.png> [--frames N] [--drag X1 Y1 X2 Y2]... [--tap X Y]... [--ortho SIZE]",
                 "renders a UI or world template to a PNG, headless", &RunPreview};
 
 }  // namespace

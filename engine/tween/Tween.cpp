@@ -282,7 +282,9 @@ template class TweenControls<Sequence>;
 
 namespace {
 
-SequenceCore* AsSeq(const std::shared_ptr<Core>& c) { return dynamic_cast<SequenceCore*>(c.get()); }
+SequenceCore* AsSeq(const std::shared_ptr<Core>& c) {
+    return dynamic_cast<SequenceCore*>(c.get());
+}
 
 bool Adoptable(const std::shared_ptr<Core>& seq, const std::shared_ptr<Core>& child) {
     if (!seq || !child || seq == child) return false;
@@ -394,61 +396,93 @@ float ShortestEnd(float from, float to) {
 
 Tweener Tween::Move(Transform& t, Vec2 to, float s) {
     Transform* p = &t;
-    return MakeValue<Vec2>(&t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->position(); },
-                           [p](Vec2 v) { p->SetPosition(v); }, to, s);
+    return MakeValue<Vec2>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->position(); },
+        [p](Vec2 v) { p->SetPosition(v); }, to, s);
 }
 Tweener Tween::MoveX(Transform& t, float to, float s) {
     Transform* p = &t;
-    return MakeValue<float>(&t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->position().x; },
-                            [p](float v) { p->SetPosition({v, p->position().y}); }, to, s);
+    return MakeValue<float>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->position().x; },
+        [p](float v) {
+            p->SetPosition({v, p->position().y});
+        },
+        to, s);
 }
 Tweener Tween::MoveY(Transform& t, float to, float s) {
     Transform* p = &t;
-    return MakeValue<float>(&t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->position().y; },
-                            [p](float v) { p->SetPosition({p->position().x, v}); }, to, s);
+    return MakeValue<float>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->position().y; },
+        [p](float v) {
+            p->SetPosition({p->position().x, v});
+        },
+        to, s);
 }
 Tweener Tween::Rotate(Transform& t, float deg, float s) {
     Transform* p = &t;
-    return MakeValue<float>(&t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->rotation(); },
-                            [p](float v) { p->SetRotation(v); }, deg, s, ShortestEnd);
+    return MakeValue<float>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->rotation(); },
+        [p](float v) { p->SetRotation(v); }, deg, s, ShortestEnd);
 }
 Tweener Tween::LocalMove(Transform& t, Vec2 to, float s) {
     Transform* p = &t;
-    return MakeValue<Vec2>(&t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localPosition(); },
-                           [p](Vec2 v) { p->SetLocalPosition(v); }, to, s);
+    return MakeValue<Vec2>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localPosition(); },
+        [p](Vec2 v) { p->SetLocalPosition(v); }, to, s);
 }
 Tweener Tween::LocalMoveX(Transform& t, float to, float s) {
     Transform* p = &t;
-    return MakeValue<float>(&t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localPosition().x; },
-                            [p](float v) { p->SetLocalPosition({v, p->localPosition().y}); }, to, s);
+    return MakeValue<float>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localPosition().x; },
+        [p](float v) {
+            p->SetLocalPosition({v, p->localPosition().y});
+        },
+        to, s);
 }
 Tweener Tween::LocalMoveY(Transform& t, float to, float s) {
     Transform* p = &t;
-    return MakeValue<float>(&t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localPosition().y; },
-                            [p](float v) { p->SetLocalPosition({p->localPosition().x, v}); }, to, s);
+    return MakeValue<float>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localPosition().y; },
+        [p](float v) {
+            p->SetLocalPosition({p->localPosition().x, v});
+        },
+        to, s);
 }
 Tweener Tween::LocalRotate(Transform& t, float deg, float s) {
     Transform* p = &t;
-    return MakeValue<float>(&t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localRotation(); },
-                            [p](float v) { p->SetLocalRotation(v); }, deg, s, ShortestEnd);
+    return MakeValue<float>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localRotation(); },
+        [p](float v) { p->SetLocalRotation(v); }, deg, s, ShortestEnd);
 }
-Tweener Tween::Scale(Transform& t, float to, float s) { return Scale(t, Vec2{to, to}, s); }
+Tweener Tween::Scale(Transform& t, float to, float s) {
+    return Scale(t, Vec2{to, to}, s);
+}
 Tweener Tween::Scale(Transform& t, Vec2 to, float s) {
     Transform* p = &t;
-    return MakeValue<Vec2>(&t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localScale(); },
-                           [p](Vec2 v) { p->SetLocalScale(v); }, to, s);
+    return MakeValue<Vec2>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localScale(); },
+        [p](Vec2 v) { p->SetLocalScale(v); }, to, s);
 }
 Tweener Tween::ScaleX(Transform& t, float to, float s) {
     Transform* p = &t;
-    return MakeValue<float>(&t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localScale().x; },
-                            [p](float v) { p->SetLocalScale({v, p->localScale().y}); }, to, s);
+    return MakeValue<float>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localScale().x; },
+        [p](float v) {
+            p->SetLocalScale({v, p->localScale().y});
+        },
+        to, s);
 }
 Tweener Tween::ScaleY(Transform& t, float to, float s) {
     Transform* p = &t;
-    return MakeValue<float>(&t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localScale().y; },
-                            [p](float v) { p->SetLocalScale({p->localScale().x, v}); }, to, s);
+    return MakeValue<float>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localScale().y; },
+        [p](float v) {
+            p->SetLocalScale({p->localScale().x, v});
+        },
+        to, s);
 }
-Tweener Tween::To(std::function<float()> get, std::function<void(float)> set, float to, float s, Object* link) {
+Tweener Tween::To(std::function<float()> get, std::function<void(float)> set, float to, float s,
+                  Object* link) {
     int id = 0;
     if (auto* go = dynamic_cast<GameObject*>(link)) id = go->GetInstanceID();
     if (auto* c = dynamic_cast<Component*>(link)) id = c->gameObject().GetInstanceID();
@@ -457,8 +491,9 @@ Tweener Tween::To(std::function<float()> get, std::function<void(float)> set, fl
 
 Tweener Tween::AnchorPos(RectTransform& rect, Vec2 to, float s) {
     RectTransform* p = &rect;
-    return MakeValue<Vec2>(p, p->gameObject().GetInstanceID(), [p] { return p->anchoredPosition(); },
-                           [p](Vec2 v) { p->SetAnchoredPosition(v); }, to, s);
+    return MakeValue<Vec2>(
+        p, p->gameObject().GetInstanceID(), [p] { return p->anchoredPosition(); },
+        [p](Vec2 v) { p->SetAnchoredPosition(v); }, to, s);
 }
 
 Sequence Tween::NewSequence() {

@@ -41,7 +41,8 @@ struct Core {
     bool Infinite() const { return loops < 0; }
     /// Delay plus every loop; infinity for endless loops.
     double Total() const {
-        return Infinite() ? std::numeric_limits<double>::infinity() : double(delay) + double(ContentLength()) * loops;
+        return Infinite() ? std::numeric_limits<double>::infinity()
+                          : double(delay) + double(ContentLength()) * loops;
     }
     virtual float ContentLength() const { return duration; }
 
@@ -95,9 +96,9 @@ struct ValueCore : Core {
 struct SequenceCore : Core {
     struct Item {
         double start = 0;
-        std::shared_ptr<Core> tween;      // or
+        std::shared_ptr<Core> tween;  // or
         std::function<void()> callback;
-        bool done = false;               // tween completed / callback fired in this play of the content
+        bool done = false;  // tween completed / callback fired in this play of the content
     };
     std::vector<Item> items;
     double length = 0;

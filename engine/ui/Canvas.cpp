@@ -37,16 +37,22 @@ RectTransform& Canvas::rectTransform() {
     return *rt;
 }
 
-void Canvas::Awake() { rectTransform(); }
+void Canvas::Awake() {
+    rectTransform();
+}
 
-void Canvas::Load(const nlohmann::json& d, const TemplateContext&) { ui_json::ReadInt(d, "sortingOrder", sortingOrder); }
+void Canvas::Load(const nlohmann::json& d, const TemplateContext&) {
+    ui_json::ReadInt(d, "sortingOrder", sortingOrder);
+}
 
 float CanvasScaler::ScaleFor(Vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     float sx = screen.x / referenceResolution.x, sy = screen.y / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(sx, sy);
-        case ScreenMatchMode::Shrink: return std::max(sx, sy);
+        case ScreenMatchMode::Expand:
+            return std::min(sx, sy);
+        case ScreenMatchMode::Shrink:
+            return std::max(sx, sy);
         case ScreenMatchMode::MatchWidthOrHeight: {
             float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
             return std::pow(2.f, std::log2(sx) * (1 - m) + std::log2(sy) * m);

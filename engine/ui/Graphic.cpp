@@ -14,8 +14,8 @@
 namespace eng {
 
 bool TextAnchorFromName(const std::string& n, TextAnchor& out) {
-    static const char* kNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const char* kNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                   "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     for (int i = 0; i < 9; ++i)
         if (n == kNames[i]) {
             out = static_cast<TextAnchor>(i);
@@ -30,7 +30,9 @@ RectTransform& Graphic::rectTransform() {
     return *rt;
 }
 
-void Graphic::Awake() { rectTransform(); }
+void Graphic::Awake() {
+    rectTransform();
+}
 
 void Graphic::Load(const nlohmann::json& d, const TemplateContext&) {
     ui_json::ReadColor(d, "color", color);
@@ -42,13 +44,23 @@ Color Graphic::DrawColor(const UiDrawContext& ctx) const {
     return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * ctx.alpha};
 }
 
-void Graphic::DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const Texture* tex, const IntRect* src) {
+void Graphic::DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const Texture* tex,
+                       const IntRect* src) {
     if (r.w <= 0 || r.h <= 0 || c.a <= 0.001f) return;
     UiQuad q;
     q.corners[0] = ctx.localToScreen.Apply({r.x, r.y + r.h});
     q.corners[1] = ctx.localToScreen.Apply({r.x + r.w, r.y + r.h});
     q.corners[2] = ctx.localToScreen.Apply({r.x + r.w, r.y});
     q.corners[3] = ctx.localToScreen.Apply({r.x, r.y});
+    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+    for (const Vec2& v : q.corners) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    const Rect& k = ctx.clip;
+    if (x1 <= k.x || x0 >= k.x + k.w || y1 <= k.y || y0 >= k.y + k.h) return;  // nothing of it shows
     q.uv = uv;
     q.color = c;
     q.texture = tex;
@@ -58,9 +70,13 @@ void Graphic::DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const
 
 // ---- Image -------------------------------------------------------------------------------
 
-void Image::SetSprite(std::string_view path) { sprite = path.empty() ? nullptr : LoadSprite(path); }
+void Image::SetSprite(std::string_view path) {
+    sprite = path.empty() ? nullptr : LoadSprite(path);
+}
 
-void Image::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.f, 1.f); }
+void Image::SetFillAmount(float f) {
+    fillAmount = std::clamp(f, 0.f, 1.f);
+}
 
 void Image::SetNativeSize() {
     if (!sprite || sprite->rect.w <= 0) return;
@@ -117,7 +133,8 @@ Rect Image::DrawnRect() const {
 void Image::Draw(const UiDrawContext& ctx) {
     Rect uv;
     Rect r = DrawnRect(uv);
-    DrawRect(ctx, r, uv, DrawColor(ctx), sprite ? sprite->texture.get() : nullptr, sprite ? &sprite->rect : nullptr);
+    DrawRect(ctx, r, uv, DrawColor(ctx), sprite ? sprite->texture.get() : nullptr,
+             sprite ? &sprite->rect : nullptr);
 }
 
 void Image::Load(const nlohmann::json& d, const TemplateContext& ctx) {
@@ -150,10 +167,13 @@ const TextLabel& Text::BuildLabel(float scale) {
     st.wrapWidth = wrap ? std::max(1.f, r.w * scale) : 0;
     st.hAlign = static_cast<int>(alignment) % 3;
     st.rich = richText;
-    st.color = richText ? Color{color.r, color.g, color.b, 1} : Color::White();
+    // The colour is in the picture (alpha is not): a tinted copy is many times slower than a
+    // plain one on the software renderer, and colours change far less often than alphas.
+    st.color = Color{color.r, color.g, color.b, 1};
     st.lineSpacing = lineSpacing;
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{:.3f},{:.3f},{:.3f}|{}", st.pixelSize, static_cast<int>(st.wrapWidth),
-                                  st.hAlign, st.rich, st.lineSpacing, st.color.r, st.color.g, st.color.b, text_);
+    std::string key =
+        fmt::format("{}|{}|{}|{}|{}|{:.3f},{:.3f},{:.3f}|{}", st.pixelSize, static_cast<int>(st.wrapWidth),
+                    st.hAlign, st.rich, st.lineSpacing, st.color.r, st.color.g, st.color.b, text_);
     if (key != key_) {
         key_ = std::move(key);
         label_ = TextRenderer::Render(text_, st);
@@ -171,7 +191,7 @@ void Text::Draw(const UiDrawContext& ctx) {
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
     float top = row == 0 ? r.y + r.h : row == 1 ? r.y + (r.h + h) * 0.5f : r.y + h;
     Color c = DrawColor(ctx);
-    if (richText) c = {tint.r, tint.g, tint.b, c.a};  // span colours are in the picture
+    c = {tint.r, tint.g, tint.b, c.a};  // the colour is in the picture
     DrawRect(ctx, {x, top - h, w, h}, {0, 0, 1, 1}, c, l.texture.get());
 }
 

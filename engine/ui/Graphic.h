@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/TextRenderer.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/UiPainter.h"
 
 namespace eng {
@@ -17,16 +17,27 @@ class Canvas;
 class RectTransform;
 
 /// Where a point or a label sits inside a rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 bool TextAnchorFromName(const std::string& name, TextAnchor& out);
 
 /// What a Graphic draws with: the painter and its own place on the screen.
 struct UiDrawContext {
     UiPainter& painter;
     const Canvas& canvas;
-    Affine2 localToScreen;  ///< this object's local space -> screen pixels
-    float alpha = 1;        ///< the product of the canvas groups above
-    float scale = 1;        ///< screen pixels per canvas unit
+    Affine2 localToScreen;        ///< this object's local space -> screen pixels
+    float alpha = 1;              ///< the product of the canvas groups above
+    float scale = 1;              ///< screen pixels per canvas unit
+    Rect clip{0, 0, 1e9f, 1e9f};  ///< screen pixels that can show (the screen, or the masks above)
 };
 
 class Graphic : public Component {
@@ -60,8 +71,8 @@ public:
     std::shared_ptr<Sprite> sprite;  ///< none: a plain rectangle of the colour
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;     ///< Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
-    float fillAmount = 1;   ///< 0..1, used by Filled images
+    int fillOrigin = 0;    ///< Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    float fillAmount = 1;  ///< 0..1, used by Filled images
     bool preserveAspect = false;
 
     /// The sprite at an asset path ("Img/Photo1", through LoadSprite); an empty path removes it.
@@ -85,15 +96,15 @@ public:
     Text() { raycastTarget = false; }
     int fontSize = 28;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;        ///< wrap at the rectangle's width
-    bool richText = false;   ///< <color=#rrggbb>...</color> spans
+    bool wrap = true;       ///< wrap at the rectangle's width
+    bool richText = false;  ///< <color=#rrggbb>...</color> spans
     float lineSpacing = 1;
 
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
 
     /// The label as last drawn (rasterised again only when text, size, wrap width,
-    /// alignment or, for rich text, the colour changes).
+    /// alignment or colour changes; alpha and fades never rasterise).
     const TextLabel& label() const { return label_; }
     /// Rasterises now for a canvas scale (drawing does this itself; tests and layouts call it).
     const TextLabel& BuildLabel(float scale);

@@ -47,10 +47,12 @@ Rect RectTransform::rect() const {
 
 void RectTransform::Refresh(const Rect& parent) {
     Transform& t = transform();
-    if (refreshed_ && t.version() != writtenVersion_) anchoredPosition_ = t.localPosition() - AnchorReference(parentRect_);
+    if (refreshed_ && t.version() != writtenVersion_)
+        anchoredPosition_ = t.localPosition() - AnchorReference(parentRect_);
     parentRect_ = parent;
     refreshed_ = true;
-    size_ = {(anchorMax.x - anchorMin.x) * parent.w + sizeDelta_.x, (anchorMax.y - anchorMin.y) * parent.h + sizeDelta_.y};
+    size_ = {(anchorMax.x - anchorMin.x) * parent.w + sizeDelta_.x,
+             (anchorMax.y - anchorMin.y) * parent.h + sizeDelta_.y};
     Vec2 lp = AnchorReference(parent) + anchoredPosition_;
     if (!(t.localPosition() == lp)) t.SetLocalPosition(lp);
     writtenVersion_ = t.version();
@@ -61,7 +63,9 @@ RectTransform* RectTransform::parentRect() const {
     return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
 
 bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vec2 screen, Vec2& local) {
     Canvas* c = rt.canvas();
@@ -87,7 +91,8 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
 
 bool RectTransform::ScreenCorners(Vec2 out[4]) const {
     Rect r = rect();
-    return LocalPointToScreenPoint({r.x, r.y + r.h}, out[0]) && LocalPointToScreenPoint({r.x + r.w, r.y + r.h}, out[1]) &&
+    return LocalPointToScreenPoint({r.x, r.y + r.h}, out[0]) &&
+           LocalPointToScreenPoint({r.x + r.w, r.y + r.h}, out[1]) &&
            LocalPointToScreenPoint({r.x + r.w, r.y}, out[2]) && LocalPointToScreenPoint({r.x, r.y}, out[3]);
 }
 

@@ -68,8 +68,8 @@ private:
     Vec2 AnchorReference(const Rect& parent) const;
     Vec2 anchoredPosition_;
     Vec2 sizeDelta_{100, 100};
-    Rect parentRect_{};        // as of the last Refresh
-    Vec2 size_{100, 100};      // as of the last Refresh
+    Rect parentRect_{};    // as of the last Refresh
+    Vec2 size_{100, 100};  // as of the last Refresh
     bool refreshed_ = false;
     unsigned writtenVersion_ = ~0u;  // the Transform version we last wrote
 };

@@ -15,7 +15,9 @@ namespace {
 
 long gRenders = 0;
 
-TTF_Font* FontFor(int pixelSize) { return TextCache::Get().Font(pixelSize); }
+TTF_Font* FontFor(int pixelSize) {
+    return TextCache::Get().Font(pixelSize);
+}
 
 /// Decodes one UTF-8 code point at s[i], advancing i; invalid bytes come out as U+FFFD.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -38,7 +40,9 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-bool BreaksAround(uint32_t cp) { return cp >= 0x2E80; }  // CJK and friends: a line may break on either side
+bool BreaksAround(uint32_t cp) {
+    return cp >= 0x2E80;
+}  // CJK and friends: a line may break on either side
 
 SDL_Color ToSdl(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
@@ -54,7 +58,9 @@ struct Glyph {
 
 }  // namespace
 
-long TextRenderer::renderCount() { return gRenders; }
+long TextRenderer::renderCount() {
+    return gRenders;
+}
 
 std::vector<TextRun> TextRenderer::ParseRich(std::string_view text, Color base) {
     std::vector<TextRun> runs;
@@ -76,7 +82,8 @@ std::vector<TextRun> TextRenderer::ParseRich(std::string_view text, Color base) 
                 std::string_view tag = text.substr(i + 1, close - i - 1);
                 if (tag.starts_with("color=")) {
                     std::string value(tag.substr(6));
-                    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+                    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
+                        value = value.substr(1, value.size() - 2);
                     Color c = stack.back();
                     if (Color::FromHex(value.c_str(), c)) {
                         flush();
@@ -104,8 +111,8 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
     TTF_Font* font = FontFor(std::clamp(style.pixelSize, 1, 400));
     if (!font) return out;
 
-    std::vector<TextRun> runs = style.rich ? ParseRich(text, style.color)
-                                           : std::vector<TextRun>{{std::string(text), Color::White()}};
+    std::vector<TextRun> runs =
+        style.rich ? ParseRich(text, style.color) : std::vector<TextRun>{{std::string(text), style.color}};
     // Glyphs with their advances, then greedy line breaking.
     std::vector<Glyph> glyphs;
     for (int r = 0; r < static_cast<int>(runs.size()); ++r) {
@@ -115,7 +122,8 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
             size_t b = i;
             uint32_t cp = NextCodePoint(s, i);
             int adv = 0;
-            if (cp != '\n' && TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &adv) != 0) adv = 0;
+            if (cp != '\n' && TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &adv) != 0)
+                adv = 0;
             glyphs.push_back({b, i, r, adv, cp});
         }
     }
@@ -161,14 +169,17 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
         }
         if (end >= glyphs.size()) break;
         start = end;
-        while (start < glyphs.size() && glyphs[start].cp == ' ') ++start;  // a wrapped line does not start with spaces
+        while (start < glyphs.size() && glyphs[start].cp == ' ')
+            ++start;  // a wrapped line does not start with spaces
     }
 
     const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)));
-    const int height = std::max(TTF_FontHeight(font), skip * static_cast<int>(lines.size()) - (skip - TTF_FontHeight(font)));
+    const int height =
+        std::max(TTF_FontHeight(font), skip * static_cast<int>(lines.size()) - (skip - TTF_FontHeight(font)));
     int width = 1;
     for (auto& l : lines) width = std::max(width, l.width);
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surf =
+        SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surf) return out;
     SDL_FillRect(surf, nullptr, 0);
     int y = 0;

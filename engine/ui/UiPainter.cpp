@@ -19,7 +19,12 @@ void DevicePainter::Draw(const UiQuad& q) {
     ScreenRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     const bool axisAligned = std::abs(rotation) < 0.01f && !mirrored;
     if (!q.texture && axisAligned) {
+        // An opaque fill needs no blending; the software renderer blends a screenful in ~6 ms
+        // but copies it in 0.2 ms.
+        const bool opaque = q.color.a >= 0.999f;
+        if (opaque && device_.sdl()) SDL_SetRenderDrawBlendMode(device_.sdl(), SDL_BLENDMODE_NONE);
         device_.FillRect(dst, q.color);
+        if (opaque && device_.sdl()) SDL_SetRenderDrawBlendMode(device_.sdl(), SDL_BLENDMODE_BLEND);
         return;
     }
     const Texture* tex = q.texture;
@@ -33,8 +38,10 @@ void DevicePainter::Draw(const UiQuad& q) {
     }
     IntRect whole{0, 0, tex->width(), tex->height()};
     const IntRect& base = q.src && q.texture ? *q.src : whole;
-    IntRect src{base.x + static_cast<int>(std::lround(q.uv.x * base.w)), base.y + static_cast<int>(std::lround(q.uv.y * base.h)),
-                static_cast<int>(std::lround(q.uv.w * base.w)), static_cast<int>(std::lround(q.uv.h * base.h))};
+    IntRect src{base.x + static_cast<int>(std::lround(q.uv.x * base.w)),
+                base.y + static_cast<int>(std::lround(q.uv.y * base.h)),
+                static_cast<int>(std::lround(q.uv.w * base.w)),
+                static_cast<int>(std::lround(q.uv.h * base.h))};
     if (src.w <= 0 || src.h <= 0) return;
     if (axisAligned) {
         // Whole pixels keep labels crisp.

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -68,7 +69,9 @@ bool ScreenBox(const RectTransform& rt, const Affine2& localToScreen, Rect& box)
     return true;
 }
 
-bool Overlaps(const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -97,8 +100,10 @@ struct Drawer {
         for (auto& c : g.components()) {
             auto* gr = dynamic_cast<Graphic*>(c.get());
             if (!gr || gr->IsDestroyed() || !gr->enabled() || !rt) continue;
-            if (!Overlaps(box, limit) && !dynamic_cast<Text*>(gr)) continue;  // labels may overflow their box
-            gr->Draw(UiDrawContext{painter, canvas, toScreen, alpha, scale});
+            // Labels may overflow their box, except out of a mask: one scrolled out of its list is
+            // not even rasterised.
+            if (!Overlaps(box, limit) && (clip || !dynamic_cast<Text*>(gr))) continue;
+            gr->Draw(UiDrawContext{painter, canvas, toScreen, alpha, scale, limit});
         }
         std::optional<Rect> inner = clip;
         bool masked = false;
@@ -116,9 +121,11 @@ struct Drawer {
 
 Graphic* HitNode(GameObject& g, Vec2 screen) {
     if (!g.activeSelf()) return nullptr;
-    if (auto* grp = g.GetComponent<CanvasGroup>(); grp && grp->enabled() && !grp->blocksRaycasts) return nullptr;
+    if (auto* grp = g.GetComponent<CanvasGroup>(); grp && grp->enabled() && !grp->blocksRaycasts)
+        return nullptr;
     auto* rt = g.GetComponent<RectTransform>();
-    if (auto* mask = g.GetComponent<RectMask2D>(); mask && mask->enabled() && rt && !rt->ContainsScreenPoint(screen))
+    if (auto* mask = g.GetComponent<RectMask2D>();
+        mask && mask->enabled() && rt && !rt->ContainsScreenPoint(screen))
         return nullptr;
     const auto& kids = g.transform().children();
     for (size_t i = kids.size(); i-- > 0;)
@@ -127,7 +134,8 @@ Graphic* HitNode(GameObject& g, Vec2 screen) {
     const auto& comps = g.components();
     for (size_t i = comps.size(); i-- > 0;) {
         auto* gr = dynamic_cast<Graphic*>(comps[i].get());
-        if (gr && !gr->IsDestroyed() && gr->enabled() && gr->raycastTarget && rt->ContainsScreenPoint(screen)) return gr;
+        if (gr && !gr->IsDestroyed() && gr->enabled() && gr->raycastTarget && rt->ContainsScreenPoint(screen))
+            return gr;
     }
     return nullptr;
 }
@@ -166,7 +174,8 @@ void UiSystem::FrameBegin(Scene& scene) {
 std::vector<Canvas*> UiSystem::Canvases(Scene& scene) const {
     std::vector<Canvas*> out;
     for (Transform* root : scene.roots()) CollectCanvases(*root, out);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -189,7 +198,12 @@ void UiSystem::DrawAll(Scene& scene, UiPainter& painter) {
     Layout(scene);
     Vec2 screen = painter.screenSize();
     for (Canvas* c : Canvases(scene)) {
-        Drawer d{painter, *c, CanvasToScreen(*c), c->transform().worldToLocal(), c->scaleFactor(), {0, 0, screen.x, screen.y}};
+        Drawer d{painter,
+                 *c,
+                 CanvasToScreen(*c),
+                 c->transform().worldToLocal(),
+                 c->scaleFactor(),
+                 {0, 0, screen.x, screen.y}};
         d.Node(c->gameObject(), 1, std::nullopt);
     }
     painter.SetClip(nullptr);
@@ -266,7 +280,9 @@ GameObject* EventSystem::pressedObject(int id) const {
     return nullptr;
 }
 
-void EventSystem::FrameBegin(Scene& scene) { Process(scene); }
+void EventSystem::FrameBegin(Scene& scene) {
+    Process(scene);
+}
 
 void EventSystem::Process(Scene& scene) {
     if (readInput)
@@ -275,7 +291,8 @@ void EventSystem::Process(Scene& scene) {
                 if (t.phase == TouchPhase::Began) {
                     // A touch that began away from where it is now was pressed at pressPosition.
                     queue_.push_back({PointerInput::Phase::Down, t.fingerId, t.pressPosition});
-                    if (!(t.position == t.pressPosition)) queue_.push_back({PointerInput::Phase::Move, t.fingerId, t.position});
+                    if (!(t.position == t.pressPosition))
+                        queue_.push_back({PointerInput::Phase::Move, t.fingerId, t.position});
                 } else if (t.phase == TouchPhase::Moved) {
                     queue_.push_back({PointerInput::Phase::Move, t.fingerId, t.position});
                 } else if (t.phase == TouchPhase::Ended) {
@@ -351,6 +368,13 @@ void EventSystem::Process(Scene& scene) {
     }
 }
 
+void InstallUi(Scene& scene) {
+    Input::Of(scene);
+    EventSystem::For(scene);
+    UiSystem::For(scene);
+    TweenSystem::For(scene);
+}
+
 // ---- registry ----------------------------------------------------------------------------
 
 void RegisterUiComponents() {
@@ -364,6 +388,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<RichText>("RichText");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Toggle>("Toggle");
+    ComponentRegistry::Register<ToggleGroup>("ToggleGroup");
     ComponentRegistry::Register<ScrollRect>("ScrollRect");
     ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
     ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");

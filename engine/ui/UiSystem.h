@@ -108,7 +108,9 @@ public:
         PointerUp(p, id);
     }
     /// Pulled at every frame begin (the input module appends its touches).
-    void SetInputSource(std::function<void(std::vector<PointerInput>&)> source) { source_ = std::move(source); }
+    void SetInputSource(std::function<void(std::vector<PointerInput>&)> source) {
+        source_ = std::move(source);
+    }
     /// Not owned; nullptr: no world taps. Default: PhysicsWorldPicker.
     void SetWorldPicker(WorldPointerPicker* picker) { picker_ = picker; }
     /// Read the touches of the scene's Input every frame (default true).
@@ -128,7 +130,7 @@ private:
         int id = 0;
         Vec2 pressPos, lastPos;
         Vec2 world;
-        Ref<GameObject> hit;       // what was under the press
+        Ref<GameObject> hit;  // what was under the press
         Ref<Component> down, drag, click;
         bool dragging = false;
         bool overWorld = false;
@@ -141,6 +143,11 @@ private:
     PhysicsWorldPicker physicsPicker_;
     WorldPointerPicker* picker_ = &physicsPicker_;
 };
+
+/// Adds, in this order, the scene's Input, EventSystem, UiSystem and TweenSystem (each only
+/// when missing), so pointers are routed after input at frame begin. Call after InstallRenderer
+/// (or later: the UiSystem finds the Renderer at the next frame).
+void InstallUi(Scene& scene);
 
 /// Registers the UI component types with the template registry (RegisterEngineComponents does).
 void RegisterUiComponents();

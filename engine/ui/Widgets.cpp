@@ -50,7 +50,9 @@ void Selectable::Update() {
 void Selectable::OnPointerDown(const PointerEvent&) {
     if (IsInteractable()) pressed_ = true;
 }
-void Selectable::OnPointerUp(const PointerEvent&) { pressed_ = false; }
+void Selectable::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+}
 
 void Selectable::Load(const nlohmann::json& d, const TemplateContext& ctx) {
     ui_json::ReadBool(d, "interactable", interactable);
@@ -83,17 +85,42 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;
     SetIsOnWithoutNotify(on);
+    if (on && group_) {
+        for (auto& m : std::vector<Ref<Toggle>>(group_->members_))
+            if (m && m.get() != this && m->isOn()) m->SetIsOn(false);
+    }
     onValueChanged.Invoke(on);
 }
 
 void Toggle::OnPointerClick(const PointerEvent&) {
-    if (IsInteractable()) SetIsOn(!isOn_);
+    if (!IsInteractable()) return;
+    if (isOn_ && group_ && !group_->allowSwitchOff) return;
+    SetIsOn(!isOn_);
+}
+
+void Toggle::SetGroup(ToggleGroup* g) {
+    if (group_.get() == g) return;
+    if (auto* old = group_.get())
+        std::erase_if(old->members_, [this](const Ref<Toggle>& m) { return m.get() == this || !m; });
+    group_ = g;
+    if (g) g->members_.push_back(this);
+}
+
+Toggle* ToggleGroup::ActiveToggle() const {
+    for (auto& m : members_)
+        if (m && m->group() == this && m->isOn()) return m.get();
+    return nullptr;
+}
+
+void ToggleGroup::Load(const nlohmann::json& d, const TemplateContext&) {
+    ui_json::ReadBool(d, "allowSwitchOff", allowSwitchOff);
 }
 
 void Toggle::Load(const nlohmann::json& d, const TemplateContext& ctx) {
     Selectable::Load(d, ctx);
     ui_json::ReadBool(d, "isOn", isOn_);
     if (auto* g = ResolveComponent<Graphic>(d, "graphic", ctx)) graphic = g;
+    if (auto* g = ResolveComponent<ToggleGroup>(d, "group", ctx)) SetGroup(g);
 }
 
 // ---- ScrollRect --------------------------------------------------------------------------
@@ -267,7 +294,8 @@ void LayoutGroup::Load(const nlohmann::json& d, const TemplateContext&) {
     ui_json::ReadFloat(d, "spacing", spacing);
     std::string a;
     ui_json::ReadString(d, "childAlignment", a);
-    if (!a.empty() && !TextAnchorFromName(a, childAlignment)) Log::Error("LayoutGroup: unknown childAlignment {}", a);
+    if (!a.empty() && !TextAnchorFromName(a, childAlignment))
+        Log::Error("LayoutGroup: unknown childAlignment {}", a);
     ui_json::ReadBool(d, "controlChildWidth", controlChildWidth);
     ui_json::ReadBool(d, "controlChildHeight", controlChildHeight);
     ui_json::ReadBool(d, "fitContent", fitContent);

@@ -68,9 +68,14 @@ public:
     void OnPointerClick(const PointerEvent&) override;
 };
 
+class ToggleGroup;
+
 class Toggle : public Selectable, public PointerClickHandler {
 public:
     Ref<Graphic> graphic;  ///< shown while on (e.g. the check mark)
+    /// Radio buttons: switching this on switches the group's other toggles off (nullptr: none).
+    void SetGroup(ToggleGroup* group);
+    ToggleGroup* group() const { return group_.get(); }
     UiEvent<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }
@@ -85,6 +90,21 @@ public:
 private:
     void ShowGraphic();
     bool isOn_ = false;
+    Ref<ToggleGroup> group_;
+};
+
+/// Makes its toggles radio buttons: at most one is on. Without allowSwitchOff, tapping the
+/// toggle that is on leaves it on.
+class ToggleGroup : public Component {
+public:
+    bool allowSwitchOff = false;
+    /// The group's toggle that is on (nullptr when none).
+    Toggle* ActiveToggle() const;
+    void Load(const nlohmann::json& data, const TemplateContext& ctx) override;
+
+private:
+    friend class Toggle;
+    std::vector<Ref<Toggle>> members_;
 };
 
 /// A scrolling view: dragging moves `content` inside `viewport` (default: this object) along

@@ -76,9 +76,12 @@ TEST(Tween, DelayAndScaledTime) {
     EXPECT_NEAR(go->transform().position().x, 5, 1e-4);
 
     Tween::MoveX(go->transform(), 9, 0.2f).SetEase(Ease::Linear);
+    auto* paused = w.Create("pause menu");
+    Tween::ScaleY(paused->transform(), 3, 0.2f).SetUpdate(true);  // real time: runs while the game is paused
     Time::SetTimeScale(0);
     w.Step(5);
     EXPECT_NEAR(go->transform().position().x, 5, 1e-4);
+    EXPECT_EQ(paused->transform().localScale().y, 3);
     Time::SetTimeScale(1);
     w.Step(1);
     EXPECT_NEAR(go->transform().position().x, 7, 1e-4);
@@ -115,7 +118,10 @@ TEST(Tween, EndlessLoopsRestartOrGoBackAndForth) {
     auto* a = w.Create("a");
     auto* b = w.Create("b");
     int done = 0;
-    Tween::MoveX(a->transform(), 1, 0.4f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart).OnComplete([&] { ++done; });
+    Tween::MoveX(a->transform(), 1, 0.4f)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Restart)
+        .OnComplete([&] { ++done; });
     Tween::MoveX(b->transform(), 1, 0.4f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
     w.Step(6);  // 0.6 s: second loop, half way
     EXPECT_NEAR(a->transform().position().x, 0.5f, 1e-4);
@@ -228,7 +234,9 @@ TEST(Sequence, EndlessRestartLoopAndYoyo) {
     EXPECT_NEAR(go->transform().localScale().y, 1.5f, 1e-4);
 
     auto* b = w.Create("b");
-    Tween::NewSequence().Append(Tween::MoveX(b->transform(), 4, 0.4f).SetEase(Ease::Linear)).SetLoops(-1, LoopType::Yoyo);
+    Tween::NewSequence()
+        .Append(Tween::MoveX(b->transform(), 4, 0.4f).SetEase(Ease::Linear))
+        .SetLoops(-1, LoopType::Yoyo);
     w.Step(5);
     EXPECT_NEAR(b->transform().position().x, 3, 1e-4);
 }

@@ -72,7 +72,8 @@ protected:
         g->AddComponent<eng::Image>();
         return g;
     }
-    eng::Button* MakeButton(const char* name, eng::GameObject* parent, eng::Vec2 pos, eng::Vec2 size, int* clicks) {
+    eng::Button* MakeButton(const char* name, eng::GameObject* parent, eng::Vec2 pos, eng::Vec2 size,
+                            int* clicks) {
         auto* b = Box(name, parent, pos, size)->AddComponent<eng::Button>();
         b->onClick.AddListener([clicks] { ++*clicks; });
         return b;

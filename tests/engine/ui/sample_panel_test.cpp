@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cstdlib>
-#include <numeric>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 
 #include "UiFixture.h"
 #include "engine/input/Input.h"
@@ -88,7 +88,8 @@ TEST_F(SamplePanel, TheListScrollsAndItsBuyButtonsFollow) {
     ASSERT_EQ(content->childCount(), 12);
     std::vector<int> buys(12, 0);
     for (int i = 0; i < 12; ++i)
-        content->GetChild(i)->Find("btn_Buy")->gameObject().GetComponent<Button>()->onClick.AddListener([&buys, i] { ++buys[i]; });
+        content->GetChild(i)->Find("btn_Buy")->gameObject().GetComponent<Button>()->onClick.AddListener(
+            [&buys, i] { ++buys[i]; });
     // The list's top is at y 510 on screen; rows are 80 high with 8 between, after 10 padding.
     Play(InputScript().Tap(0, {585, 560}));
     EXPECT_EQ(buys[0], 1);
@@ -128,7 +129,8 @@ TEST(SamplePanelPreview, RendersToAPngThroughTheTool) {
     namespace fs = std::filesystem;
     fs::path out = fs::temp_directory_path() / "snooze_sample_panel_preview.png";
     fs::remove(out);
-    std::string cmd = std::string(SNOOZE_TOOL_PATH) + " preview UIPanel/SamplePanel " + out.string() + " --tap 430 450 > /dev/null 2>&1";
+    std::string cmd = std::string(SNOOZE_TOOL_PATH) + " preview UIPanel/SamplePanel " + out.string() +
+                      " --tap 430 450 > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     SDL_Surface* s = IMG_Load(out.string().c_str());
     ASSERT_NE(s, nullptr);
@@ -138,7 +140,8 @@ TEST(SamplePanelPreview, RendersToAPngThroughTheTool) {
     EXPECT_EQ(rgba->h, 1280);
     auto px = [&](int x, int y) {
         Uint8 r, g, b, a;
-        SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[y * rgba->pitch / 4 + x], rgba->format, &r, &g, &b, &a);
+        SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[y * rgba->pitch / 4 + x], rgba->format, &r, &g, &b,
+                    &a);
         return std::array<int, 3>{r, g, b};
     };
     auto near = [](std::array<int, 3> c, std::array<int, 3> want) {
@@ -146,10 +149,10 @@ TEST(SamplePanelPreview, RendersToAPngThroughTheTool) {
             if (std::abs(c[i] - want[i]) > 8) return false;
         return true;
     };
-    EXPECT_TRUE(near(px(100, 320), {0x3f, 0xa3, 0x4d}));  // the green button
-    EXPECT_TRUE(near(px(428, 450), {0x3f, 0xa3, 0x4d}));  // the sound toggle's mark after the tap
-    EXPECT_TRUE(near(px(60, 1188), {0xe7, 0x4c, 0x3c}));  // the left of the fill bar
-    EXPECT_TRUE(near(px(660, 1188), {0x33, 0x3a, 0x4a})); // past 60 %: the bar's background
+    EXPECT_TRUE(near(px(100, 320), {0x3f, 0xa3, 0x4d}));   // the green button
+    EXPECT_TRUE(near(px(428, 450), {0x3f, 0xa3, 0x4d}));   // the sound toggle's mark after the tap
+    EXPECT_TRUE(near(px(60, 1188), {0xe7, 0x4c, 0x3c}));   // the left of the fill bar
+    EXPECT_TRUE(near(px(660, 1188), {0x33, 0x3a, 0x4a}));  // past 60 %: the bar's background
     SDL_FreeSurface(rgba);
     fs::remove(out);
 }

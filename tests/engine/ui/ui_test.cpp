@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "UiFixture.h"
+#include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 
@@ -21,8 +22,8 @@ TEST_F(UiTest, ScalerExpandsOrShrinksToTheReference) {
     using M = CanvasScaler::ScreenMatchMode;
     const ScalerCase cases[] = {
         {{720, 1280}, M::Expand, 1, {720, 1280}},
-        {{1440, 3200}, M::Shrink, 2.5f, {576, 1280}},    // tall phone: the width is cropped to fit the height
-        {{1440, 3200}, M::Expand, 2, {720, 1600}},       // ... or all of the reference shows and the canvas grows
+        {{1440, 3200}, M::Shrink, 2.5f, {576, 1280}},  // tall phone: the width is cropped to fit the height
+        {{1440, 3200}, M::Expand, 2, {720, 1600}},  // ... or all of the reference shows and the canvas grows
         {{3200, 1440}, M::Expand, 1.125f, {3200 / 1.125f, 1280}},
         {{1080, 1920}, M::Expand, 1.5f, {720, 1280}},
         {{1080, 2400}, M::Expand, 1.5f, {720, 1600}},
@@ -368,8 +369,8 @@ TEST_F(UiTest, FillAmountCutsTheBarFromItsOrigin) {
         int origin;
         float left, right, u0, uw;
     };
-    for (Case c : {Case{0.25f, 0, 260, 310, 0, 0.25f}, Case{0.25f, 1, 410, 460, 0.75f, 0.25f}, Case{1, 0, 260, 460, 0, 1},
-                   Case{1.5f, 0, 260, 460, 0, 1}}) {
+    for (Case c : {Case{0.25f, 0, 260, 310, 0, 0.25f}, Case{0.25f, 1, 410, 460, 0.75f, 0.25f},
+                   Case{1, 0, 260, 460, 0, 1}, Case{1.5f, 0, 260, 460, 0, 1}}) {
         img->SetFillAmount(c.fill);
         img->fillOrigin = c.origin;
         uitest::RecordingPainter p;
@@ -431,7 +432,8 @@ TEST_F(UiTest, SpritesNativeSizeAndPreservedAspect) {
 TEST(RichText, ColourSpansSplitTheText) {
     Color base{0.1f, 0.2f, 0.3f, 1};
     Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
-    auto runs = TextRenderer::ParseRich("获得<color=#ff0000>60</color>金<color=#00ff00>外<color=#ff0000>内</color></color>", base);
+    auto runs = TextRenderer::ParseRich(
+        "获得<color=#ff0000>60</color>金<color=#00ff00>外<color=#ff0000>内</color></color>", base);
     std::vector<TextRun> want{{"获得", base}, {"60", red}, {"金", base}, {"外", green}, {"内", red}};
     EXPECT_EQ(runs, want);
     // Broken or unknown tags stay as written; a stray close tag too.
@@ -490,10 +492,14 @@ TEST_F(UiTest, LabelsAreCachedUntilTheirTextChangesAndWrapAtTheWidth) {
     ui->DrawAll(w.scene(), p);
     long builds = TextRenderer::renderCount();
     for (int i = 0; i < 5; ++i) ui->DrawAll(w.scene(), p);
-    t->color = {1, 0, 0, 0.3f};  // plain labels are tinted, not redrawn
+    t->color.a = 0.3f;  // fading is not redrawing
     ui->DrawAll(w.scene(), p);
     EXPECT_EQ(TextRenderer::renderCount(), builds);
     EXPECT_FLOAT_EQ(p.quads.back().color.a, 0.3f);
+    EXPECT_EQ(p.quads.back().color.r, 1);  // the colour is in the picture
+    t->color = {1, 0, 0, 0.3f};
+    ui->DrawAll(w.scene(), p);
+    EXPECT_EQ(TextRenderer::renderCount(), ++builds);
     t->SetText("当前波次：2");
     ui->DrawAll(w.scene(), p);
     EXPECT_EQ(TextRenderer::renderCount(), builds + 1);
@@ -548,4 +554,74 @@ TEST_F(UiTest, FadesReachTheirAlpha) {
     DestroyImmediate(img);
     w.Step(60);  // dies quietly with the image
     EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(UiTest, TemplateFieldsLoadAndGraphicsGetARectTransformOfTheirOwn) {
+    auto j = nlohmann::json::parse(R"({"name": "Panel", "components": [
+        {"type": "RectTransform", "stretch": true}, {"type": "CanvasGroup", "alpha": 0.5, "interactable": false},
+        {"type": "VerticalLayoutGroup", "padding": 6, "spacing": 3, "childAlignment": "UpperCenter"}],
+      "children": [
+        {"name": "img", "components": [{"type": "Image", "color": [1, 0, 0, 0.5], "imageType": "Filled",
+           "fillMethod": "Vertical", "fillOrigin": 1, "fillAmount": 2, "raycastTarget": false}]},
+        {"name": "txt", "components": [{"type": "RectTransform", "size": [200, 40]},
+           {"type": "Text", "text": "提示", "fontSize": 30, "alignment": "LowerRight", "wrap": false, "color": "#00ff00"}]},
+        {"name": "btn", "components": [{"type": "RectTransform"}, {"type": "Button", "interactable": false, "targetGraphic": "img"}]}]})");
+    GameObject* p = InstantiateJson(j, &canvasObj->transform());
+    ASSERT_NE(p, nullptr);
+    auto* img = p->transform().Find("img")->gameObject().GetComponent<Image>();
+    EXPECT_NE(img->GetComponent<RectTransform>(), nullptr);  // added by the image itself
+    EXPECT_EQ(img->color, (Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(img->type, Image::Type::Filled);
+    EXPECT_EQ(img->fillMethod, Image::FillMethod::Vertical);
+    EXPECT_EQ(img->fillOrigin, 1);
+    EXPECT_FLOAT_EQ(img->fillAmount, 1);  // clamped
+    EXPECT_FALSE(img->raycastTarget);
+    auto* txt = p->transform().Find("txt")->gameObject().GetComponent<Text>();
+    EXPECT_EQ(txt->text(), "提示");
+    EXPECT_EQ(txt->alignment, TextAnchor::LowerRight);
+    EXPECT_FALSE(txt->wrap);
+    EXPECT_EQ(txt->color, (Color{0, 1, 0, 1}));
+    auto* btn = p->transform().Find("btn")->gameObject().GetComponent<Button>();
+    EXPECT_FALSE(btn->interactable);
+    EXPECT_EQ(btn->targetGraphic.get(), img);
+    auto* grp = p->GetComponent<CanvasGroup>();
+    EXPECT_FLOAT_EQ(grp->alpha, 0.5f);
+    EXPECT_FALSE(grp->interactable);
+    auto* v = p->GetComponent<VerticalLayoutGroup>();
+    EXPECT_FLOAT_EQ(v->paddingLeft, 6);
+    EXPECT_FLOAT_EQ(v->paddingBottom, 6);
+    EXPECT_EQ(v->childAlignment, TextAnchor::UpperCenter);
+    ui->Layout(w.scene());
+    EXPECT_EQ(p->GetComponent<RectTransform>()->size(), (Vec2{720, 1280}));
+    // Column from the top: img (100 high) then txt after 3 of spacing, centred across.
+    EXPECT_NEAR(txt->transform().localPosition().y, 640 - 6 - 100 - 3 - 20, 1e-3);
+    EXPECT_NEAR(txt->transform().localPosition().x, 0, 1e-3);
+}
+
+TEST_F(UiTest, ToggleGroupKeepsOneOn) {
+    auto* chooser = w.Create("obj_com", &canvasObj->transform());
+    chooser->AddComponent<RectTransform>()->SetFixed({0.5f, 0.5f}, {720, 1280});
+    auto* group = chooser->AddComponent<ToggleGroup>();
+    auto make = [&](const char* name, float x, bool on) {
+        auto* t = Box(name, chooser, {x, 0}, {100, 100})->AddComponent<Toggle>();
+        t->SetGroup(group);
+        t->SetIsOnWithoutNotify(on);
+        return t;
+    };
+    Toggle* normal = make("tog_con", -100, true);
+    Toggle* endless = make("tog_endless", 100, false);
+    std::vector<std::string> heard;
+    normal->onValueChanged.AddListener([&](bool on) { heard.push_back(on ? "con on" : "con off"); });
+    endless->onValueChanged.AddListener([&](bool on) { heard.push_back(on ? "endless on" : "endless off"); });
+    Tap({100, 0});
+    EXPECT_EQ(heard, (std::vector<std::string>{"con off", "endless on"}));
+    EXPECT_EQ(group->ActiveToggle(), endless);
+    Tap({100, 0});  // the one that is on stays on
+    EXPECT_TRUE(endless->isOn());
+    group->allowSwitchOff = true;
+    Tap({100, 0});
+    EXPECT_EQ(group->ActiveToggle(), nullptr);
+    Tap({-100, 0});
+    EXPECT_EQ(group->ActiveToggle(), normal);
+    EXPECT_EQ(heard.back(), "con on");
 }
