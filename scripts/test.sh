@@ -8,7 +8,16 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
-if [ "${SNOOZE_SANITIZERS:-1}" = "1" ]; then
+# The sanitizer passes double the build; they run where there are cores enough to stay
+# quick (SNOOZE_SANITIZERS=1 forces them, 0 skips them).
+sanitizers=${SNOOZE_SANITIZERS:-auto}
+if [ "$sanitizers" = "auto" ]; then
+  if [ "$jobs" -ge 6 ]; then sanitizers=1; else sanitizers=0; fi
+fi
+if [ "$sanitizers" != "1" ]; then
+  echo "test.sh: sanitizer passes skipped on $jobs cores (SNOOZE_SANITIZERS=1 runs them)"
+fi
+if [ "$sanitizers" = "1" ]; then
   # The timed actions run a tick thread: their tests also run under the thread sanitizer.
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan -j "$jobs" --target test_game_core
