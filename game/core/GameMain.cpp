@@ -34,7 +34,7 @@ void GameMain::Awake() {
     ResManager::Ins()._spareRole = _spareRole;
 
     DataCenter::Ins()._followCamera = _Ccame;
-    DataCenter::Ins()._cineBox = _cineBox;
+    DataCenter::Ins().cineBoxObject = _cineBox;
 }
 
 void GameMain::Start() {

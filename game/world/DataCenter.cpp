@@ -1,15 +1,299 @@
 #include "game/world/DataCenter.h"
 
+#include <algorithm>
+#include <mutex>
+
 #include "engine/platform/Log.h"
+#include "engine/scene/Layers.h"
+#include "game/world/WorldLayers.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/time/Random.h"
+#include "game/config/ConfigTools.h"
+#include "game/profile/PlayerData.h"
+#include "game/world/MapManager.h"
+#include "game/world/NamedLock.h"
+#include "game/world/WorldBus.h"
 #include "game/core/ResManager.h"
 #include "game/core/StringCon.h"
+
+namespace {
+eng::Transform* MapChild(eng::GameObject* map, int i) { return map ? map->transform().GetChild(i) : nullptr; }
+}  // namespace
+
+// Set-up ------------------------------------------------------------------------------------
+
+void DataCenter::Init() {
+    listCity.clear();
+    list_Select.clear();
+    list_breachFloor.clear();
+    list_Breachs.clear();
+    audioDic.clear();
+    list_MonsterBorth.clear();
+    list_MonsterBorth.reserve(4);
+
+    if (fillSoundTable) fillSoundTable(audioDic);
+
+    for (int n = 1; n <= 7; ++n) list_Breachs.push_back(fmt::format("Img/{0}{1}", "Breach", n));
+
+    eng::GameObject* map = _grid.get();
+    eng::GameObject* select = map ? eng::Instantiate("Prefab/select_obj", &map->transform()) : nullptr;
+    _flootSelect = select;
+    if (select) {
+        select->SetActive(false);
+        for (int i = 0; i < 2; ++i)
+            if (eng::Transform* c = select->transform().GetChild(i)) list_Select.push_back(&c->gameObject());
+    }
+
+    WorldBus::ListenMatch();
+}
+
+void DataCenter::AddMarker(eng::Transform* markers, const char* name) {
+    eng::Transform* m = markers ? markers->Find(name) : nullptr;
+    if (!m) {
+        eng::Log::Error("出生点缺失！！ (spawn marker {})", name);
+        return;
+    }
+    list_MonsterBorth.push_back(&m->gameObject());
+}
+
+void DataCenter::SetCameraBounds(int boundsChild) {
+    eng::Transform* holder = MapChild(_grid.get(), boundsChild);
+    eng::Transform* shape = holder ? holder->GetChild(2) : nullptr;
+    cameraBoundsShape = shape ? &shape->gameObject() : nullptr;
+    if (!shape) {
+        eng::Log::Error("相机边界缺失！！ (map child {} has no bounds shape)", boundsChild);
+        return;
+    }
+    if (_cineBox) _cineBox(shape->gameObject());
+}
+
+void DataCenter::InitCommonData() {
+    MapManager::Ins().InitMap(41, 46);
+    Init();
+    eng::Transform* markers = MapChild(_grid.get(), 4);
+    AddMarker(markers, "M1");
+    AddMarker(markers, "M2");
+    if (markers)
+        for (eng::Transform* m : markers->children()) m->gameObject().SetActive(false);
+    SelectPattern = "Planetxt";
+    isCheckWin = true;
+    SetCameraBounds(1);
+
+    if (eng::Transform* rooms = MapChild(_grid.get(), 2)) {
+        for (int r = 1; r <= 10; ++r) {
+            eng::Transform* room = rooms->GetChild(r);
+            if (!room) {
+                eng::Log::Error("房间缺失！！ (room {})", r);
+                continue;
+            }
+            for (eng::Transform* c : room->children())
+                if (c->gameObject().CompareTag("floor")) list_breachFloor.push_back(c->gameObject().GetInstanceID());
+            listCity.push_back(&room->gameObject());
+        }
+    }
+    AddMonsterPoint();
+}
+
+void DataCenter::InitEndlessData() {
+    MapManager::Ins().InitMap(29, 21);
+    Init();
+    SelectPattern = "Plane2";
+    isCheckWin = false;
+    eng::Transform* markers = MapChild(_grid.get(), 4);
+    for (const char* name : {"M2", "M3", "M4", "M1"}) AddMarker(markers, name);
+    if (markers)
+        for (eng::Transform* m : markers->children()) m->gameObject().SetActive(false);
+    SetCameraBounds(0);
+    AddMonsterPoint();
+}
+
+void DataCenter::AddMonsterPoint() {
+    ResetMoney();
+    ResetPower();
+    eng::GameObject* map = _grid.get();
+    eng::Transform* pos = map ? map->transform().Find("MonsterPos") : nullptr;
+    if (!pos) return;
+    for (eng::Transform* p : pos->children()) pointMonster.push_back(p->position());
+}
+
+void DataCenter::ClearData() {
+    if (eng::GameObject* map = _grid.get()) {
+        eng::DestroyImmediate(map);
+        listCity.clear();
+        list_breachFloor.clear();
+    }
+    _grid.reset();
+    WorldBus::UnlistenMatch();
+    CityPlayer.reset();
+    if (isCheckWin) list_Head.clear();
+    pointMonster.clear();
+    index = 0;
+    BirthPoint.reset();
+    isShowSystem = false;
+}
+
+void DataCenter::ShowBois() {
+    for (auto& m : list_MonsterBorth)
+        if (m) m->SetActive(true);
+}
+
+void DataCenter::SetPlayerCity() {
+    eng::GameObject* room = CityPlayer.get();
+    if (!room) return;
+    const int floorLayer = WorldLayers::Get("Floor");
+    if (floorLayer < 0) return;
+    auto& children = room->transform().children();
+    for (size_t i = 1; i < children.size(); ++i) {
+        eng::GameObject& tile = children[i]->gameObject();
+        if (!tile.CompareTag("floor")) continue;
+        tile.SetLayer(floorLayer);
+        for (eng::Transform* c : tile.transform().children()) c->gameObject().SetLayer(floorLayer);
+    }
+}
+
+// Economy -----------------------------------------------------------------------------------
+
+void DataCenter::ResetMoney() {
+    money = 50;
+    WorldBus::Send(WorldMsg::ChangeMoney, money);
+}
+
+void DataCenter::ResetPower() {
+    power = 50;
+    WorldBus::Send(WorldMsg::ChangePower, power);
+    eng::Log::Info("@@@@@@@@{}", power);
+}
+
+void DataCenter::OnAddMoney(int obj) { addPercent = static_cast<float>(obj) / 100.0f; }
+
+void DataCenter::AddMoney(int m) {
+    const float bonus = addPercent * static_cast<float>(m);  // single precision, as the purse always has
+    money += m + static_cast<int>(bonus);                    // truncated toward zero
+    WorldBus::Send(WorldMsg::ChangeMoney, money);
+}
+
+void DataCenter::AddPower(int p) {
+    power += p;
+    WorldBus::Send(WorldMsg::ChangePower, power);
+}
+
+bool DataCenter::CheckPayMoney(int m) {
+    if (money < m) return false;
+    money -= m;
+    WorldBus::Send(WorldMsg::ChangeMoney, money);
+    return true;
+}
+
+bool DataCenter::CheckPayPower(int p) {
+    if (power < p) return false;
+    power -= p;
+    WorldBus::Send(WorldMsg::ChangePower, power);
+    return true;
+}
+
+bool DataCenter::CheckPayRes(int m, int p) {
+    if (money < m || power < p) return false;
+    money -= m;
+    power -= p;
+    WorldBus::Send(WorldMsg::ChangeMoney, money);
+    WorldBus::Send(WorldMsg::ChangePower, power);
+    return true;
+}
+
+bool DataCenter::CheckPlayerMoney(int m) {
+    if (!player_data) return false;  // no profile loaded: nothing to pay with
+    if (player_data->ComMoney < m) return false;
+    player_data->ComMoney -= m;
+    WorldBus::Send(WorldMsg::RefreshMainPanel, 0, false);
+    return true;
+}
+
+// Services ----------------------------------------------------------------------------------
+
+eng::Vec2 DataCenter::GetMonsterBirth() {
+    if (pointMonster.empty()) return {0, 0};
+    eng::Vec2 p = pointMonster[static_cast<size_t>(index) % pointMonster.size()];
+    ++index;
+    return p;
+}
+
+eng::GameObject* DataCenter::FindCity() {
+    std::lock_guard<std::mutex> hold(NamedLock::Get(ChairLock));
+    if (listCity.empty()) return nullptr;
+    ++number;
+    const int r = eng::Random::RangeExclusive(0, static_cast<int>(listCity.size()));
+    eng::Ref<eng::GameObject> room = listCity[static_cast<size_t>(r)];
+    listCity.erase(listCity.begin() + r);
+    return room.get();
+}
+
+void DataCenter::CreatRandomBuild(int obj) {
+    eng::GameObject* room = CityPlayer.get();
+    eng::GameObject* map = _grid.get();
+    if (!room || !map) return;
+    std::vector<IFloorPort*> tiles = room->GetComponentsInChildren<IFloorPort>();
+    const int n = static_cast<int>(tiles.size());
+    for (int attempt = 0; attempt < n; ++attempt) {
+        IFloorPort* tile = tiles[static_cast<size_t>(eng::Random::RangeExclusive(0, n))];
+        if (tile->GetExistBuild()) continue;
+        eng::GameObject* build = eng::Instantiate("Prefab/otherBuild_obj", &map->transform());
+        if (!build) return;
+        IOtherBuildPort* other = build->GetComponent<IOtherBuildPort>();
+        if (!other) {
+            eng::Log::Error("otherBuild_obj 缺少组件！！");
+            return;
+        }
+        other->InitOther(ConfigTools::Ins().GetOtherBuildData(obj), tile);
+        return;
+    }
+}
+
+void DataCenter::HeatTheBuild() {
+    const int n = static_cast<int>(list_breachFloor.size());
+    if (n < 8) return;
+    for (int k = 0; k < n / 8; ++k) {
+        const int r = eng::Random::RangeExclusive(0, n);
+        WorldBus::Send(WorldMsg::BuildToWeather, list_breachFloor[static_cast<size_t>(r)]);
+    }
+}
+
+void DataCenter::RemoveFloor(int id) {
+    auto it = std::find(list_breachFloor.begin(), list_breachFloor.end(), id);
+    if (it != list_breachFloor.end()) list_breachFloor.erase(it);
+}
+
+std::string DataCenter::GetBreachSprite() {
+    if (list_Breachs.empty()) return {};
+    const int r = eng::Random::RangeInclusive(0, 6);
+    return list_Breachs[static_cast<size_t>(r) % list_Breachs.size()];
+}
+
+void DataCenter::ShowOneOrTwo(int showIndex) {
+    if (!_flootSelect) return;
+    _flootSelect->SetActive(true);
+    for (int i = 0; i < 2 && i < static_cast<int>(list_Select.size()); ++i)
+        if (auto& s = list_Select[static_cast<size_t>(i)]) s->SetActive(i == showIndex);
+}
+
+void DataCenter::OnShowSelect(const void*) {
+    if (_flootSelect) _flootSelect->SetActive(false);
+}
+
+int DataCenter::FindHeadIndex(int id) const {
+    for (size_t i = 0; i < list_Head.size(); ++i)
+        if (list_Head[i] == id) return static_cast<int>(i);
+    return 0;
+}
+
+// Sound table --------------------------------------------------------------------------------
 
 void DataCenter::InitAudioDic() {
     audioDic = {};
     for (const char* name : StringCon::Musics) audioDic[name] = ResManager::Ins().MyLoad<parts::AudioClip>(name, ResFile::Music);
 }
 
-std::shared_ptr<parts::AudioClip> DataCenter::FindAudio(const std::string& name) const {
+AudioClipRef DataCenter::FindAudio(const std::string& name) const {
     auto it = audioDic.find(name);
     if (it == audioDic.end()) {
         eng::Log::Error("Warning is Name");

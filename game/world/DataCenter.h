@@ -1,28 +1,122 @@
 #pragma once
-// DataCenter: the state of one match. This file holds the parts the core services need so
-// far (the follow camera handed over at start, the match's sound table); the match state
-// itself (coins, power, the map object, the mode ...) joins it here.
+// DataCenter: the state of one match. Coins and power, the map object and its rooms, the
+// spawn points, the breakable floor, the mode and the flags that screens and characters
+// share. A plain service object (DataCenter::Ins()), alive for the whole run.
+//
+// A match is set up by the matchmaking screen: it builds the map under the scene
+// (BuildMapObject, MapBuilder.h), puts it in `_grid` and calls InitCommonData (normal mode,
+// "Planetxt") or InitEndlessData (endless mode, "Plane2"). ClearData ends it.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Object.h"
 #include "game/core/Singleton.h"
 #include "game/core/StandIns.h"
+#include "game/world/WorldPorts.h"
+
+class PlayerData;
+class Pre_PropData;
+
+/// A sound clip of the match sound table.
+using AudioClipRef = std::shared_ptr<parts::AudioClip>;
 
 class DataCenter : public Singleton<DataCenter> {
 public:
+    // Fields, in the order the match code knows them ------------------------------------
+    std::vector<eng::Vec2> pointMonster;  ///< spawn points of the current map (world positions)
+    int money = 0;
+    int power = 0;
+    int SelectRoleIndex = 0;  ///< skin number, counted from 1
+    float addPercent = 0;     ///< extra share of every coin gain; kept between matches
+    bool isShowSystem = false;
+    static constexpr const char* ChairLock = "GETCHAIRPOINT";
+    std::string SelectPattern;  ///< "Planetxt" or "Plane2"; empty before the first match
+    bool isCheckWin = false;
+    eng::Ref<eng::GameObject> CityPlayer;  ///< the room the player lies in
+    std::vector<int> list_Head;            ///< rivals' head ids, then the player's skin
+    std::vector<int> list_breachFloor;     ///< identities of the breakable floor tiles
+    std::vector<std::string> list_Breachs; ///< the seven crack pictures (asset paths "Img/BreachN")
+    std::vector<eng::Ref<eng::GameObject>> listCity;   ///< rooms not yet handed to a rival
+    std::vector<eng::Ref<eng::GameObject>> list_Select;  ///< the floor marker's two children
+    std::vector<eng::Ref<eng::GameObject>> list_MonsterBorth;  ///< spawn markers
+    std::map<std::string, AudioClipRef> audioDic;  ///< the match sound table
+    std::shared_ptr<PlayerData> player_data;        ///< the profile, once loaded
+    std::shared_ptr<Pre_PropData> pre_PropData;
+    eng::Ref<eng::GameObject> _flootSelect;  ///< the floor selection marker
+    eng::Ref<eng::GameObject> BirthPoint;    ///< the birth tile of the current map
+    eng::Ref<eng::GameObject> _grid;         ///< the map object of the current match
+    bool canFollow = true;
+    int joinClothPanel = 0;
+    bool isShowMoShi = false;
+    bool isHurt = false;
+    int mainMusicInit = 0;
+    bool roleIns = false;
+    int number = 0;  ///< rooms handed out by FindCity
+    int index = 0;   ///< round-robin counter of GetMonsterBirth
+
+    // Scene hooks, set by the scene root ---------------------------------------------------
     /// The virtual follow camera's object (set by GameMain when the scene is created).
     eng::Ref<eng::GameObject> _followCamera;
-    /// The follow camera's bounds (confiner) object (set by GameMain).
-    eng::Ref<eng::GameObject> _cineBox;
+    /// The follow camera's bounds (confiner) object of the scene (set by GameMain).
+    eng::Ref<eng::GameObject> cineBoxObject;
+    /// Takes the object whose polygon collider bounds the following camera in this match
+    /// (the scene root wires it to the camera's confiner). Unset: the bounds are only kept.
+    std::function<void(eng::GameObject& boundsShape)> _cineBox;
+    /// The object handed to _cineBox at the last set-up.
+    eng::Ref<eng::GameObject> cameraBoundsShape;
+    /// Fills `audioDic` (the sound registry); unset: the table stays empty.
+    std::function<void(std::map<std::string, AudioClipRef>&)> fillSoundTable;
 
-    /// The seven game sounds by name; made anew at every match set-up.
-    std::map<std::string, std::shared_ptr<parts::AudioClip>> audioDic;
+    int _Money() const { return money; }
+    int Power() const { return power; }
+    bool IsCheckWin() const { return isCheckWin; }
 
+    // Set-up and tear-down ------------------------------------------------------------------
+    void InitCommonData();
+    void InitEndlessData();
+    /// The common first part of both set-ups.
+    void Init();
+    void ClearData();
+    void ShowBois();
+    void SetPlayerCity();
+
+    // Economy -------------------------------------------------------------------------------
+    void AddMoney(int money);
+    void AddPower(int power);
+    bool CheckPayMoney(int money);
+    bool CheckPayPower(int power);
+    bool CheckPayRes(int money, int power);
+    bool CheckPlayerMoney(int money);
+    void ResetMoney();
+    void ResetPower();
+    void OnAddMoney(int obj);
+
+    // Services ------------------------------------------------------------------------------
+    eng::Vec2 GetMonsterBirth();
+    /// A random room not yet handed out, or nullptr.
+    eng::GameObject* FindCity();
+    void CreatRandomBuild(int obj);
+    void HeatTheBuild();
+    void RemoveFloor(int id);
+    std::string GetBreachSprite();
+    void ShowOneOrTwo(int showIndex);
+    void OnShowSelect(const void* obj);
+    int FindHeadIndex(int id) const;
     /// Makes audioDic anew: each name of StringCon::Musics loaded from Music/ (a missing clip is
-    /// stored empty, after the loader's error). Part of the match set-up.
+    /// stored empty, after the loader's error).
     void InitAudioDic();
     /// The clip stored under `name`; "Warning is Name" in the log and nullptr when there is none.
-    std::shared_ptr<parts::AudioClip> FindAudio(const std::string& name) const;
+    AudioClipRef FindAudio(const std::string& name) const;
+
+private:
+    friend class Singleton<DataCenter>;
+    DataCenter() = default;
+    void AddMonsterPoint();
+    void AddMarker(eng::Transform* markers, const char* name);
+    void SetCameraBounds(int boundsChild);
 };

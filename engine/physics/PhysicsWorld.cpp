@@ -1,0 +1,389 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+
+#include <algorithm>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+// Physics2D.cpp owns the matrix; the world re-filters when its version moves.
+unsigned CollisionMatrixVersion();
+bool LayersCollide(int a, int b);
+
+namespace {
+constexpr size_t kMaxEventsPerStep = 1u << 20;  // a callback loop that keeps adding contacts stops here
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
+    auto x = static_cast<uint64_t>(static_cast<uint32_t>(a->GetInstanceID()));
+    auto y = static_cast<uint64_t>(static_cast<uint32_t>(b->GetInstanceID()));
+    if (x > y) std::swap(x, y);
+    return (x << 32) | y;
+}
+
+b2BodyType ToBox2D(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: break;
+    }
+    return b2_staticBody;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) {
+    world_.SetContactListener(this);
+    world_.SetContactFilter(this);
+    world_.SetAllowSleeping(false);  // a sleeping body would miss sensors created later
+    matrixVersion_ = CollisionMatrixVersion();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outliving the world (should not happen: the scene clears objects first).
+    for (auto& pb : bodies_) {
+        for (Collider2D* c : pb->colliders) {
+            c->body_ = nullptr;
+            c->fixtures_.clear();
+        }
+        if (pb->rigidbody) pb->rigidbody->body_ = nullptr;
+    }
+    world_.SetContactListener(nullptr);
+}
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    if (auto* w = scene.GetSystem<PhysicsWorld>()) return *w;
+    return *scene.AddSystem<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::Active() {
+    Scene* s = Scene::Active();
+    return s ? s->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+// Bodies ---------------------------------------------------------------------------
+
+PhysicsBody& PhysicsWorld::BodyFor(GameObject& obj) {
+    if (auto it = byObject_.find(&obj); it != byObject_.end()) return *it->second;
+    auto pb = std::make_unique<PhysicsBody>();
+    pb->object = &obj;
+    Transform& t = obj.transform();
+    pb->syncedPosition = t.position();
+    pb->syncedRotation = t.rotation();
+    pb->layer = obj.layer();
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(pb->syncedPosition.x, pb->syncedPosition.y);
+    def.angle = pb->syncedRotation * kDegToRad;
+    def.allowSleep = false;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(pb.get());
+    pb->body = world_.CreateBody(&def);
+    pb->bodyPosition = pb->body->GetPosition();
+    pb->bodyAngle = pb->body->GetAngle();
+    pb->index = bodies_.size();
+    PhysicsBody* raw = pb.get();
+    bodies_.push_back(std::move(pb));
+    byObject_[&obj] = raw;
+    return *raw;
+}
+
+void PhysicsWorld::DestroyBody(PhysicsBody& pb) {
+    for (Collider2D* c : pb.colliders) {
+        c->body_ = nullptr;
+        c->fixtures_.clear();
+    }
+    if (pb.rigidbody) pb.rigidbody->body_ = nullptr;
+    if (world_.IsLocked()) {
+        // Inside a Box2D callback: unhook it now, destroy it after the step.
+        for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) f->GetUserData().pointer = 0;
+        pb.body->GetUserData().pointer = 0;
+        doomed_.insert(pb.body);
+    } else {
+        world_.DestroyBody(pb.body);
+    }
+    byObject_.erase(pb.object);
+    size_t i = pb.index;
+    if (i + 1 != bodies_.size()) {
+        std::swap(bodies_[i], bodies_.back());
+        bodies_[i]->index = i;
+    }
+    bodies_.pop_back();  // frees pb
+}
+
+void PhysicsWorld::ReleaseIfEmpty(PhysicsBody& pb) {
+    if (pb.colliders.empty() && !pb.rigidbody) DestroyBody(pb);
+}
+
+void PhysicsWorld::ApplyBodySettings(PhysicsBody& pb) {
+    b2Body* b = pb.body;
+    Rigidbody2D* rb = pb.rigidbody;
+    b2BodyType type = rb ? ToBox2D(rb->type_) : b2_staticBody;
+    if (b->GetType() != type) b->SetType(type);
+    if (!rb) return;
+    b->SetFixedRotation(rb->fixedRotation_);
+    b->SetLinearDamping(rb->drag_);
+    b->SetAngularDamping(rb->angularDrag_);
+    b->SetGravityScale(rb->gravityScale_);
+    if (type != b2_staticBody) {
+        b->SetLinearVelocity(b2Vec2(rb->velocity_.x, rb->velocity_.y));
+        b->SetAngularVelocity(rb->angularVelocity_ * kDegToRad);
+    }
+}
+
+void PhysicsWorld::RefreshBodyTransform(PhysicsBody& pb) {
+    Transform& t = pb.object->transform();
+    pb.syncedPosition = t.position();
+    pb.syncedRotation = t.rotation();
+    pb.body->SetTransform(b2Vec2(pb.syncedPosition.x, pb.syncedPosition.y), pb.syncedRotation * kDegToRad);
+    pb.bodyPosition = pb.body->GetPosition();
+    pb.bodyAngle = pb.body->GetAngle();
+}
+
+void PhysicsWorld::AttachRigidbody(Rigidbody2D& rb) {
+    if (rb.body_) return;
+    PhysicsBody& pb = BodyFor(rb.gameObject());
+    if (pb.rigidbody && pb.rigidbody != &rb) {
+        Log::Error("object '{}' has two Rigidbody2D; the second is ignored", rb.gameObject().name());
+        return;
+    }
+    pb.rigidbody = &rb;
+    rb.body_ = &pb;
+    ApplyBodySettings(pb);
+}
+
+void PhysicsWorld::DetachRigidbody(Rigidbody2D& rb) {
+    PhysicsBody* pb = rb.body_;
+    if (!pb) return;
+    b2Vec2 v = pb->body->GetLinearVelocity();
+    rb.velocity_ = {v.x, v.y};
+    rb.angularVelocity_ = pb->body->GetAngularVelocity() * kRadToDeg;
+    rb.body_ = nullptr;
+    pb->rigidbody = nullptr;
+    if (pb->colliders.empty()) {
+        DestroyBody(*pb);
+        return;
+    }
+    ApplyBodySettings(*pb);  // its colliders stay, on a static body
+}
+
+// Colliders ------------------------------------------------------------------------
+
+void PhysicsWorld::CreateFixtures(Collider2D& c, PhysicsBody& pb) {
+    Vec2 s = c.gameObject().transform().lossyScale();
+    std::vector<std::unique_ptr<b2Shape>> shapes;
+    c.BuildShapes({std::abs(s.x), std::abs(s.y)}, shapes);
+    for (auto& shape : shapes) {
+        b2FixtureDef def;
+        def.shape = shape.get();
+        def.density = c.density_;
+        def.friction = c.friction_;
+        def.isSensor = c.isTrigger_;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.fixtures_.push_back(pb.body->CreateFixture(&def));
+    }
+}
+
+void PhysicsWorld::DestroyFixtures(Collider2D& c) {
+    if (!c.body_) return;
+    b2Body* b = c.body_->body;
+    for (b2Fixture* f : c.fixtures_) {
+        if (world_.IsLocked())
+            f->GetUserData().pointer = 0;  // cannot go while Box2D runs; goes with its body
+        else
+            b->DestroyFixture(f);  // fires EndContact for what it touched
+    }
+    c.fixtures_.clear();
+}
+
+void PhysicsWorld::AddCollider(Collider2D& c) {
+    if (c.body_) return;
+    if (world_.IsLocked()) {
+        Log::Error("collider of '{}' added during the physics step; ignored", c.gameObject().name());
+        return;
+    }
+    PhysicsBody& pb = BodyFor(c.gameObject());
+    pb.colliders.push_back(&c);
+    c.body_ = &pb;
+    CreateFixtures(c, pb);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D& c) {
+    PhysicsBody* pb = c.body_;
+    if (!pb) return;
+    DestroyFixtures(c);
+    c.body_ = nullptr;
+    std::erase(pb->colliders, &c);
+    ReleaseIfEmpty(*pb);
+}
+
+void PhysicsWorld::RebuildCollider(Collider2D& c) {
+    if (!c.body_ || world_.IsLocked()) return;
+    DestroyFixtures(c);
+    CreateFixtures(c, *c.body_);
+}
+
+void PhysicsWorld::ObjectDestroyed(Scene&, GameObject& obj) {
+    // Components normally leave in OnDisable; this catches any that did not.
+    if (auto it = byObject_.find(&obj); it != byObject_.end()) {
+        PhysicsBody& pb = *it->second;
+        for (Collider2D* c : pb.colliders) DestroyFixtures(*c);
+        DestroyBody(pb);
+    }
+}
+
+// The step ---------------------------------------------------------------------------
+
+void PhysicsWorld::SyncIn(float dt) {
+    bool refilterAll = matrixVersion_ != CollisionMatrixVersion();
+    matrixVersion_ = CollisionMatrixVersion();
+    for (auto& up : bodies_) {
+        PhysicsBody& pb = *up;
+        const Transform& t = pb.object->transform();
+        Vec2 p = t.position();
+        float r = t.rotation();
+        if (p != pb.syncedPosition || r != pb.syncedRotation) {
+            // Moved through its transform: the body follows (a teleport).
+            pb.syncedPosition = p;
+            pb.syncedRotation = r;
+            pb.body->SetTransform(b2Vec2(p.x, p.y), r * kDegToRad);
+            pb.bodyPosition = pb.body->GetPosition();
+            pb.bodyAngle = pb.body->GetAngle();
+        }
+        if (refilterAll || pb.object->layer() != pb.layer) {
+            pb.layer = pb.object->layer();
+            for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+        }
+        if (Rigidbody2D* rb = pb.rigidbody; rb && rb->hasMoveTarget_) {
+            rb->hasMoveTarget_ = false;
+            if (pb.body->GetType() == b2_staticBody) continue;
+            pb.moving = true;
+            pb.savedVelocity = pb.body->GetLinearVelocity();
+            b2Vec2 to(rb->moveTarget_.x, rb->moveTarget_.y);
+            b2Vec2 v = to - pb.body->GetPosition();
+            v *= 1.f / dt;
+            pb.body->SetLinearVelocity(v);
+        }
+    }
+}
+
+void PhysicsWorld::SyncOut() {
+    for (auto& up : bodies_) {
+        PhysicsBody& pb = *up;
+        if (pb.body->GetType() == b2_staticBody) continue;
+        if (pb.moving) {
+            pb.moving = false;
+            pb.body->SetLinearVelocity(pb.savedVelocity);
+        }
+        b2Vec2 bp = pb.body->GetPosition();
+        float ba = pb.body->GetAngle();
+        if (bp == pb.bodyPosition && ba == pb.bodyAngle) continue;
+        pb.bodyPosition = bp;
+        pb.bodyAngle = ba;
+        Transform& t = pb.object->transform();
+        t.SetPosition({bp.x, bp.y});
+        if (!pb.body->IsFixedRotation()) t.SetRotation(ba * kRadToDeg);
+        pb.syncedPosition = t.position();
+        pb.syncedRotation = t.rotation();
+    }
+}
+
+void PhysicsWorld::FixedStep(Scene&, float dt) {
+    SyncIn(dt);
+    world_.Step(dt, 8, 3);
+    for (b2Body* b : doomed_) world_.DestroyBody(b);
+    doomed_.clear();
+    SyncOut();
+    Deliver();
+}
+
+// Contacts ---------------------------------------------------------------------------
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return false;
+    return LayersCollide(a->gameObject().layer(), b->gameObject().layer());
+}
+
+void PhysicsWorld::BeginContact(b2Contact* contact) { Record(contact, true); }
+void PhysicsWorld::EndContact(b2Contact* contact) { Record(contact, false); }
+
+void PhysicsWorld::Record(b2Contact* contact, bool enter) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b || a == b) return;
+    uint64_t key = PairKey(a, b);
+    // One enter when the first shape pair of two colliders touches, one exit when the last lets go.
+    if (enter) {
+        if (pairTouches_[key]++ != 0) return;
+    } else {
+        auto it = pairTouches_.find(key);
+        if (it == pairTouches_.end()) return;
+        if (--it->second != 0) return;
+        pairTouches_.erase(it);
+    }
+    Event e;
+    e.enter = enter;
+    e.trigger = fa->IsSensor() || fb->IsSensor();
+    auto side = [](Collider2D* c) {
+        GameObject& g = c->gameObject();
+        return Side{Ref<GameObject>(&g), Ref<Collider2D>(c), g.tag(), g.layer()};
+    };
+    e.a = side(a);
+    e.b = side(b);
+    if (enter && !e.trigger && contact->GetManifold()->pointCount > 0) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        e.point = {wm.points[0].x, wm.points[0].y};
+    }
+    events_.push_back(std::move(e));
+}
+
+void PhysicsWorld::Deliver() {
+    // Callbacks may add events (a collider switched off inside one): they go out in this pass.
+    for (size_t i = 0; i < events_.size() && i < kMaxEventsPerStep; ++i) {
+        Event e = events_[i];  // the vector may grow under us
+        DeliverTo(e.a, e.b, e);
+        DeliverTo(e.b, e.a, e);
+        ++delivered_;
+    }
+    events_.clear();
+}
+
+void PhysicsWorld::DeliverTo(const Side& self, const Side& other, const Event& e) {
+    GameObject* g = self.object.get();
+    if (!g || !self.collider) return;  // destroyed by an earlier callback: skipped
+    Contact2D c;
+    c.other = other.object;
+    c.otherCollider = Ref<Component>(other.collider.get());
+    c.otherTag = other.tag;
+    c.otherLayer = other.layer;
+    c.point = e.point;
+    // Every component hears it (a disabled one too, so it can switch itself back on).
+    std::vector<Component*> targets;
+    targets.reserve(g->components().size());
+    for (auto& comp : g->components()) targets.push_back(comp.get());
+    for (Component* comp : targets) {
+        if (g->IsDestroyed()) return;
+        if (comp->IsDestroyed()) continue;
+        if (e.trigger) {
+            if (e.enter) comp->OnTriggerEnter2D(c);
+            else comp->OnTriggerExit2D(c);
+        } else {
+            if (e.enter) comp->OnCollisionEnter2D(c);
+            else comp->OnCollisionExit2D(c);
+        }
+    }
+}
+
+}  // namespace eng

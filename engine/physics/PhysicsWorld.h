@@ -1,0 +1,114 @@
+#pragma once
+// The physics world of a scene: a Box2D world with no gravity (top-down; one world unit is
+// one map tile), stepped once per fixed step. Colliders and rigidbodies find (or add) it
+// through PhysicsWorld::Of(scene); nobody else needs to touch it.
+//
+/// One fixed step, in order:
+///   1. objects moved through their transform since the last step teleport their bodies
+///   2. b2World::Step (contacts are only recorded while it runs)
+///   3. bodies whose removal was asked for while the world was locked are destroyed (a set)
+///   4. dynamic and kinematic bodies write their placement back to their transforms
+///   5. contact callbacks, in the order Box2D reported them: each enter/exit goes to every live
+///      component of both objects (an object or component destroyed by an earlier callback is
+///      skipped; the other side still gets its call, with the tag and layer copied at contact time)
+/// A collider pair with several shapes (capsules, split polygons) reports one enter and one exit.
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/scene/Hooks.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+class Collider2D;
+class Rigidbody2D;
+
+/// The world's record of one object's body.
+struct PhysicsBody {
+    b2Body* body = nullptr;
+    GameObject* object = nullptr;
+    Rigidbody2D* rigidbody = nullptr;  ///< nullptr: a static body for colliders alone
+    std::vector<Collider2D*> colliders;
+    Vec2 syncedPosition;   ///< the transform's world placement at the last sync
+    float syncedRotation = 0;
+    b2Vec2 bodyPosition;   ///< the body's placement at the last write-back
+    float bodyAngle = 0;
+    int layer = 0;         ///< the object's layer when its fixtures were last filtered
+    bool moving = false;   ///< a MovePosition is under way this step
+    b2Vec2 savedVelocity;
+    size_t index = 0;      ///< in PhysicsWorld::bodies_
+};
+
+class PhysicsWorld : public SceneSystem, private b2ContactListener, private b2ContactFilter {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    /// The scene's world, added on first use.
+    static PhysicsWorld& Of(Scene& scene);
+    /// The active scene's world, or nullptr when it has none.
+    static PhysicsWorld* Active();
+
+    void FixedStep(Scene& scene, float dt) override;
+    void ObjectDestroyed(Scene& scene, GameObject& obj) override;
+
+    b2World& world() { return world_; }
+    size_t bodyCount() const { return bodies_.size(); }
+    /// Contact callbacks delivered so far (enter and exit, both sides counted once per event).
+    size_t deliveredEvents() const { return delivered_; }
+
+    // Used by colliders and rigidbodies.
+    void AddCollider(Collider2D& c);
+    void RemoveCollider(Collider2D& c);
+    void RebuildCollider(Collider2D& c);
+    void AttachRigidbody(Rigidbody2D& rb);
+    void DetachRigidbody(Rigidbody2D& rb);
+    void ApplyBodySettings(PhysicsBody& pb);
+    void RefreshBodyTransform(PhysicsBody& pb);
+
+private:
+    struct Side {
+        Ref<GameObject> object;
+        Ref<Collider2D> collider;
+        std::string tag;
+        int layer = 0;
+    };
+    struct Event {
+        bool enter;
+        bool trigger;
+        Side a, b;
+        Vec2 point;
+    };
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    void Record(b2Contact* contact, bool enter);
+    void Deliver();
+    void DeliverTo(const Side& self, const Side& other, const Event& e);
+    PhysicsBody& BodyFor(GameObject& obj);
+    void ReleaseIfEmpty(PhysicsBody& pb);
+    void DestroyBody(PhysicsBody& pb);
+    void CreateFixtures(Collider2D& c, PhysicsBody& pb);
+    void DestroyFixtures(Collider2D& c);
+    void SyncIn(float dt);
+    void SyncOut();
+
+    b2World world_;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    std::unordered_map<GameObject*, PhysicsBody*> byObject_;
+    std::unordered_set<b2Body*> doomed_;  // removal asked for while the world was locked
+    std::unordered_map<uint64_t, int> pairTouches_;
+    std::vector<Event> events_;
+    unsigned matrixVersion_ = 0;
+    size_t delivered_ = 0;
+};
+
+}  // namespace eng

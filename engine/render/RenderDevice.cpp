@@ -1,0 +1,199 @@
+#include "engine/render/RenderDevice.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace {
+std::vector<RenderDevice*>& Alive() {
+    static auto* alive = new std::vector<RenderDevice*>();  // outlives every cached texture at exit
+    return *alive;
+}
+unsigned long g_nextGeneration = 1;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+SDL_FRect ToSdl(const ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
+}  // namespace
+
+RenderDevice::RenderDevice(Kind kind, SDL_Renderer* r, SDL_Surface* s, SDL_Window* w)
+    : kind_(kind), renderer_(r), surface_(s), window_(w), generation_(g_nextGeneration++) {
+    if (s) {
+        width_ = s->w;
+        height_ = s->h;
+    }
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Alive().push_back(this);
+}
+
+RenderDevice::~RenderDevice() {
+    auto& alive = Alive();
+    alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
+    if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made on it
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+RenderDevice* RenderDevice::Current() { return Alive().empty() ? nullptr : Alive().back(); }
+
+bool RenderDevice::IsAliveGeneration(unsigned long gen) {
+    for (auto* d : Alive())
+        if (d->generation_ == gen) return true;
+    return false;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync) {
+    if (!window) return nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) {
+        Log::Warning("no accelerated renderer ({}), drawing in software", SDL_GetError());
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        Log::Error("cannot make a renderer for the window: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(r, kLogicalWidth, kLogicalHeight);  // letterboxed portrait
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    Log::Info("renderer: {}{}", info.name ? info.name : "?", (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : "");
+    return std::unique_ptr<RenderDevice>(new RenderDevice(Kind::Window, r, nullptr, window));
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error("cannot make an off-screen surface: {}", SDL_GetError());
+        return CreateNull();
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        Log::Error("cannot make a software renderer: {}", SDL_GetError());
+        SDL_FreeSurface(s);
+        return CreateNull();
+    }
+    return std::unique_ptr<RenderDevice>(new RenderDevice(Kind::Offscreen, r, s, nullptr));
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateNull() {
+    return std::unique_ptr<RenderDevice>(new RenderDevice(Kind::Null, nullptr, nullptr, nullptr));
+}
+
+void RenderDevice::Clear(Color c) {
+    drawCalls_ = 0;
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+void RenderDevice::Present() {
+    if (renderer_ && kind_ == Kind::Window) SDL_RenderPresent(renderer_);
+}
+
+void RenderDevice::DrawTexture(const Texture& tex, const IntRect* src, const ScreenRect& dst, Color tint, float rotation,
+                               Flip flip, const Vec2* pivot) {
+    if (!renderer_) return;
+    SDL_Texture* t = tex.Acquire(*this);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(t, Byte(tint.a));
+    SDL_Rect s;
+    if (src) s = {src->x, src->y, src->w, src->h};
+    SDL_FRect d = ToSdl(dst);
+    ++drawCalls_;
+    if (rotation == 0 && flip == Flip::None) {
+        SDL_RenderCopyF(renderer_, t, src ? &s : nullptr, &d);
+        return;
+    }
+    SDL_FPoint c{};
+    if (pivot) c = {pivot->x, pivot->y};
+    SDL_RenderCopyExF(renderer_, t, src ? &s : nullptr, &d, rotation, pivot ? &c : nullptr,
+                      static_cast<SDL_RendererFlip>((flip == Flip::X || flip == Flip::XY ? SDL_FLIP_HORIZONTAL : 0) |
+                                                    (flip == Flip::Y || flip == Flip::XY ? SDL_FLIP_VERTICAL : 0)));
+}
+
+void RenderDevice::FillRect(const ScreenRect& r, Color c) {
+    if (!renderer_) return;
+    ++drawCalls_;
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_FRect d = ToSdl(r);
+    SDL_RenderFillRectF(renderer_, &d);
+}
+
+void RenderDevice::DrawRect(const ScreenRect& r, Color c) {
+    if (!renderer_) return;
+    ++drawCalls_;
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_FRect d = ToSdl(r);
+    SDL_RenderDrawRectF(renderer_, &d);
+}
+
+void RenderDevice::DrawLine(Vec2 a, Vec2 b, Color c) {
+    if (!renderer_) return;
+    ++drawCalls_;
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+}
+
+void RenderDevice::SetClip(std::optional<ScreenRect> r) {
+    if (!renderer_) return;
+    if (!r) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect c{static_cast<int>(r->x), static_cast<int>(r->y), static_cast<int>(r->w + 0.5f), static_cast<int>(r->h + 0.5f)};
+    SDL_RenderSetClipRect(renderer_, &c);
+}
+
+bool RenderDevice::SetTarget(Texture* target) {
+    if (!renderer_) return false;
+    if (!target) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        target_ = nullptr;
+        if (kind_ == Kind::Window) SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+        return true;
+    }
+    SDL_Texture* t = target->Acquire(*this);
+    if (!t || SDL_SetRenderTarget(renderer_, t) != 0) {
+        Log::Error("cannot draw into a texture: {}", SDL_GetError());
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    target_ = target;
+    return true;
+}
+
+SDL_Surface* RenderDevice::ReadPixels(int w, int h) const {
+    if (!renderer_) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        Log::Error("cannot read the frame's pixels: {}", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+Vec2 RenderDevice::WindowToLogical(Vec2 p) const {
+    if (kind_ != Kind::Window || !window_) return p;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return p;
+    float scale = std::min(static_cast<float>(ww) / width_, static_cast<float>(wh) / height_);
+    float ox = (ww - width_ * scale) * 0.5f, oy = (wh - height_ * scale) * 0.5f;
+    return {(p.x - ox) / scale, (p.y - oy) / scale};
+}
+
+Vec2 RenderDevice::NormalizedToLogical(Vec2 n) const {
+    if (kind_ != Kind::Window || !window_) return {n.x * width_, n.y * height_};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return WindowToLogical({n.x * ww, n.y * wh});
+}
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#pragma once
+// The Renderer: the scene system that draws each frame.
+//
+/// A frame: clear to the main camera's background colour; the world pass (every active,
+/// enabled Drawable — SpriteRenderer, ParticleSystem, StaticLayer — sorted by sorting layer,
+/// then sorting order, then hierarchy order, drawn back to front through Camera::Main());
+/// then the render layers in ascending order (the UI is one); then present.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+class App;
+class Camera;
+
+class Renderer : public SceneSystem {
+public:
+    /// Draws after the world pass, in screen space (720 x 1280 logical pixels).
+    using LayerFn = std::function<void(RenderDevice&, Scene&)>;
+
+    explicit Renderer(std::unique_ptr<RenderDevice> device);
+    ~Renderer() override;
+
+    RenderDevice& device() { return *device_; }
+
+    /// Adds a render layer that runs after the world pass; lower `order` first, equal orders
+    /// in the order added. Returns an id for RemoveLayer. (UI: order 100; debug overlays: 1000.)
+    int AddLayer(std::string name, int order, LayerFn draw);
+    void RemoveLayer(int id);
+
+    /// Saves the last drawn frame (720 x 1280) as PNG. Works off-screen too. False (and a log
+    /// line) on the null device or when the file cannot be written.
+    bool SaveScreenshot(const std::string& path);
+    /// The last frame's pixels as a new RGBA32 surface (caller frees), or nullptr.
+    SDL_Surface* CaptureFrame();
+
+    /// Draws one frame without presenting it (used by Render and for screenshots).
+    void DrawFrame(Scene& scene);
+    void Render(Scene& scene) override;
+
+    int lastDrawCalls() const { return lastDrawCalls_; }
+    int lastDrawablesDrawn() const { return lastDrawn_; }
+
+private:
+    struct Layer {
+        int id, order;
+        std::string name;
+        LayerFn draw;
+    };
+    struct Item {
+        int layer, order, seq;
+        class Drawable* d;
+    };
+    void CollectWorld(Scene& scene);
+
+    std::unique_ptr<RenderDevice> device_;
+    std::vector<Layer> layers_;
+    std::vector<Item> items_;
+    int nextLayerId_ = 1;
+    Scene* lastScene_ = nullptr;
+    int lastDrawCalls_ = 0, lastDrawn_ = 0;
+};
+
+/// Adds a Renderer to `scene` drawing through `device`.
+Renderer* InstallRenderer(Scene& scene, std::unique_ptr<RenderDevice> device);
+/// Adds a Renderer to the app's scene: into its window, or off-screen when headless (or when
+/// the window has no renderer). Call after App::Init.
+Renderer* InstallRenderer(App& app, bool vsync = true);
+
+}  // namespace eng

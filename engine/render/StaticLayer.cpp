@@ -1,0 +1,85 @@
+#include "engine/render/StaticLayer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+void StaticLayer::Load(const nlohmann::json& data, const TemplateContext& ctx) {
+    Component::Load(data, ctx);
+    if (auto it = data.find("sortingLayer"); it != data.end()) sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
+    if (auto it = data.find("sortingOrder"); it != data.end() && it->is_number_integer()) sortingOrder = it->get<int>();
+    pixelsPerUnit = data.value("pixelsPerUnit", pixelsPerUnit);
+}
+
+void StaticLayer::Bake(RenderDevice& device) {
+    chunks_.clear();
+    dirty_ = false;
+    bakedOn_ = device.generation();
+    auto sprites = gameObject().GetComponentsInChildren<SpriteRenderer>();
+    sprites.erase(std::remove_if(sprites.begin(), sprites.end(), [](SpriteRenderer* s) { return !s->WantsDraw(); }),
+                  sprites.end());
+    if (sprites.empty() || !device.sdl()) return;
+    Texture* previousTarget = device.target();
+    std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+        return std::tie(a->sortingLayer, a->sortingOrder) < std::tie(b->sortingLayer, b->sortingOrder);
+    });
+    std::vector<Rect> bounds;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (auto* s : sprites) {
+        Rect r = s->WorldBounds();
+        bounds.push_back(r);
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.w);
+        y1 = std::max(y1, r.y + r.h);
+    }
+    float chunkWorld = kChunkPixels / pixelsPerUnit;
+    int cols = std::max(1, static_cast<int>(std::ceil((x1 - x0) / chunkWorld)));
+    int rows = std::max(1, static_cast<int>(std::ceil((y1 - y0) / chunkWorld)));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            Rect w{x0 + c * chunkWorld, y0 + r * chunkWorld, std::min(chunkWorld, x1 - x0 - c * chunkWorld),
+                   std::min(chunkWorld, y1 - y0 - r * chunkWorld)};
+            int pw = std::max(1, static_cast<int>(std::ceil(w.w * pixelsPerUnit)));
+            int ph = std::max(1, static_cast<int>(std::ceil(w.h * pixelsPerUnit)));
+            w.w = pw / pixelsPerUnit;  // whole pixels: the chunk draws without stretching
+            w.h = ph / pixelsPerUnit;
+            auto tex = std::make_unique<Texture>(device, pw, ph);
+            if (!device.SetTarget(tex.get())) continue;
+            SDL_SetRenderDrawColor(device.sdl(), 0, 0, 0, 0);
+            SDL_RenderClear(device.sdl());
+            WorldView bake{device, {w.x + w.w * 0.5f, w.y + w.h * 0.5f}, pixelsPerUnit, static_cast<float>(pw),
+                           static_cast<float>(ph)};
+            for (size_t i = 0; i < sprites.size(); ++i) {
+                const Rect& b = bounds[i];
+                if (b.x > w.x + w.w || b.x + b.w < w.x || b.y > w.y + w.h || b.y + b.h < w.y) continue;
+                sprites[i]->Draw(bake);
+            }
+            chunks_.push_back({w, std::move(tex)});
+        }
+    }
+    device.SetTarget(previousTarget);
+}
+
+void StaticLayer::Draw(const WorldView& view) {
+    if (dirty_ || bakedOn_ != view.device.generation() || (!chunks_.empty() && !chunks_[0].tex->IsLiveOn(view.device)))
+        Bake(view.device);
+    for (auto& ch : chunks_) {
+        Vec2 tl = view.WorldToScreen({ch.world.x, ch.world.y + ch.world.h});
+        Vec2 br = view.WorldToScreen({ch.world.x + ch.world.w, ch.world.y});
+        float l = std::floor(tl.x + 0.5f), t = std::floor(tl.y + 0.5f);
+        float r = std::floor(br.x + 0.5f), b = std::floor(br.y + 0.5f);
+        if (r < 0 || l > view.viewW || b < 0 || t > view.viewH) continue;
+        view.device.DrawTexture(*ch.tex, nullptr, {l, t, r - l, b - t});
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#pragma once
+// StaticLayer: bakes every sprite below its object into a few cached textures (chunks of at
+// most 1024 x 1024 pixels) and draws those instead, so a 41 x 46 tile map costs a handful of
+// draws a frame. While baked, the Renderer does not visit the sprites below it at all:
+// put only sprites that do not change under a StaticLayer (a changed one: call MarkDirty).
+//
+/// Template data: "sortingLayer", "sortingOrder" as for SpriteRenderer; "pixelsPerUnit" (64).
+#include <memory>
+#include <vector>
+
+#include "engine/render/Drawable.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class StaticLayer : public Component, public Drawable {
+public:
+    int sortingLayer = 0, sortingOrder = 0;
+    float pixelsPerUnit = 64;  ///< bake resolution (texture pixels per world unit)
+    static constexpr int kChunkPixels = 1024;
+
+    /// Bake again before the next draw (sprites below changed).
+    void MarkDirty() { dirty_ = true; }
+    bool baked() const { return !dirty_ && !chunks_.empty(); }
+    int chunkCount() const { return static_cast<int>(chunks_.size()); }
+    /// Bakes now on `device` (done automatically at the first draw).
+    void Bake(RenderDevice& device);
+
+    void Load(const nlohmann::json& data, const TemplateContext& ctx) override;
+    int drawLayer() const override { return sortingLayer; }
+    int drawOrder() const override { return sortingOrder; }
+    bool WantsDraw() const override { return enabled(); }
+    bool CoversChildren() const override { return enabled(); }
+    void Draw(const WorldView& view) override;
+
+private:
+    struct Chunk {
+        Rect world;
+        std::unique_ptr<Texture> tex;
+    };
+    std::vector<Chunk> chunks_;
+    bool dirty_ = true;
+    unsigned long bakedOn_ = 0;
+};
+
+}  // namespace eng

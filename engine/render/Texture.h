@@ -1,0 +1,53 @@
+#pragma once
+// Textures: decoded images (PNG, or SVG rasterised) kept as pixels, uploaded to the
+// render device on first draw. A texture outlives any device: when the device is replaced
+// (window re-created, a test's off-screen device) it is uploaded again on its next draw.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace eng {
+
+class RenderDevice;
+
+/// A rectangle of whole pixels (texture source rectangles).
+struct IntRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class Texture {
+public:
+    /// Takes ownership of `surface` (converted to RGBA32). nullptr surface: an empty texture.
+    explicit Texture(SDL_Surface* surface);
+    /// A render-target texture on `device` (StaticLayer bakes); its pixels live on the device only.
+    Texture(RenderDevice& device, int w, int h);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    /// The decoded pixels (nullptr for render targets).
+    SDL_Surface* surface() const { return surface_; }
+    /// The device texture, uploading on first use for this device. nullptr on the null device.
+    SDL_Texture* Acquire(RenderDevice& device) const;
+    /// True when this texture holds device pixels for `device` (a render target still valid).
+    bool IsLiveOn(const RenderDevice& device) const;
+
+    /// Decodes a PNG (or any format SDL_image reads) / an SVG file. nullptr (and a log line) on failure.
+    /// SVGs are rasterised at their own pixel size times `svgScale`.
+    static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, float svgScale = 1.f);
+    /// Decodes an image held in memory (e.g. an SVG document written in code).
+    static std::shared_ptr<Texture> LoadMemory(std::string_view bytes, bool svg, float svgScale = 1.f);
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    int w_ = 0, h_ = 0;
+    bool target_ = false;
+    mutable SDL_Texture* tex_ = nullptr;
+    mutable unsigned long deviceGen_ = 0;
+};
+
+}  // namespace eng

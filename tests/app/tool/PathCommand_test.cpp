@@ -1,0 +1,100 @@
+// snooze-tool path, run as a program on fixture grids.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/world/GridText.h"
+#include "game/world/Maze.h"
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;  // stdout, or stdout and stderr together when asked
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+ToolRun Tool(const std::vector<std::string>& args, bool withErrors = false) {
+    std::string cmd = Quote(SNOOZE_TOOL_PATH) + " path";
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    cmd += withErrors ? " 2>&1" : " 2>/dev/null";
+    ToolRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string Fixture(const char* name) { return std::string(SNOOZE_TEST_FIXTURES) + "/world/" + name; }
+
+TEST(PathCommand, PrintsCellsFromStartToEndThenTheCost) {
+    const ToolRun run = Tool({Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "42", "--diagonal", "47"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "0,0\n0,1\n0,2\n1,3\n2,2\nG 178\n");
+}
+
+TEST(PathCommand, DefaultCostsAreColumnsPlusOneStraightAndRowsPlusOneDiagonal) {
+    // 3 rows x 6 columns: straight 7, diagonal 4. Cheap diagonals make the walker zigzag.
+    std::string error;
+    const auto grid = Maze::ParseGridText("000000\n000000\n000000\n", error);
+    ASSERT_TRUE(grid);
+    Maze::Maze reference(*grid, 7, 4);
+    const Maze::PointPtr end = reference.FindPath(std::make_shared<Maze::Point>(2, 0), std::make_shared<Maze::Point>(0, 5), true);
+    ASSERT_TRUE(end);
+    std::string want = "G " + std::to_string(end->G) + "\n";
+    for (const Maze::Point* p = end.get(); p; p = p->ParentPoint.get())
+        want.insert(0, std::to_string(p->X) + "," + std::to_string(p->Y) + "\n");
+
+    const ToolRun run = Tool({Fixture("open3x6.txt"), "2", "0", "0", "5"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, want);
+}
+
+TEST(PathCommand, NoWaySaysNoPathAndExitsWithOne) {
+    const std::vector<std::vector<std::string>> cases = {
+        {Fixture("room4x4.txt"), "0", "0", "1", "1"},  // end blocked
+        {Fixture("room4x4.txt"), "3", "3", "3", "3"},  // end is the start
+        {Fixture("room4x4.txt"), "0", "0", "4", "0"},  // end outside the grid
+    };
+    for (const auto& args : cases) {
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, 1) << args[3] << "," << args[4];
+        EXPECT_EQ(run.out, "no path\n") << args[3] << "," << args[4];
+    }
+}
+
+TEST(PathCommand, BadInputIsAUsageErrorWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"Nowhere", "0", "0", "1", "1"}, "neither a grid file nor a map name"},
+        {{"Planetxt", "0", "0", "1", "1"}, "the map 'Planetxt' cannot be read yet"},
+        {{Fixture("bad.txt"), "0", "0", "1", "1"}, "line 2: unexpected character 'x'"},
+        {{Fixture("room4x4.txt"), "0", "zero", "1", "1"}, "not a whole number: 'zero'"},
+        {{Fixture("room4x4.txt"), "0", "0", "1"}, "needs a grid and four coordinates"},
+        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "0"}, "--straight needs a whole number from 1"},
+        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--diagonal"}, "--diagonal needs a number"},
+        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--fast"}, "unknown option '--fast'"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = Tool(c.args, true);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+}
+
+}  // namespace
