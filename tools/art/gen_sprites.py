@@ -59,7 +59,7 @@ def gen_characters(out):
         # portrait
         s = Svg(96, 96)
         s.circle(48, 48, 44, fill=s.rad(characters.shade(card, 0.45), characters.shade(card, -0.3), cy="35%"), sw=4)
-        s.push("translate(-19.2 6) scale(2.1)")
+        s.push("translate(-14.4 11) scale(1.95)")
         characters.draw_head(s, n, sw=1.8)
         s.pop()
         s.circle(48, 48, 44, stroke="#ffe89a", sw=3)
@@ -88,6 +88,37 @@ def gen_monsters(out):
             emit(out, "Img", f"Monster{k}_Atk{f}", s, f"monster {k} attacking, frame {f}")
 
 
+def gen_anims(out):
+    """Animation sets for the engine's animator (format in assets/Anim/README.md)."""
+    import json
+    d = os.path.join(out, "Anim")
+    os.makedirs(d, exist_ok=True)
+    sets = {}
+    sets["Role"] = {
+        "parameters": [f"Role{n}" for n in characters.SKINS],
+        "states": [{"name": f"Role{n}", "when": f"Role{n}", "frames": [f"Img/R{n}_0", f"Img/R{n}_1"],
+                    "fps": 6, "loop": True} for n in characters.SKINS],
+        "default": "Role1",
+    }
+    for k in characters.MONSTERS:
+        sets[f"Monster{k}"] = {
+            "parameters": ["Atk1"],
+            "states": [
+                {"name": "Atk", "when": "Atk1", "frames": [f"Img/Monster{k}_Atk0", f"Img/Monster{k}_Atk1"],
+                 "fps": 6, "loop": False, "next": "Walk", "behaviour": "Monster"},
+                {"name": "Walk", "frames": [f"Img/Monster{k}_0", f"Img/Monster{k}_1"], "fps": 5, "loop": True},
+            ],
+            "default": "Walk",
+        }
+    sets["Fire"] = {"parameters": [], "states": [{"name": "Burn", "frames": ["Img/Fire0", "Img/Fire1"], "fps": 8, "loop": True}],
+                    "default": "Burn"}
+    for name, data in sets.items():
+        with open(os.path.join(d, name + ".json"), "w", encoding="utf-8", newline="\n") as fh:
+            json.dump(data, fh, indent=2, ensure_ascii=False)
+            fh.write("\n")
+        INDEX.append(("Anim", name, "json", f"animation set: {', '.join(st['name'] for st in data['states'])}"))
+
+
 def write_index(out):
     lines = ["# Art index", "",
              "Every sprite the game ships, by folder. Load a sprite by `<Folder>/<Name>` (no extension).",
@@ -99,6 +130,25 @@ def write_index(out):
             lines += ["", f"## {f}/", "", "| Name | Size | What it is |", "|---|---|---|"]
             folder = f
         lines.append(f"| `{name}` | {size} | {desc} |")
+    lines += ["", "## Music/ (written at build time by tools/soundgen, not in the source tree)", "",
+              "| Name | What it is |", "|---|---|",
+              "| `Atk` | turret shot |", "| `CreateBuild` | placing a turret, generator or random building |",
+              "| `CreatMonster` | a monster appears |", "| `Matk` | a monster's blow |",
+              "| `Fail` | game over, lost |", "| `Winner` | game over, won |",
+              "| `CountDown` | the 30-second match countdown (30.5 s, one tick a second, beeps over the last 5 s) |",
+              "| `MainMusic` | main music, a 30 s seamless loop (the tips panel's music source; play it looping) |",
+              "", "## Texture2DS/ (written at build time by tools/numbergen, not in the source tree)", "",
+              "One `<amount>.svg` per distinct bed `PdMoney` and generator `PdPower` of `Config/AllData.csv`,",
+              "named by the decimal text (`12.svg`) and drawn as \"+12\" (amounts of 0 or less without the plus).", "",
+              "## Names the balance tables should use", "",
+              "| Table column | Sprite names |", "|---|---|",
+              "| turret rows (`Battery`) `path` | `Battery0` .. `Battery9` |",
+              "| generator rows (`Cassette`) `path` | `Cassette0` .. `Cassette6` |",
+              "| bed rows (`Chair`) `path` | `Chair0` .. `Chair9` |",
+              "| door rows (`Door`) `path` (horizontal) / `path2` (vertical) | `Door0` .. `Door10` / `DoorV0` .. `DoorV10` |",
+              "| OtherBuildData.csv `path` | `Other0` .. `Other7` (0-3 coin buildings, 4-7 power buildings) |",
+              "| SpecialData.csv `path` | `phone`, `nail`, `part`, `boom`, `God2`, `box`, `build` (rows 0..6) |",
+              "| DayData / WarConfig icons | `God`, `Mb`, `Role1`..`Role10`, `Photo1`..`Photo10` (derived by the game) |"]
     with open(os.path.join(out, "ART_INDEX.md"), "w", encoding="utf-8", newline="\n") as fh:
         fh.write("\n".join(lines) + "\n")
 
@@ -117,6 +167,7 @@ def main():
     gen_monsters(args.out)
     sprites_world.generate(lambda *a: emit(args.out, *a))
     sprites_ui.generate(lambda *a: emit(args.out, *a))
+    gen_anims(args.out)
     write_index(args.out)
     print(f"wrote {len(INDEX)} sprites into {args.out}")
 

@@ -53,6 +53,13 @@ def wall(variant):
         off = 0 if row % 2 == 0 else 10
         for x in range(-20 + off, 64, 20):
             s.rect(x + 1, y + 1, 18, 10, rx=2, fill=s.lin("#6a5a92", "#4e4274"), stroke="#231c3a", sw=1.2)
+    if variant == 4:     # a wall tile below another wall: bricks all the way up
+        for x in range(-10, 64, 20):
+            s.rect(x + 1, 5, 18, 10, rx=2, fill=s.lin("#6a5a92", "#4e4274"), stroke="#231c3a", sw=1.2)
+        s.rect(-9, -7, 18, 10, rx=2, fill=s.lin("#6a5a92", "#4e4274"), stroke="#231c3a", sw=1.2)
+        for x in range(11, 64, 20):
+            s.rect(x, -7, 18, 10, rx=2, fill=s.lin("#6a5a92", "#4e4274"), stroke="#231c3a", sw=1.2)
+        return s
     # cap of the wall, lit by the moon
     s.rect(0, 0, 64, 15, fill=s.lin("#9a8cc8", "#6e60a0"), stroke=None)
     s.line(0, 15, 64, 15, stroke=OUTLINE, sw=2.5)
@@ -135,11 +142,14 @@ def _door_body(s, lv, broken=False):
         if t == 5:
             for x in (16, 48):
                 s.star(x, 16, 4, fill=PURPLE_L, sw=1.2)
+    if lv % 2 == 1 or lv == 10:   # the second level of a tier gets a bright rim
+        s.rect(10.5, 6.5, 43, 19, rx=3, stroke=GOLD_L if t != 4 else WHITE, sw=1.6, opacity=0.9)
     s.gloss(20, 7.5, 9, 1.6, opacity=0.45)
-    # level pips: one dot per level inside the tier, on the left post
+    # level pips: one dot per level inside the tier, on both posts
     pips = lv - t * 2 + 1 if lv < 10 else 3
-    for i in range(pips):
-        s.circle(4.5, 8 + i * 6, 1.6, fill=GOLD_L, stroke=OUTLINE, sw=0.8)
+    for x in (4.5, 59.5):
+        for i in range(pips):
+            s.circle(x, 8 + i * 7, 2.1, fill=GOLD_L, stroke=OUTLINE, sw=1)
 
 
 def door(lv, vertical, broken=False):
@@ -391,7 +401,7 @@ def _crack(s, rnd, x, y, ang, length, width, depth=0):
         y += math.sin(ang) * length / seg
         pts.append((x, y))
     d = "M" + " L".join(f"{px:.1f} {py:.1f}" for px, py in pts)
-    s.path(d, stroke="#6a62a0", sw=width + 2, opacity=0.5)
+    s.path(d, stroke="#c8c0e8", sw=width + 2.2, opacity=0.45)
     s.path(d, stroke=OUTLINE, sw=width)
     if depth < 2:
         for j in range(1, len(pts) - 1, 2):
@@ -408,7 +418,7 @@ def breach(n):
     arms = 3 + n % 3
     for i in range(arms):
         a = i * 2 * math.pi / arms + rnd.uniform(-0.4, 0.4)
-        _crack(s, rnd, cx, cy, a, rnd.uniform(16, 26), 2.6)
+        _crack(s, rnd, cx, cy, a, rnd.uniform(16, 26), 3.4)
     # a few loose chips
     for _ in range(3):
         x, y = rnd.uniform(10, 54), rnd.uniform(10, 54)
@@ -556,7 +566,8 @@ def generate(emit):
     for v in (0, 1):
         emit("Img", f"TileCorridor{v}", corridor(v), f"corridor floor tile, variant {v} ({'flagstones' if v == 0 else 'mossy stones'})")
         emit("Img", f"TileFloor{v}", room_floor(v), f"room floor tile, variant {v} ({'wood planks' if v == 0 else 'carpet'})")
-    for v, what in enumerate(("plain bricks", "mossy bricks", "moonlit window", "pipe and lamp")):
+    for v, what in enumerate(("plain bricks", "mossy bricks", "moonlit window", "pipe and lamp",
+                              "bricks without a cap (for a wall tile below another wall tile)")):
         emit("Img", f"TileWall{v}", wall(v), f"wall tile, {what}")
     emit("Img", "TileBirth", birth_tile(), "birth tile: glowing start marker where the player appears")
     for lv in range(11):
