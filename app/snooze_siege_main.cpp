@@ -1,5 +1,5 @@
 // snooze-siege: the game. Opens a window when there is a display, else runs headless.
-//   snooze-siege [--headless] [--seconds N]
+//   snooze-siege [--headless] [--seconds N] [--screenshot out.png]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +9,11 @@
 #include "engine/platform/App.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Template.h"
+#include "game/GameModules.h"
+#include "game/core/GameMain.h"
+#include "game/core/TimeManager.h"
 
 namespace {
 bool HasDisplay() {
@@ -18,16 +23,26 @@ bool HasDisplay() {
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
     return (x && *x) || (w && *w);
 }
+// The game starts from the main scene: its root carries GameMain, which does the rest.
+int RunGame(eng::App& app) {
+    if (!eng::Instantiate(GameMain::kMainScene)) {
+        eng::Log::Error("main scene '{}' is missing", GameMain::kMainScene);
+        return 1;
+    }
+    return app.Run();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     eng::AppConfig config;
+    std::string screenshot;  // saved from the last frame before exit
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--headless") config.headless = true;
         else if (a == "--seconds" && i + 1 < argc) config.runSeconds = std::atof(argv[++i]);
+        else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
         else {
-            std::fprintf(stderr, "usage: snooze-siege [--headless] [--seconds N]\n");
+            std::fprintf(stderr, "usage: snooze-siege [--headless] [--seconds N] [--screenshot out.png]\n");
             return 2;
         }
     }
@@ -39,16 +54,26 @@ int main(int argc, char** argv) {
 
     eng::Log::OpenFile((eng::DataFolders::Persistent() / "snooze-siege.log").string());
     eng::RegisterEngineComponents();
-    eng::App app(config);
-    if (!app.Init()) {
-        std::printf("snooze-siege: the window could not be opened, running the headless demo instead\n");
-        config.headless = true;
-        config.runSeconds = config.runSeconds < 0 ? 5 : config.runSeconds;
-        eng::App fallback(config);
-        fallback.Init();
-        return fallback.Run();
-    }
-    int status = app.Run();
-    if (config.headless) std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app.elapsed());
+    game::RegisterGameComponents();
+    int status = 0;
+    {
+        eng::App app(config);
+        if (!app.Init()) {
+            std::printf("snooze-siege: the window could not be opened, running the headless demo instead\n");
+            config.headless = true;
+            config.runSeconds = config.runSeconds < 0 ? 5 : config.runSeconds;
+            eng::App fallback(config);
+            fallback.Init();
+            eng::Renderer* renderer = eng::InstallRenderer(fallback);
+            status = RunGame(fallback);
+            if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
+        } else {
+            eng::Renderer* renderer = eng::InstallRenderer(app);
+            status = RunGame(app);
+            if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
+            if (config.headless) std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app.elapsed());
+        }
+    }  // the scene goes here: GameMain saves the profile and cancels the timed actions
+    TimeManager::Ins().StopTicking();
     return status;
 }

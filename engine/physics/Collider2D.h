@@ -36,6 +36,8 @@ public:
 
     /// The body this collider's shapes live on (nullptr while it is not in the world).
     PhysicsBody* body() const { return body_; }
+    /// How many Box2D shapes it is made of (0 while it is not in the world).
+    int shapeCount() const { return static_cast<int>(fixtures_.size()); }
     /// World-space bounds of its shapes (empty rect when not in the world).
     Rect bounds() const;
     /// True when the world point lies inside one of its shapes.

@@ -4,6 +4,7 @@
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <array>
 
@@ -33,8 +34,29 @@ Collider2D* Candidate(b2Fixture* f, uint32_t mask) {
     Collider2D* c = ColliderOf(f);
     if (!c) return nullptr;
     if (f->IsSensor() && !Physics2D::queriesHitTriggers) return nullptr;
-    if (!(mask & (1u << c->gameObject().layer()))) return nullptr;
+    if (!(mask & (1u << f->GetFilterData().categoryBits))) return nullptr;
     return c;
+}
+/// Whether a query circle (centre `at`, no rotation) overlaps a fixture. The tree's boxes are
+/// loose, so every candidate is confirmed here: circles and polygons by their direct tests, other
+/// shapes through b2TestOverlap.
+bool CircleOverlaps(const b2CircleShape& circle, const b2Transform& at, b2Fixture* f) {
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    const b2Shape* shape = f->GetShape();
+    switch (shape->GetType()) {
+        case b2Shape::e_circle: {
+            auto* c = static_cast<const b2CircleShape*>(shape);
+            b2Vec2 d = b2Mul(xf, c->m_p) - at.p;
+            float r = circle.m_radius + c->m_radius;
+            return b2Dot(d, d) <= r * r;
+        }
+        case b2Shape::e_polygon: {
+            b2Manifold m;
+            b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(shape), xf, &circle, at);
+            return m.pointCount > 0;
+        }
+        default: return b2TestOverlap(&circle, 0, shape, 0, at, xf);
+    }
 }
 }  // namespace
 
@@ -82,10 +104,10 @@ int Physics2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMask, std:
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* c = Candidate(f, mask);
             if (!c) return true;
-            for (int i = 0; i < count; ++i)
-                if (out[static_cast<size_t>(i)] == c) return true;  // another shape of a collider already in
-            // The tree's boxes are loose: confirm against the circle itself.
-            if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform())) return true;
+            if (!CircleOverlaps(circle, xf, f)) return true;
+            if (c->shapeCount() > 1)
+                for (int i = 0; i < count; ++i)
+                    if (out[static_cast<size_t>(i)] == c) return true;  // another shape of a collider already in
             out[static_cast<size_t>(count++)] = c;
             return static_cast<size_t>(count) < out.size();
         }

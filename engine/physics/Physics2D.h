@@ -3,9 +3,10 @@
 // overlaps, ray casts. They act on the physics world of the active scene (none: no hits).
 //
 /// Layers: 32 named layers (eng::Layers). Box2D filters have only 16 category bits, so we do
-/// not use them: every fixture keeps Box2D's default filter, and our b2ContactFilter asks the
-/// full 32 x 32 matrix below with the two objects' current layers. A change of the matrix
-/// re-filters existing contacts before the next step.
+/// not use them as bits: our b2ContactFilter asks the full 32 x 32 matrix below with the two
+/// objects' layers, and a fixture's categoryBits only hold its object's layer index (0..31) as a
+/// cache for the filter and the queries. A change of the matrix, or of an object's layer,
+/// re-filters its contacts before the next step (queries, too, see a new layer from then on).
 #include <cstdint>
 #include <span>
 

@@ -187,6 +187,7 @@ void PhysicsWorld::CreateFixtures(Collider2D& c, PhysicsBody& pb) {
         def.friction = c.friction_;
         def.isSensor = c.isTrigger_;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        def.filter.categoryBits = static_cast<uint16>(pb.layer);  // a cache of the layer, see Physics2D.h
         c.fixtures_.push_back(pb.body->CreateFixture(&def));
     }
 }
@@ -257,8 +258,12 @@ void PhysicsWorld::SyncIn(float dt) {
             pb.bodyPosition = pb.body->GetPosition();
             pb.bodyAngle = pb.body->GetAngle();
         }
-        if (refilterAll || pb.object->layer() != pb.layer) {
+        if (pb.object->layer() != pb.layer) {
             pb.layer = pb.object->layer();
+            b2Filter filter;
+            filter.categoryBits = static_cast<uint16>(pb.layer);
+            for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) f->SetFilterData(filter);  // re-filters
+        } else if (refilterAll) {
             for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
         }
         if (Rigidbody2D* rb = pb.rigidbody; rb && rb->hasMoveTarget_) {
@@ -307,10 +312,8 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
 // Contacts ---------------------------------------------------------------------------
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
-    if (!a || !b) return false;
-    return LayersCollide(a->gameObject().layer(), b->gameObject().layer());
+    if (!ColliderOf(fa) || !ColliderOf(fb)) return false;
+    return LayersCollide(fa->GetFilterData().categoryBits, fb->GetFilterData().categoryBits);
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) { Record(contact, true); }

@@ -118,7 +118,8 @@ void FollowCamera::LateUpdate() {
         float k = damping <= 0 ? 1.f : 1.f - std::exp(-dt / damping);
         pos = Vec2::Lerp(pos, goal, k);
     }
-    transform().SetPosition(Confine(pos, half));
+    pos = Confine(pos, half);
+    transform().SetPosition(pos);
     Vec2 jitter;
     if (shake_ > 1e-4f) {
         auto next = [this] {
@@ -128,6 +129,7 @@ void FollowCamera::LateUpdate() {
             return (rng_ & 0xFFFFFF) / float(0xFFFFFF) * 2.f - 1.f;
         };
         jitter = Vec2{next(), next()} * shake_;
+        jitter = Confine(pos + jitter, half) - pos;  // a shake at a wall does not show what lies beyond
         shake_ *= std::exp(-shakeDecay * dt);
     } else {
         shake_ = 0;

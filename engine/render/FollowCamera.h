@@ -10,7 +10,8 @@
 ///
 /// Shake: each GenerateImpulse() call is one impulse of `impulseStrength` world units, which
 /// decays by exp(-shakeDecay * t). The shake moves only what is drawn (Camera::shakeOffset),
-/// never the camera's transform, so following and conversions stay steady.
+/// never the camera's transform, so following and conversions stay steady; the shaken view
+/// stays inside the bounds too.
 ///
 /// Template data: "target": path in the template, "damping": 0.15, "offset": [x, y],
 /// "impulseStrength": 0.3, "shakeDecay": 6.

@@ -190,10 +190,8 @@ Vec2 RenderDevice::WindowToLogical(Vec2 p) const {
 }
 
 Vec2 RenderDevice::NormalizedToLogical(Vec2 n) const {
-    if (kind_ != Kind::Window || !window_) return {n.x * width_, n.y * height_};
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    return WindowToLogical({n.x * ww, n.y * wh});
+    // SDL's renderer has already rewritten finger events relative to the letterboxed viewport.
+    return {n.x * width_, n.y * height_};
 }
 
 }  // namespace eng

@@ -78,10 +78,12 @@ public:
     SDL_Surface* offscreenSurface() const { return surface_; }
 
     // Coordinates -------------------------------------------------------------
-    /// A window pixel (as SDL reports mouse positions without logical size) to logical pixels,
-    /// accounting for the letterbox. The identity off-screen.
+    /// Note: with a logical size set, SDL's renderer already rewrites mouse events into logical
+    /// pixels and finger events into 0..1 of the letterboxed viewport.
+    /// A raw window position (SDL_GetMouseState, window events) to logical pixels, accounting
+    /// for the letterbox. The identity off-screen.
     Vec2 WindowToLogical(Vec2 windowPoint) const;
-    /// A touch position normalised to the window (SDL finger events, 0..1) to logical pixels.
+    /// A finger event's position (0..1, as SDL delivers it with a logical size) to logical pixels.
     Vec2 NormalizedToLogical(Vec2 normalized) const;
 
 private:

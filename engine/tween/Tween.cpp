@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenCore.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -58,7 +59,8 @@ void Core::Update(float dt) {
     }
     position += dt;
     double total = Total();
-    if (position > total) position = total;
+    // Frame times in float add up a hair short: a 0.2 s tween ends on the tenth 0.02 s frame.
+    if (position > total - 1e-5) position = total;
     Goto(position);
     if (killed) return;
     if (!Infinite() && position >= total) Complete(true);
@@ -451,6 +453,12 @@ Tweener Tween::To(std::function<float()> get, std::function<void(float)> set, fl
     if (auto* go = dynamic_cast<GameObject*>(link)) id = go->GetInstanceID();
     if (auto* c = dynamic_cast<Component*>(link)) id = c->gameObject().GetInstanceID();
     return MakeValue<float>(link, id, std::move(get), std::move(set), to, s);
+}
+
+Tweener Tween::AnchorPos(RectTransform& rect, Vec2 to, float s) {
+    RectTransform* p = &rect;
+    return MakeValue<Vec2>(p, p->gameObject().GetInstanceID(), [p] { return p->anchoredPosition(); },
+                           [p](Vec2 v) { p->SetAnchoredPosition(v); }, to, s);
 }
 
 Sequence Tween::NewSequence() {

@@ -79,7 +79,14 @@ struct ValueCore : Core {
         to = relative ? from + endValue : endValue;
         if (fixEnd && !relative) to = fixEnd(from, to);
     }
-    void Apply(float e) override { set(from + (to - from) * e); }
+    void Apply(float e) override {
+        if (e >= 1)
+            set(to);  // exact end values, whatever the rounding of the blend
+        else if (e <= 0)
+            set(from);
+        else
+            set(from + (to - from) * e);
+    }
     void Rewind() override {
         if (captured && Alive()) Apply(0);
     }

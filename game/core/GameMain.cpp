@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/scene/Template.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MyTools.h"
@@ -26,14 +28,14 @@ void GameMain::Load(const nlohmann::json& data, const eng::TemplateContext& ctx)
 
 void GameMain::Awake() {
     MyTools::Ins()._canvas = _canvas;
-    MyTools::Ins()._cameraMain = _cameraMain;
-    MyTools::Ins()._cameraUI = _cameraUI;
+    MyTools::Ins()._cameraMain = _cameraMain ? _cameraMain->GetComponent<eng::Camera>() : nullptr;
+    MyTools::Ins()._cameraUI = _cameraUI ? _cameraUI->GetComponent<eng::UICamera>() : nullptr;
 
     ResManager::Ins()._bloodPoint = _bloodPoint;
     ResManager::Ins()._onePoint = _onePoint;
     ResManager::Ins()._spareRole = _spareRole;
 
-    DataCenter::Ins()._followCamera = _Ccame;
+    DataCenter::Ins()._followCamera = _Ccame ? _Ccame->GetComponent<eng::FollowCamera>() : nullptr;
     DataCenter::Ins().cineBoxObject = _cineBox;
 }
 

@@ -81,6 +81,7 @@ class MessageManager : public Singleton<MessageManager> {
 public:
     /// Appends (obj, method) to the chain of `name`; `method` takes one or two arguments.
     template <class C, class M>
+        requires std::is_member_function_pointer_v<M>
     void AddMessageListen(LocalMsg name, C* obj, M method) {
         Add(name, MakeHandler(obj, method), typeid(typename msg_detail::MethodTraits<M>::Payload));
     }
@@ -92,6 +93,7 @@ public:
 
     /// Removes the most recent registration equal to (obj, method) from the chain of `name`.
     template <class C, class M>
+        requires std::is_member_function_pointer_v<M>
     void RemoveMessageListen(LocalMsg name, C* obj, M method) {
         Remove(name, MakeHandler(obj, method), typeid(typename msg_detail::MethodTraits<M>::Payload));
     }

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include "engine/platform/DataFolders.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Layers.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/MessageManager.h"
 #include "game/profile/ProfileFile.h"
@@ -48,8 +51,12 @@ void MyTools::ResetCanvasSize() {
 }
 
 eng::Transform* MyTools::CheckRayPos(Vec3 pos) const {
-    if (!pointQuery) return nullptr;
-    return pointQuery({pos.x, pos.y}, "Plane");
+    if (!_cameraMain) return nullptr;
+    eng::Vec2 screen = _cameraMain->WorldToScreenPoint({pos.x, pos.y});
+    eng::Vec2 origin = _cameraMain->ScreenToWorldPoint(screen);
+    // A ray of zero direction is a point test at its origin.
+    eng::Collider2D* hit = eng::Physics2D::OverlapPoint(origin, eng::Layers::Mask({"Plane"}));
+    return hit ? &hit->transform() : nullptr;
 }
 
 eng::Routine MyTools::SaveToPPath() {

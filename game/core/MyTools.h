@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 #include "game/core/Singleton.h"
@@ -19,10 +20,10 @@ public:
 
     /// The main interface canvas (set by GameMain when the scene is created).
     eng::Ref<eng::GameObject> _canvas;
-    /// The world camera's object (set by GameMain).
-    eng::Ref<eng::GameObject> _cameraMain;
-    /// The interface camera's object (set by GameMain).
-    eng::Ref<eng::GameObject> _cameraUI;
+    /// The world camera (set by GameMain).
+    eng::Ref<eng::Camera> _cameraMain;
+    /// The interface camera (set by GameMain).
+    eng::Ref<eng::UICamera> _cameraUI;
     /// Never set or read.
     eng::Ref<eng::GameObject> _GridDoor;
     /// The build menu; it stores itself here when initialised.
@@ -47,12 +48,9 @@ public:
     /// Sets the canvas scaler's reference resolution to the screen size and shows it as a tip
     /// ("当前比值：(w, h)").
     void ResetCanvasSize();
-    /// The transform of the first object on the physics layer "Plane" under the world point
-    /// `pos` (the world camera looks straight down the z axis, so the camera ray through pos's
-    /// screen point starts at pos's x and y); nullptr when none.
+    /// The transform of the first collider on the physics layer "Plane" at the origin of the
+    /// world camera's ray through pos's screen point; nullptr when none (or no camera).
     eng::Transform* CheckRayPos(Vec3 pos) const;
-    /// The 2D point test CheckRayPos runs; set by the physics module (nullptr: no hit).
-    std::function<eng::Transform*(eng::Vec2 point, const char* layer)> pointQuery;
 
     /// Loads the profile into the run's profile slot (DataCenter.player_data): the stored one,
     /// or a new player when there is none. Started by the loading screen.

@@ -26,8 +26,7 @@ namespace Role {
 
 namespace {
 eng::FollowCamera* Follow() {
-    eng::GameObject* cam = DataCenter::Ins()._followCamera.get();
-    return cam ? cam->GetComponent<eng::FollowCamera>() : nullptr;
+    return DataCenter::Ins()._followCamera.get();
 }
 void SetSprite(eng::SpriteRenderer* r, const std::string& name) {
     if (r) r->SetSprite(ResManager::FullPath(name, ResFile::Img));

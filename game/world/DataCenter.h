@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FollowCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
@@ -60,8 +61,8 @@ public:
     int index = 0;   ///< round-robin counter of GetMonsterBirth
 
     // Scene hooks, set by the scene root ---------------------------------------------------
-    /// The virtual follow camera's object (set by GameMain when the scene is created).
-    eng::Ref<eng::GameObject> _followCamera;
+    /// The follow camera (set by GameMain when the scene is created).
+    eng::Ref<eng::FollowCamera> _followCamera;
     /// The follow camera's bounds (confiner) object of the scene (set by GameMain).
     eng::Ref<eng::GameObject> cineBoxObject;
     /// Takes the object whose polygon collider bounds the following camera in this match

@@ -195,8 +195,7 @@ void GamePanel::Update() {
 }
 
 void GamePanel::Shake() {
-    eng::GameObject* cam = DataCenter::Ins()._followCamera.get();
-    if (auto* f = cam ? cam->GetComponent<eng::FollowCamera>() : nullptr) f->GenerateImpulse();
+    if (eng::FollowCamera* f = DataCenter::Ins()._followCamera.get()) f->GenerateImpulse();
 }
 
 void GamePanel::FreeMethod() {

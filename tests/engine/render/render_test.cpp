@@ -202,6 +202,12 @@ TEST(Render, ShakeImpulsesDecayAndLeaveTheTransformAlone) {
     w.Step();
     EXPECT_GT(w.camera->shakeOffset.Magnitude(), 0);
     EXPECT_EQ(w.camera->transform().position(), (Vec2{0, 0}));
+    // Against a wall the shaken view stays inside the bounds.
+    follow->SetBoundsPolygon({{-5.625f, -10}, {5.625f, -10}, {5.625f, 10}, {-5.625f, 10}});  // exactly the view
+    follow->GenerateImpulse(2);
+    w.Step();
+    EXPECT_GT(follow->shakeAmplitude(), 0.5f);
+    EXPECT_NEAR(w.camera->shakeOffset.Magnitude(), 0, 1e-4);
     w.StepSeconds(3);
     EXPECT_LT(follow->shakeAmplitude(), 1e-4);
     EXPECT_EQ(w.camera->shakeOffset, (Vec2{0, 0}));

@@ -257,3 +257,16 @@ TEST(Sequence, AnEmptyHandleIgnoresEveryCall) {
     t.SetEase(Ease::Linear).OnComplete([] {}).Kill();
     EXPECT_FALSE(t.IsValid());
 }
+
+TEST(Tween, CompletesOnTheFrameItsTimeIsUpDespiteFloatFrameTimes) {
+    testkit::TestWorld w(0.02f);
+    auto* go = w.Create("a");
+    go->transform().SetLocalScale({0.1f, 0.1f});
+    int done = 0;
+    Tween::Scale(go->transform(), 0.3f, 0.2f).OnComplete([&] { ++done; });
+    w.Step(9);
+    EXPECT_EQ(done, 0);
+    w.Step(1);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(go->transform().localScale().x, 0.3f);  // exactly the end value
+}

@@ -1,0 +1,119 @@
+#include "engine/anim/ParticleSystem.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+namespace {
+bool Pair(const nlohmann::json& d, const char* key, float& lo, float& hi) {
+    auto it = d.find(key);
+    if (it == d.end()) return false;
+    if (it->is_number()) {
+        lo = hi = it->get<float>();
+        return true;
+    }
+    if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
+        lo = (*it)[0].get<float>();
+        hi = (*it)[1].get<float>();
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+float ParticleSystem::Rand(float lo, float hi) {
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return lo + (hi - lo) * ((rng_ & 0xFFFFFF) / float(0xFFFFFF));
+}
+
+void ParticleSystem::Awake() {
+    rng_ ^= static_cast<uint32_t>(GetInstanceID()) * 2654435761u;
+    if (rng_ == 0) rng_ = 1;
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    Emit(count);
+    emitting_ = rate > 0;
+    emitTime_ = 0;
+    emitCarry_ = 0;
+}
+
+void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int n) {
+    Vec2 origin = transform().position();
+    for (int i = 0; i < n; ++i) {
+        Particle p;
+        p.pos = origin;
+        float a = (direction + Rand(-spread * 0.5f, spread * 0.5f)) * kDegToRad;
+        float s = Rand(speedMin, speedMax);
+        p.vel = {std::cos(a) * s, std::sin(a) * s};
+        p.life = std::max(1e-3f, Rand(lifetimeMin, lifetimeMax));
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Update() {
+    float dt = Time::DeltaTime();
+    if (emitting_) {
+        emitTime_ += dt;
+        emitCarry_ += rate * dt;
+        int n = static_cast<int>(emitCarry_);
+        emitCarry_ -= n;
+        Emit(n);
+        if (!loop && emitTime_ >= duration) emitting_ = false;
+    }
+    for (auto& p : particles_) {
+        p.vel += gravity * dt;
+        p.pos += p.vel * dt;
+        p.age += dt;
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+                     particles_.end());
+}
+
+void ParticleSystem::Draw(const WorldView& view) {
+    for (auto& p : particles_) {
+        float t = std::clamp(p.age / p.life, 0.f, 1.f);
+        float size = startSize + (endSize - startSize) * t;
+        Color c = color;
+        if (fade) c.a *= 1 - t;
+        view.DrawSprite(*sprite, Affine2::TRS(p.pos, p.rot, {size, size}), c);
+    }
+}
+
+void ParticleSystem::Load(const nlohmann::json& data, const TemplateContext& ctx) {
+    Component::Load(data, ctx);
+    if (auto it = data.find("sprite"); it != data.end() && it->is_string()) sprite = LoadSprite(it->get<std::string>());
+    if (auto it = data.find("texture"); it != data.end() && it->is_string())
+        sprite = Sprite::FromTexture(LoadTexture(it->get<std::string>()));
+    count = data.value("count", count);
+    rate = data.value("rate", rate);
+    duration = data.value("duration", duration);
+    loop = data.value("loop", loop);
+    Pair(data, "lifetime", lifetimeMin, lifetimeMax);
+    Pair(data, "speed", speedMin, speedMax);
+    Pair(data, "size", startSize, endSize);
+    direction = data.value("direction", direction);
+    spread = data.value("spread", spread);
+    float gx = gravity.x, gy = gravity.y;
+    if (Pair(data, "gravity", gx, gy)) gravity = {gx, gy};
+    if (auto it = data.find("color"); it != data.end()) ColorFromJson(*it, color);
+    fade = data.value("fade", fade);
+    playOnAwake = data.value("playOnAwake", playOnAwake);
+    if (auto it = data.find("sortingLayer"); it != data.end()) sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
+    if (auto it = data.find("sortingOrder"); it != data.end() && it->is_number_integer()) sortingOrder = it->get<int>();
+}
+
+}  // namespace eng

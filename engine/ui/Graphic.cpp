@@ -1,0 +1,189 @@
+#include "engine/ui/Graphic.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiJson.h"
+
+namespace eng {
+
+bool TextAnchorFromName(const std::string& n, TextAnchor& out) {
+    static const char* kNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    for (int i = 0; i < 9; ++i)
+        if (n == kNames[i]) {
+            out = static_cast<TextAnchor>(i);
+            return true;
+        }
+    return false;
+}
+
+RectTransform& Graphic::rectTransform() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) rt = gameObject().AddComponent<RectTransform>();
+    return *rt;
+}
+
+void Graphic::Awake() { rectTransform(); }
+
+void Graphic::Load(const nlohmann::json& d, const TemplateContext&) {
+    ui_json::ReadColor(d, "color", color);
+    ui_json::ReadFloat(d, "alpha", color.a);
+    ui_json::ReadBool(d, "raycastTarget", raycastTarget);
+}
+
+Color Graphic::DrawColor(const UiDrawContext& ctx) const {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * ctx.alpha};
+}
+
+void Graphic::DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const UiTexture* tex) {
+    if (r.w <= 0 || r.h <= 0 || c.a <= 0.001f) return;
+    UiQuad q;
+    q.corners[0] = ctx.localToScreen.Apply({r.x, r.y + r.h});
+    q.corners[1] = ctx.localToScreen.Apply({r.x + r.w, r.y + r.h});
+    q.corners[2] = ctx.localToScreen.Apply({r.x + r.w, r.y});
+    q.corners[3] = ctx.localToScreen.Apply({r.x, r.y});
+    q.uv = uv;
+    q.color = c;
+    q.texture = tex;
+    ctx.painter.Draw(q);
+}
+
+// ---- Image -------------------------------------------------------------------------------
+
+void Image::SetSprite(std::string_view path) { sprite = path.empty() ? nullptr : UiSprite::Load(path); }
+
+void Image::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.f, 1.f); }
+
+void Image::SetNativeSize() {
+    if (!sprite || sprite->width() <= 0) return;
+    auto& rt = rectTransform();
+    rt.anchorMax = rt.anchorMin;
+    rt.SetSizeDelta({static_cast<float>(sprite->width()), static_cast<float>(sprite->height())});
+}
+
+Rect Image::DrawnRect(Rect& uv) const {
+    auto* rt = GetComponent<RectTransform>();
+    Rect r = rt ? rt->rect() : Rect{};
+    uv = {0, 0, 1, 1};
+    if (preserveAspect && sprite && sprite->width() > 0 && sprite->height() > 0 && r.w > 0 && r.h > 0) {
+        float sa = float(sprite->width()) / float(sprite->height());
+        if (r.w / r.h > sa) {
+            float w = r.h * sa;
+            r.x += (r.w - w) * 0.5f;
+            r.w = w;
+        } else {
+            float h = r.w / sa;
+            r.y += (r.h - h) * 0.5f;
+            r.h = h;
+        }
+    }
+    if (type == Type::Filled) {
+        float f = std::clamp(fillAmount, 0.f, 1.f);
+        if (fillMethod == FillMethod::Horizontal) {
+            float w = r.w * f;
+            if (fillOrigin == 1) {
+                r.x += r.w - w;
+                uv.x = 1 - f;
+            }
+            r.w = w;
+            uv.w = f;
+        } else {
+            float h = r.h * f;
+            if (fillOrigin == 1) {
+                r.y += r.h - h;
+            } else {
+                uv.y = 1 - f;  // texture rows run top down
+            }
+            r.h = h;
+            uv.h = f;
+        }
+    }
+    return r;
+}
+
+Rect Image::DrawnRect() const {
+    Rect uv;
+    return DrawnRect(uv);
+}
+
+void Image::Draw(const UiDrawContext& ctx) {
+    Rect uv;
+    Rect r = DrawnRect(uv);
+    DrawRect(ctx, r, uv, DrawColor(ctx), sprite ? sprite->texture.get() : nullptr);
+}
+
+void Image::Load(const nlohmann::json& d, const TemplateContext& ctx) {
+    Graphic::Load(d, ctx);
+    std::string path;
+    ui_json::ReadString(d, "sprite", path);
+    if (!path.empty()) SetSprite(path);
+    std::string s;
+    ui_json::ReadString(d, "type", s);
+    if (s == "Filled") type = Type::Filled;
+    s.clear();
+    ui_json::ReadString(d, "fillMethod", s);
+    if (s == "Vertical") fillMethod = FillMethod::Vertical;
+    ui_json::ReadInt(d, "fillOrigin", fillOrigin);
+    ui_json::ReadFloat(d, "fillAmount", fillAmount);
+    fillAmount = std::clamp(fillAmount, 0.f, 1.f);
+    ui_json::ReadBool(d, "preserveAspect", preserveAspect);
+    bool native = false;
+    ui_json::ReadBool(d, "nativeSize", native);
+    if (native) SetNativeSize();
+}
+
+// ---- Text --------------------------------------------------------------------------------
+
+const TextLabel& Text::BuildLabel(float scale) {
+    auto* rt = GetComponent<RectTransform>();
+    Rect r = rt ? rt->rect() : Rect{};
+    TextStyle st;
+    st.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    st.wrapWidth = wrap ? std::max(1.f, r.w * scale) : 0;
+    st.hAlign = static_cast<int>(alignment) % 3;
+    st.rich = richText;
+    st.color = richText ? Color{color.r, color.g, color.b, 1} : Color::White();
+    st.lineSpacing = lineSpacing;
+    std::string key = fmt::format("{}|{}|{}|{}|{}|{:.3f},{:.3f},{:.3f}|{}", st.pixelSize, static_cast<int>(st.wrapWidth),
+                                  st.hAlign, st.rich, st.lineSpacing, st.color.r, st.color.g, st.color.b, text_);
+    if (key != key_) {
+        key_ = std::move(key);
+        label_ = TextRenderer::Render(text_, st);
+    }
+    return label_;
+}
+
+void Text::Draw(const UiDrawContext& ctx) {
+    if (text_.empty()) return;
+    const TextLabel& l = BuildLabel(ctx.scale);
+    if (!l.texture) return;
+    Rect r = rectTransform().rect();
+    float w = l.width / ctx.scale, h = l.height / ctx.scale;
+    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
+    float top = row == 0 ? r.y + r.h : row == 1 ? r.y + (r.h + h) * 0.5f : r.y + h;
+    Color c = DrawColor(ctx);
+    if (richText) c = {tint.r, tint.g, tint.b, c.a};  // span colours are in the picture
+    DrawRect(ctx, {x, top - h, w, h}, {0, 0, 1, 1}, c, l.texture.get());
+}
+
+void Text::Load(const nlohmann::json& d, const TemplateContext& ctx) {
+    Graphic::Load(d, ctx);
+    ui_json::ReadString(d, "text", text_);
+    ui_json::ReadInt(d, "fontSize", fontSize);
+    std::string a;
+    ui_json::ReadString(d, "alignment", a);
+    if (!a.empty() && !TextAnchorFromName(a, alignment)) Log::Error("Text: unknown alignment {}", a);
+    ui_json::ReadBool(d, "wrap", wrap);
+    ui_json::ReadBool(d, "richText", richText);
+    ui_json::ReadFloat(d, "lineSpacing", lineSpacing);
+}
+
+}  // namespace eng

@@ -1,0 +1,322 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng {
+
+namespace {
+
+void CollectCanvases(Transform& t, std::vector<Canvas*>& out) {
+    GameObject& g = t.gameObject();
+    if (!g.activeSelf()) return;
+    if (auto* c = g.GetComponent<Canvas>(); c && c->enabled()) {
+        out.push_back(c);
+        return;
+    }
+    for (Transform* child : t.children()) CollectCanvases(*child, out);
+}
+
+void LayoutNode(GameObject& g, const Rect& parentRect) {
+    if (!g.activeSelf()) return;
+    Rect mine{};
+    auto* rt = g.GetComponent<RectTransform>();
+    if (rt) {
+        rt->Refresh(parentRect);
+        if (auto* lg = g.GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->Arrange(*rt);
+        mine = rt->rect();
+    }
+    for (Transform* child : g.transform().children()) LayoutNode(child->gameObject(), mine);
+    if (auto* sr = g.GetComponent<ScrollRect>(); sr && sr->enabled()) sr->Clamp();
+}
+
+Affine2 CanvasToScreen(const Canvas& c) {
+    float k = c.scaleFactor();
+    Vec2 s = c.screenSize();
+    Affine2 m;
+    m.a = k;
+    m.d = -k;
+    m.tx = s.x * 0.5f;
+    m.ty = s.y * 0.5f;
+    return m;
+}
+
+bool ScreenBox(const RectTransform& rt, const Affine2& localToScreen, Rect& box) {
+    Rect r = rt.rect();
+    Vec2 p[4] = {localToScreen.Apply({r.x, r.y}), localToScreen.Apply({r.x + r.w, r.y}),
+                 localToScreen.Apply({r.x, r.y + r.h}), localToScreen.Apply({r.x + r.w, r.y + r.h})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    box = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool Overlaps(const Rect& a, const Rect& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+struct Drawer {
+    UiPainter& painter;
+    const Canvas& canvas;
+    Affine2 canvasToScreen;
+    Affine2 canvasFromWorld;
+    float scale;
+    Rect screen;
+
+    void Node(GameObject& g, float alpha, const std::optional<Rect>& clip) {
+        if (!g.activeSelf()) return;
+        if (auto* grp = g.GetComponent<CanvasGroup>(); grp && grp->enabled())
+            alpha = grp->ignoreParentGroups ? grp->alpha : alpha * grp->alpha;
+        if (alpha <= 0.001f) return;  // nothing under here shows (labels are not even rasterised)
+        Affine2 toScreen = canvasToScreen * canvasFromWorld * g.transform().localToWorld();
+        auto* rt = g.GetComponent<RectTransform>();
+        Rect box{};
+        if (rt) ScreenBox(*rt, toScreen, box);
+        const Rect& limit = clip ? *clip : screen;
+        for (auto& c : g.components()) {
+            auto* gr = dynamic_cast<Graphic*>(c.get());
+            if (!gr || gr->IsDestroyed() || !gr->enabled() || !rt) continue;
+            if (!Overlaps(box, limit) && !dynamic_cast<Text*>(gr)) continue;  // labels may overflow their box
+            gr->Draw(UiDrawContext{painter, canvas, toScreen, alpha, scale});
+        }
+        std::optional<Rect> inner = clip;
+        bool masked = false;
+        auto* mask = g.GetComponent<RectMask2D>();
+        if (mask && mask->enabled() && rt) {
+            masked = true;
+            inner = clip ? Intersect(*clip, box) : box;
+            if (inner->w <= 0 || inner->h <= 0) return;
+            painter.SetClip(&*inner);
+        }
+        for (Transform* child : g.transform().children()) Node(child->gameObject(), alpha, inner);
+        if (masked) painter.SetClip(clip ? &*clip : nullptr);
+    }
+};
+
+Graphic* HitNode(GameObject& g, Vec2 screen) {
+    if (!g.activeSelf()) return nullptr;
+    if (auto* grp = g.GetComponent<CanvasGroup>(); grp && grp->enabled() && !grp->blocksRaycasts) return nullptr;
+    auto* rt = g.GetComponent<RectTransform>();
+    if (auto* mask = g.GetComponent<RectMask2D>(); mask && mask->enabled() && rt && !rt->ContainsScreenPoint(screen))
+        return nullptr;
+    const auto& kids = g.transform().children();
+    for (size_t i = kids.size(); i-- > 0;)
+        if (Graphic* h = HitNode(kids[i]->gameObject(), screen)) return h;
+    if (!rt) return nullptr;
+    const auto& comps = g.components();
+    for (size_t i = comps.size(); i-- > 0;) {
+        auto* gr = dynamic_cast<Graphic*>(comps[i].get());
+        if (gr && !gr->IsDestroyed() && gr->enabled() && gr->raycastTarget && rt->ContainsScreenPoint(screen)) return gr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UiSystem& UiSystem::For(Scene& scene) {
+    if (auto* s = scene.GetSystem<UiSystem>()) return *s;
+    return *scene.AddSystem<UiSystem>();
+}
+
+std::vector<Canvas*> UiSystem::Canvases(Scene& scene) const {
+    std::vector<Canvas*> out;
+    for (Transform* root : scene.roots()) CollectCanvases(*root, out);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void UiSystem::Layout(Scene& scene) {
+    Vec2 screen = screenSize();
+    for (Canvas* c : Canvases(scene)) {
+        c->SetScreenSize(screen);
+        RectTransform& rt = c->rectTransform();
+        rt.SetFixed({0.5f, 0.5f}, c->size());
+        rt.SetAnchoredPosition({0, 0});
+        rt.Refresh(Rect{});
+        Rect mine = rt.rect();
+        for (Transform* child : c->transform().children()) LayoutNode(child->gameObject(), mine);
+    }
+}
+
+void UiSystem::DrawAll(Scene& scene, UiPainter& painter) {
+    UiPainter* keep = painter_;
+    painter_ = &painter;
+    Layout(scene);
+    Vec2 screen = painter.screenSize();
+    for (Canvas* c : Canvases(scene)) {
+        Drawer d{painter, *c, CanvasToScreen(*c), c->transform().worldToLocal(), c->scaleFactor(), {0, 0, screen.x, screen.y}};
+        d.Node(c->gameObject(), 1, std::nullopt);
+    }
+    painter.SetClip(nullptr);
+    painter_ = keep;
+}
+
+Graphic* UiSystem::Raycast(Scene& scene, Vec2 screen) {
+    auto canvases = Canvases(scene);
+    for (size_t i = canvases.size(); i-- > 0;)
+        if (Graphic* g = HitNode(canvases[i]->gameObject(), screen)) return g;
+    return nullptr;
+}
+
+void UiSystem::Render(Scene& scene) {
+    if (!drawInRender_) return;
+    if (painter_)
+        DrawAll(scene, *painter_);
+    else
+        Layout(scene);
+}
+
+// ---- EventSystem -------------------------------------------------------------------------
+
+namespace {
+template <class H>
+Component* FindHandler(GameObject* g) {
+    for (Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (!c->IsDestroyed() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return c.get();
+    return nullptr;
+}
+template <class H>
+H* Live(const Ref<Component>& r) {
+    Component* c = r.get();
+    return c && c->isActiveAndEnabled() ? dynamic_cast<H*>(c) : nullptr;
+}
+}  // namespace
+
+EventSystem& EventSystem::For(Scene& scene) {
+    if (auto* s = scene.GetSystem<EventSystem>()) return *s;
+    return *scene.AddSystem<EventSystem>();
+}
+
+GameObject* EventSystem::HitAt(Scene& scene, Vec2 screen, Vec2& world, bool& overWorld) {
+    overWorld = false;
+    if (Graphic* g = UiSystem::For(scene).Raycast(scene, screen)) return &g->gameObject();
+    if (!picker_) return nullptr;
+    overWorld = true;
+    return picker_->Pick(scene, screen, tappableLayers, world);
+}
+
+EventSystem::Pointer* EventSystem::Find(int id) {
+    for (auto& p : pointers_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+bool EventSystem::IsPointerOverUI(Vec2 screen) {
+    Scene* s = Scene::Active();
+    return s && UiSystem::For(*s).Raycast(*s, screen) != nullptr;
+}
+
+GameObject* EventSystem::pressedObject(int id) const {
+    for (auto& p : pointers_)
+        if (p.id == id) return p.hit.get();
+    return nullptr;
+}
+
+void EventSystem::FrameBegin(Scene& scene) { Process(scene); }
+
+void EventSystem::Process(Scene& scene) {
+    if (source_) source_(queue_);
+    if (queue_.empty()) return;
+    std::vector<PointerInput> inputs;
+    inputs.swap(queue_);
+    UiSystem::For(scene).Layout(scene);
+    for (const PointerInput& in : inputs) {
+        PointerEvent ev;
+        ev.pointerId = in.pointerId;
+        ev.position = in.position;
+        switch (in.phase) {
+            case PointerInput::Phase::Down: {
+                std::erase_if(pointers_, [&](const Pointer& p) { return p.id == in.pointerId; });
+                Pointer p;
+                p.id = in.pointerId;
+                p.pressPos = p.lastPos = in.position;
+                GameObject* hit = HitAt(scene, in.position, p.world, p.overWorld);
+                p.hit = hit;
+                p.down = FindHandler<PointerDownHandler>(hit);
+                p.drag = FindHandler<DragHandler>(hit);
+                p.click = FindHandler<PointerClickHandler>(hit);
+                pointers_.push_back(p);
+                ev.pressPosition = in.position;
+                ev.worldPosition = p.world;
+                if (auto* h = Live<PointerDownHandler>(p.down)) h->OnPointerDown(ev);
+                break;
+            }
+            case PointerInput::Phase::Move:
+            case PointerInput::Phase::Up: {
+                Pointer* p = Find(in.pointerId);
+                if (!p) break;
+                ev.pressPosition = p->pressPos;
+                if (p->overWorld && picker_) picker_->Pick(scene, in.position, tappableLayers, p->world);
+                ev.worldPosition = p->world;
+                if (!(in.position == p->lastPos) && p->drag) {
+                    if (!p->dragging && Vec2::Distance(in.position, p->pressPos) >= dragThreshold) {
+                        p->dragging = true;
+                        ev.delta = in.position - p->pressPos;  // the drag takes the whole way from the press
+                        if (p->click.get() != p->drag.get()) p->click.reset();
+                        if (p->down.get() != p->drag.get()) {
+                            if (auto* h = Live<PointerUpHandler>(p->down)) h->OnPointerUp(ev);
+                            p->down.reset();
+                        }
+                    } else {
+                        ev.delta = in.position - p->lastPos;
+                    }
+                    if (p->dragging)
+                        if (auto* h = Live<DragHandler>(p->drag)) h->OnDrag(ev);
+                }
+                p = Find(in.pointerId);  // a handler may have pushed or ended pointers
+                if (!p) break;
+                p->lastPos = in.position;
+                if (in.phase == PointerInput::Phase::Move) break;
+                Pointer done = *p;
+                std::erase_if(pointers_, [&](const Pointer& q) { return q.id == in.pointerId; });
+                ev.delta = {};
+                if (auto* h = Live<PointerUpHandler>(done.down)) h->OnPointerUp(ev);
+                if (done.click) {
+                    Vec2 w;
+                    bool overWorld = false;
+                    GameObject* under = HitAt(scene, in.position, w, overWorld);
+                    if (FindHandler<PointerClickHandler>(under) == done.click.get())
+                        if (auto* h = Live<PointerClickHandler>(done.click)) h->OnPointerClick(ev);
+                }
+                break;
+            }
+        }
+    }
+}
+
+// ---- registry ----------------------------------------------------------------------------
+
+void RegisterUiComponents() {
+    ComponentRegistry::Register<RectTransform>("RectTransform");
+    ComponentRegistry::Register<Canvas>("Canvas");
+    ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
+    ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+    ComponentRegistry::Register<RectMask2D>("RectMask2D");
+    ComponentRegistry::Register<Image>("Image");
+    ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<RichText>("RichText");
+    ComponentRegistry::Register<Button>("Button");
+    ComponentRegistry::Register<Toggle>("Toggle");
+    ComponentRegistry::Register<ScrollRect>("ScrollRect");
+    ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+}
+
+}  // namespace eng

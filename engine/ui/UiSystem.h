@@ -1,0 +1,127 @@
+#pragma once
+// The UI's frame work. UiSystem: the layout pass and the drawing of every canvas, after the
+// world. EventSystem: pointer routing at frame begin (after input): UI first, then the world.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Hooks.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiPainter.h"
+
+namespace eng {
+
+class Canvas;
+class Graphic;
+
+class UiSystem : public SceneSystem {
+public:
+    /// The scene's UI system, added when missing.
+    static UiSystem& For(Scene& scene);
+
+    /// The painter drawn with in Render (none: layout only). Not owned.
+    void SetPainter(UiPainter* painter) { painter_ = painter; }
+    UiPainter* painter() const { return painter_; }
+    /// The screen in pixels when there is no painter (default 720 x 1280).
+    void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
+    Vec2 screenSize() const { return painter_ ? painter_->screenSize() : screen_; }
+    /// With false, Render does nothing: a renderer that calls DrawAll itself after its world
+    /// pass turns this off.
+    void SetDrawInRender(bool on) { drawInRender_ = on; }
+
+    /// The root canvases (active), in drawing order.
+    std::vector<Canvas*> Canvases(Scene& scene) const;
+    /// Brings every rectangle up to date (layout groups, scroll bounds).
+    void Layout(Scene& scene);
+    /// Layout, then draws every canvas with `painter`.
+    void DrawAll(Scene& scene, UiPainter& painter);
+    /// The topmost graphic at a screen point that takes taps: a raycast target, enabled, active,
+    /// not under a group that lets rays through, inside every mask above it. nullptr if none.
+    Graphic* Raycast(Scene& scene, Vec2 screen);
+
+    void Render(Scene& scene) override;
+
+private:
+    UiPainter* painter_ = nullptr;
+    Vec2 screen_{720, 1280};
+    bool drawInRender_ = true;
+};
+
+/// One pointer change, in screen pixels (origin top-left).
+struct PointerInput {
+    enum class Phase { Down, Move, Up };
+    Phase phase = Phase::Down;
+    int pointerId = 0;
+    Vec2 position;
+};
+
+/// Finds the scene object under a screen point on the tappable layers (a physics point
+/// query through the world camera). The physics module provides the real one.
+class WorldPointerPicker {
+public:
+    virtual ~WorldPointerPicker() = default;
+    /// The object whose collider is under `screen`, or nullptr; `world` gets the world point.
+    virtual GameObject* Pick(Scene& scene, Vec2 screen, uint32_t layerMask, Vec2& world) = 0;
+};
+
+/// Routes pointers: down, drag and up go to the topmost UI element that takes taps, else to
+/// the scene object under the point. Handlers are looked up from the hit object upwards
+/// (the first enabled PointerDownHandler / DragHandler / PointerUpHandler / PointerClickHandler).
+/// A click reaches the handler that had the press when the pointer goes up over it again,
+/// unless a drag of another handler (a scroll view) took the pointer first.
+class EventSystem : public SceneSystem {
+public:
+    static EventSystem& For(Scene& scene);
+
+    /// Layers whose objects can be tapped in the world (default: all).
+    uint32_t tappableLayers = 0xFFFFFFFFu;
+    /// Pixels a pointer must move before a drag starts.
+    float dragThreshold = 10;
+
+    /// Queues an input for the next frame begin.
+    void Push(PointerInput in) { queue_.push_back(in); }
+    void PointerDown(Vec2 p, int id = 0) { Push({PointerInput::Phase::Down, id, p}); }
+    void PointerMove(Vec2 p, int id = 0) { Push({PointerInput::Phase::Move, id, p}); }
+    void PointerUp(Vec2 p, int id = 0) { Push({PointerInput::Phase::Up, id, p}); }
+    void Tap(Vec2 p, int id = 0) {
+        PointerDown(p, id);
+        PointerUp(p, id);
+    }
+    /// Pulled at every frame begin (the input module appends its touches).
+    void SetInputSource(std::function<void(std::vector<PointerInput>&)> source) { source_ = std::move(source); }
+    /// Not owned; nullptr: no world taps.
+    void SetWorldPicker(WorldPointerPicker* picker) { picker_ = picker; }
+
+    /// True when a UI element that takes taps is under the point.
+    bool IsPointerOverUI(Vec2 screen);
+    /// The object that got the press of a pointer still down (nullptr when none).
+    GameObject* pressedObject(int pointerId = 0) const;
+
+    void FrameBegin(Scene& scene) override;
+    /// Handles queued inputs at once (tests; normally FrameBegin does it).
+    void Process(Scene& scene);
+
+private:
+    struct Pointer {
+        int id = 0;
+        Vec2 pressPos, lastPos;
+        Vec2 world;
+        Ref<GameObject> hit;       // what was under the press
+        Ref<Component> down, drag, click;
+        bool dragging = false;
+        bool overWorld = false;
+    };
+    GameObject* HitAt(Scene& scene, Vec2 screen, Vec2& world, bool& overWorld);
+    Pointer* Find(int id);
+    std::vector<PointerInput> queue_;
+    std::vector<Pointer> pointers_;
+    std::function<void(std::vector<PointerInput>&)> source_;
+    WorldPointerPicker* picker_ = nullptr;
+};
+
+/// Registers the UI component types with the template registry (RegisterEngineComponents does).
+void RegisterUiComponents();
+
+}  // namespace eng
