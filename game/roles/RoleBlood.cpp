@@ -89,10 +89,8 @@ void RoleBlood::OnFixDoor() {
 void RoleBlood::LateUpdate() {
     eng::GameObject* target = targetTrs.get();
     if (!target) return;
-    eng::GameObject* camObj = MyTools::Ins()._cameraMain.get();
-    eng::GameObject* uiObj = MyTools::Ins()._cameraUI.get();
-    eng::Camera* cam = camObj ? camObj->GetComponent<eng::Camera>() : nullptr;
-    eng::UICamera* ui = uiObj ? uiObj->GetComponent<eng::UICamera>() : nullptr;
+    eng::Camera* cam = MyTools::Ins()._cameraMain.get();
+    eng::UICamera* ui = MyTools::Ins()._cameraUI.get();
     if (!cam || !ui) return;  // no cameras (headless tests): the bar keeps its place
     transform().SetPosition(ui->WorldToCanvas(*cam, target->transform().position()));
 }
