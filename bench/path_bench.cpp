@@ -1,6 +1,6 @@
-// Path finder speed on a building-shaped 41 x 46 grid (rooms off corridors, one sealed room):
-// the list-based Maze, the heap-based FastMaze, and a plain breadth-first flood over the same
-// walkable cells as the floor of what any search must cost.
+// Path finder speed on 41 x 46 grids: a generated building (rooms off corridors, one sealed
+// room) and the shipped normal map. The list-based Maze, the heap-based FastMaze, and a plain
+// breadth-first flood over the same walkable cells as the floor of what any search must cost.
 //
 // Each benchmark runs a whole set of searches per iteration and times every search on its own;
 // the counters report the median and mean time per search and the heap allocations per search
@@ -12,8 +12,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <new>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "game/world/FastMaze.h"
@@ -46,66 +50,116 @@ using Maze::Grid;
 constexpr int kCols = 41, kRows = 46;
 constexpr int kOblique = kCols + 1, kStep = kRows + 1;  // as the map grid passes them
 
-// Rooms off a central vertical corridor and two cross corridors, each room with one door
-// onto a corridor and a few blocked cells inside (beds, machines). The bottom-right room has
-// no door: the goal of the unreachable searches.
-struct Building {
-    Grid grid{kRows, kCols, 1};
-    Cell sealed{};
-    std::vector<Cell> reachable;  // walkable cells connected to the corridors
-    Cell cornerA{}, cornerB{}, cornerC{}, cornerD{};
+// A grid to search, with the cells connected to `from`, the connected cell nearest each
+// corner of the grid, and (where the grid has one) a walkable cell walled off from them.
+struct Site {
+    Grid grid;
+    std::vector<Cell> reachable;
+    Cell corners[4]{};  // top-left, top-right, bottom-left, bottom-right
+    std::optional<Cell> sealed;
+    std::string error;
 
-    Building() {
-        auto carve = [&](int r0, int c0, int r1, int c1) {
-            for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c) grid(r, c) = 0;
-        };
-        carve(1, 19, 44, 21);   // vertical corridor
-        carve(14, 1, 15, 39);   // cross corridors
-        carve(30, 1, 31, 39);
-        struct Room { int r0, c0, r1, c1, doorR, doorC; };
-        const Room rooms[] = {
-            {1, 1, 12, 8, 13, 5},    {1, 10, 12, 17, 13, 14},  {1, 23, 12, 30, 13, 26},  {1, 32, 12, 39, 13, 35},
-            {17, 1, 28, 8, 16, 4},   {17, 10, 28, 17, 22, 18}, {17, 23, 28, 30, 22, 22}, {17, 32, 28, 39, 29, 36},
-            {33, 1, 44, 8, 32, 5},   {33, 10, 44, 17, 38, 18}, {33, 23, 44, 30, 32, 27}, {33, 32, 44, 39, -1, -1},
-        };
-        int n = 0;
-        for (const Room& room : rooms) {
-            carve(room.r0, room.c0, room.r1, room.c1);
-            if (room.doorR >= 0) grid(room.doorR, room.doorC) = 0;
-            // furniture: a short wall stub and a blocked cell, different per room
-            const int fr = room.r0 + 3 + n % 4, fc = room.c0 + 2 + n % 3;
-            grid(fr, fc) = grid(fr, fc + 1) = grid(fr, fc + 2) = 1;
-            grid(room.r1 - 2, room.c1 - 1 - n % 2) = 1;
-            ++n;
-        }
-        sealed = {40, 36};
-        cornerA = {1, 1};
-        cornerB = {44, 30};
-        cornerC = {1, 39};
-        cornerD = {44, 1};
-
-        // the cells connected to the corridors
-        std::vector<char> seen(static_cast<std::size_t>(kRows * kCols), 0);
-        std::vector<Cell> queue{{14, 20}};
-        seen[14 * kCols + 20] = 1;
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            const Cell c = queue[i];
-            reachable.push_back(c);
+    void Survey(Cell from) {
+        const int rows = grid.Rows(), cols = grid.Cols();
+        std::vector<char> seen(static_cast<std::size_t>(rows * cols), 0);
+        reachable = {from};
+        seen[static_cast<std::size_t>(from.row * cols + from.col)] = 1;
+        for (std::size_t i = 0; i < reachable.size(); ++i) {
+            const Cell c = reachable[i];
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc) {
                     const int r = c.row + dr, cc = c.col + dc;
-                    if (!grid.Inside(r, cc) || grid(r, cc) != 0 || seen[r * kCols + cc]) continue;
-                    seen[r * kCols + cc] = 1;
-                    queue.push_back({r, cc});
+                    if (!grid.Inside(r, cc) || grid(r, cc) != 0 || seen[static_cast<std::size_t>(r * cols + cc)]) continue;
+                    seen[static_cast<std::size_t>(r * cols + cc)] = 1;
+                    reachable.push_back({r, cc});
                 }
+        }
+        const Cell far[4] = {{0, 0}, {0, cols - 1}, {rows - 1, 0}, {rows - 1, cols - 1}};
+        for (int k = 0; k < 4; ++k) {
+            int best = 1 << 30;
+            for (const Cell& c : reachable) {
+                const int d = std::abs(c.row - far[k].row) + std::abs(c.col - far[k].col);
+                if (d < best) best = d, corners[k] = c;
+            }
         }
     }
 };
 
-const Building& TheBuilding() {
-    static const Building b;
-    return b;
+// Rooms off a central vertical corridor and two cross corridors, each room with one door
+// onto a corridor and a few blocked cells inside (beds, machines). The bottom-right room has
+// no door: the goal of the unreachable searches.
+Site MakeBuilding() {
+    Site site;
+    site.grid = Grid(kRows, kCols, 1);
+    Grid& grid = site.grid;
+    auto carve = [&](int r0, int c0, int r1, int c1) {
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) grid(r, c) = 0;
+    };
+    carve(1, 19, 44, 21);  // vertical corridor
+    carve(14, 1, 15, 39);  // cross corridors
+    carve(30, 1, 31, 39);
+    struct Room {
+        int r0, c0, r1, c1, doorR, doorC;
+    };
+    const Room rooms[] = {
+        {1, 1, 12, 8, 13, 5},    {1, 10, 12, 17, 13, 14},  {1, 23, 12, 30, 13, 26},  {1, 32, 12, 39, 13, 35},
+        {17, 1, 28, 8, 16, 4},   {17, 10, 28, 17, 22, 18}, {17, 23, 28, 30, 22, 22}, {17, 32, 28, 39, 29, 36},
+        {33, 1, 44, 8, 32, 5},   {33, 10, 44, 17, 38, 18}, {33, 23, 44, 30, 32, 27}, {33, 32, 44, 39, -1, -1},
+    };
+    int n = 0;
+    for (const Room& room : rooms) {
+        carve(room.r0, room.c0, room.r1, room.c1);
+        if (room.doorR >= 0) grid(room.doorR, room.doorC) = 0;
+        // furniture: a short wall stub and a blocked cell, different per room
+        const int fr = room.r0 + 3 + n % 4, fc = room.c0 + 2 + n % 3;
+        grid(fr, fc) = grid(fr, fc + 1) = grid(fr, fc + 2) = 1;
+        grid(room.r1 - 2, room.c1 - 1 - n % 2) = 1;
+        ++n;
+    }
+    site.sealed = Cell{40, 36};
+    site.Survey({14, 20});
+    return site;
+}
+
+// The shipped normal map: the tile layer of Planetxt.tmj (Tiled rows run top-down, grid rows
+// bottom-up; gid 3 is a wall).
+Site LoadPlanetxt() {
+    Site site;
+    std::ifstream in(std::string(SNOOZE_BENCH_ASSETS) + "/MapGrid/Planetxt.tmj");
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("layers")) {
+        site.error = "cannot read MapGrid/Planetxt.tmj";
+        return site;
+    }
+    const int cols = doc.value("width", 0), rows = doc.value("height", 0);
+    for (const nlohmann::json& layer : doc["layers"]) {
+        if (layer.value("name", "") != "MapTile") continue;
+        const nlohmann::json& data = layer["data"];
+        if (cols != kCols || rows != kRows || data.size() != static_cast<std::size_t>(cols * rows)) break;
+        site.grid = Grid(rows, cols, 1);
+        Cell birth{-1, -1};
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const int gid = data[static_cast<std::size_t>(r * cols + c)].get<int>();
+                site.grid(rows - 1 - r, c) = gid == 3 ? 1 : 0;
+                if (gid == 2) birth = {rows - 1 - r, c};
+            }
+        if (birth.row < 0) break;
+        site.Survey(birth);
+        return site;
+    }
+    site.error = "MapGrid/Planetxt.tmj has no 41 x 46 tile layer with a birth tile";
+    return site;
+}
+
+const Site& Building() {
+    static const Site site = MakeBuilding();
+    return site;
+}
+const Site& Planetxt() {
+    static const Site site = LoadPlanetxt();
+    return site;
 }
 
 struct Pair {
@@ -114,28 +168,35 @@ struct Pair {
 
 enum class Scenario { Random, Corner, Unreachable };
 
-std::vector<Pair> PairsFor(Scenario scenario) {
-    const Building& b = TheBuilding();
+std::vector<Pair> PairsFor(const Site& site, Scenario scenario) {
     std::mt19937 rng(41046);
-    std::uniform_int_distribution<std::size_t> pick(0, b.reachable.size() - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, site.reachable.size() - 1);
+    const Cell* k = site.corners;
+    const Pair corners[] = {{k[0], k[3]}, {k[3], k[0]}, {k[1], k[2]}, {k[2], k[1]}};
     std::vector<Pair> pairs;
     for (int i = 0; i < 1000; ++i) {
         switch (scenario) {
             case Scenario::Random: {
-                Pair p{b.reachable[pick(rng)], b.reachable[pick(rng)]};
-                while (p.end == p.start) p.end = b.reachable[pick(rng)];
+                Pair p{site.reachable[pick(rng)], site.reachable[pick(rng)]};
+                while (p.end == p.start) p.end = site.reachable[pick(rng)];
                 pairs.push_back(p);
                 break;
             }
-            case Scenario::Corner: {
-                const Pair corners[] = {{b.cornerA, b.cornerB}, {b.cornerB, b.cornerA}, {b.cornerC, b.cornerD}, {b.cornerD, b.cornerC}};
-                pairs.push_back(corners[i % 4]);
-                break;
-            }
-            case Scenario::Unreachable: pairs.push_back({b.reachable[pick(rng)], b.sealed}); break;
+            case Scenario::Corner: pairs.push_back(corners[i % 4]); break;
+            case Scenario::Unreachable: pairs.push_back({site.reachable[pick(rng)], *site.sealed}); break;
         }
     }
     return pairs;
+}
+
+// Each benchmark names its site: the generated building, or the shipped normal map.
+const Site* SiteOrSkip(benchmark::State& state, const Site& (*site)()) {
+    const Site& s = site();
+    if (!s.error.empty()) {
+        state.SkipWithError(s.error.c_str());
+        return nullptr;
+    }
+    return &s;
 }
 
 // A breadth-first flood over the walkable cells in eight directions, stopping at the goal.
@@ -175,8 +236,8 @@ private:
 };
 
 template <class Search>
-void RunPairs(benchmark::State& state, Scenario scenario, Search&& search) {
-    const std::vector<Pair> pairs = PairsFor(scenario);
+void RunPairs(benchmark::State& state, const Site& site, Scenario scenario, Search&& search) {
+    const std::vector<Pair> pairs = PairsFor(site, scenario);
     std::vector<double> times;
     times.reserve(pairs.size() * 64);
     std::uint64_t allocations = 0, searches = 0, found = 0;
@@ -203,16 +264,20 @@ void RunPairs(benchmark::State& state, Scenario scenario, Search&& search) {
 }
 
 // The same search with the quick refusal of goals in another area turned off.
-void BM_FastFullSearch(benchmark::State& state, Scenario scenario) {
-    Maze::FastMaze fast(TheBuilding().grid, kOblique, kStep);
+void BM_FastFullSearch(benchmark::State& state, const Site& (*where)(), Scenario scenario) {
+    const Site* site = SiteOrSkip(state, where);
+    if (!site) return;
+    Maze::FastMaze fast(site->grid, kOblique, kStep);
     fast.SetAreaCheck(false);
-    RunPairs(state, scenario, [&](const Pair& p) { return fast.FindPath(p.start, p.end, true); });
+    RunPairs(state, *site, scenario, [&](const Pair& p) { return fast.FindPath(p.start, p.end, true); });
 }
 
-void BM_Reference(benchmark::State& state, Scenario scenario) {
-    const Grid& grid = TheBuilding().grid;
+void BM_Reference(benchmark::State& state, const Site& (*where)(), Scenario scenario) {
+    const Site* site = SiteOrSkip(state, where);
+    if (!site) return;
+    const Grid& grid = site->grid;
     std::size_t expanded = 0, opened = 0, searches = 0;
-    RunPairs(state, scenario, [&](const Pair& p) {
+    RunPairs(state, *site, scenario, [&](const Pair& p) {
         // As the map grid does it: a fresh finder per request.
         Maze::Maze maze(grid, kOblique, kStep);
         const bool ok = maze.FindPath(std::make_shared<Maze::Point>(p.start.row, p.start.col),
@@ -227,25 +292,37 @@ void BM_Reference(benchmark::State& state, Scenario scenario) {
     state.counters["opened_per_search"] = static_cast<double>(opened) / static_cast<double>(searches);
 }
 
-void BM_Fast(benchmark::State& state, Scenario scenario) {
-    Maze::FastMaze fast(TheBuilding().grid, kOblique, kStep);
-    RunPairs(state, scenario, [&](const Pair& p) { return fast.FindPath(p.start, p.end, true); });
+void BM_Fast(benchmark::State& state, const Site& (*where)(), Scenario scenario) {
+    const Site* site = SiteOrSkip(state, where);
+    if (!site) return;
+    Maze::FastMaze fast(site->grid, kOblique, kStep);
+    RunPairs(state, *site, scenario, [&](const Pair& p) { return fast.FindPath(p.start, p.end, true); });
 }
 
-void BM_Flood(benchmark::State& state, Scenario scenario) {
-    Flood flood(TheBuilding().grid);
-    RunPairs(state, scenario, [&](const Pair& p) { return flood.Reach(p.start, p.end); });
+void BM_Flood(benchmark::State& state, const Site& (*where)(), Scenario scenario) {
+    const Site* site = SiteOrSkip(state, where);
+    if (!site) return;
+    Flood flood(site->grid);
+    RunPairs(state, *site, scenario, [&](const Pair& p) { return flood.Reach(p.start, p.end); });
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Reference, random, Scenario::Random)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Fast, random, Scenario::Random)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Flood, random, Scenario::Random)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Reference, corner, Scenario::Corner)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Fast, corner, Scenario::Corner)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Flood, corner, Scenario::Corner)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Reference, unreachable, Scenario::Unreachable)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Fast, unreachable, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FastFullSearch, unreachable, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Flood, unreachable, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
+// The generated building: random pairs, corner to corner, and a goal in the sealed room.
+BENCHMARK_CAPTURE(BM_Reference, random, &Building, Scenario::Random)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Fast, random, &Building, Scenario::Random)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Flood, random, &Building, Scenario::Random)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Reference, corner, &Building, Scenario::Corner)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Fast, corner, &Building, Scenario::Corner)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Flood, corner, &Building, Scenario::Corner)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Reference, unreachable, &Building, Scenario::Unreachable)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Fast, unreachable, &Building, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FastFullSearch, unreachable, &Building, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Flood, unreachable, &Building, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
+// The shipped normal map (every walkable cell is connected there).
+BENCHMARK_CAPTURE(BM_Reference, planetxt_random, &Planetxt, Scenario::Random)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Fast, planetxt_random, &Planetxt, Scenario::Random)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Flood, planetxt_random, &Planetxt, Scenario::Random)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Reference, planetxt_corner, &Planetxt, Scenario::Corner)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Fast, planetxt_corner, &Planetxt, Scenario::Corner)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Flood, planetxt_corner, &Planetxt, Scenario::Corner)->Unit(benchmark::kMillisecond);

@@ -36,7 +36,7 @@ void GameMain::Awake() {
     ResManager::Ins()._spareRole = _spareRole;
 
     DataCenter::Ins()._followCamera = _Ccame ? _Ccame->GetComponent<eng::FollowCamera>() : nullptr;
-    DataCenter::Ins().cineBoxObject = _cineBox;
+    DataCenter::Ins()._cineBox = _cineBox;
 }
 
 void GameMain::Start() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Layers.h"
 #include "game/world/WorldLayers.h"
@@ -10,12 +11,12 @@
 #include "engine/scene/Template.h"
 #include "engine/time/Random.h"
 #include "game/config/ConfigTools.h"
+#include "game/core/MessageManager.h"
+#include "game/core/ResManager.h"
+#include "game/core/StringCon.h"
 #include "game/profile/PlayerData.h"
 #include "game/world/MapManager.h"
 #include "game/world/NamedLock.h"
-#include "game/world/WorldBus.h"
-#include "game/core/ResManager.h"
-#include "game/core/StringCon.h"
 
 namespace {
 eng::Transform* MapChild(eng::GameObject* map, int i) { return map ? map->transform().GetChild(i) : nullptr; }
@@ -32,9 +33,10 @@ void DataCenter::Init() {
     list_MonsterBorth.clear();
     list_MonsterBorth.reserve(4);
 
-    if (fillSoundTable) fillSoundTable(audioDic);
+    InitAudioDic();
 
-    for (int n = 1; n <= 7; ++n) list_Breachs.push_back(fmt::format("Img/{0}{1}", "Breach", n));
+    for (int n = 1; n <= 7; ++n)
+        list_Breachs.push_back(ResManager::Ins().MyLoad<eng::Sprite>(fmt::format("{0}{1}", StringCon::Breach, n), ResFile::Img));
 
     eng::GameObject* map = _grid.get();
     eng::GameObject* select = map ? eng::Instantiate("Prefab/select_obj", &map->transform()) : nullptr;
@@ -45,7 +47,17 @@ void DataCenter::Init() {
             if (eng::Transform* c = select->transform().GetChild(i)) list_Select.push_back(&c->gameObject());
     }
 
-    WorldBus::ListenMatch();
+    if (listening_) {  // a set-up without a tear-down in between: never listen twice
+        auto& bus = MessageManager::Ins();
+        bus.RemoveMessageListen(LocalMsg::MoreMoney, this, &DataCenter::OnAddMoney);
+        bus.RemoveMessageListen(LocalMsg::CreatRandomBuild, this, &DataCenter::CreatRandomBuild);
+        bus.RemoveMessageListen(LocalMsg::OnShowSelect, this, &DataCenter::OnShowSelect);
+    }
+    auto& bus = MessageManager::Ins();
+    bus.AddMessageListen(LocalMsg::MoreMoney, this, &DataCenter::OnAddMoney);
+    bus.AddMessageListen(LocalMsg::CreatRandomBuild, this, &DataCenter::CreatRandomBuild);
+    bus.AddMessageListen(LocalMsg::OnShowSelect, this, &DataCenter::OnShowSelect);
+    listening_ = true;
 }
 
 void DataCenter::AddMarker(eng::Transform* markers, const char* name) {
@@ -65,7 +77,12 @@ void DataCenter::SetCameraBounds(int boundsChild) {
         eng::Log::Error("相机边界缺失！！ (map child {} has no bounds shape)", boundsChild);
         return;
     }
-    if (_cineBox) _cineBox(shape->gameObject());
+    auto* poly = shape->gameObject().GetComponent<eng::PolygonCollider2D>();
+    if (!poly) {
+        eng::Log::Error("相机边界缺失！！ (map child {} has no polygon collider at its child 2)", boundsChild);
+        return;
+    }
+    if (_followCamera) _followCamera->SetBoundsPolygon(poly->WorldPoints());
 }
 
 void DataCenter::InitCommonData() {
@@ -124,7 +141,13 @@ void DataCenter::ClearData() {
         list_breachFloor.clear();
     }
     _grid.reset();
-    WorldBus::UnlistenMatch();
+    if (listening_) {
+        auto& bus = MessageManager::Ins();
+        bus.RemoveMessageListen(LocalMsg::MoreMoney, this, &DataCenter::OnAddMoney);
+        bus.RemoveMessageListen(LocalMsg::CreatRandomBuild, this, &DataCenter::CreatRandomBuild);
+        bus.RemoveMessageListen(LocalMsg::OnShowSelect, this, &DataCenter::OnShowSelect);
+        listening_ = false;
+    }
     CityPlayer.reset();
     if (isCheckWin) list_Head.clear();
     pointMonster.clear();
@@ -156,12 +179,12 @@ void DataCenter::SetPlayerCity() {
 
 void DataCenter::ResetMoney() {
     money = 50;
-    WorldBus::Send(WorldMsg::ChangeMoney, money);
+    MessageManager::Ins().BroadCast(LocalMsg::ChangeMoney, money);
 }
 
 void DataCenter::ResetPower() {
     power = 50;
-    WorldBus::Send(WorldMsg::ChangePower, power);
+    MessageManager::Ins().BroadCast(LocalMsg::ChangePower, power);
     eng::Log::Info("@@@@@@@@{}", power);
 }
 
@@ -170,25 +193,25 @@ void DataCenter::OnAddMoney(int obj) { addPercent = static_cast<float>(obj) / 10
 void DataCenter::AddMoney(int m) {
     const float bonus = addPercent * static_cast<float>(m);  // single precision, as the purse always has
     money += m + static_cast<int>(bonus);                    // truncated toward zero
-    WorldBus::Send(WorldMsg::ChangeMoney, money);
+    MessageManager::Ins().BroadCast(LocalMsg::ChangeMoney, money);
 }
 
 void DataCenter::AddPower(int p) {
     power += p;
-    WorldBus::Send(WorldMsg::ChangePower, power);
+    MessageManager::Ins().BroadCast(LocalMsg::ChangePower, power);
 }
 
 bool DataCenter::CheckPayMoney(int m) {
     if (money < m) return false;
     money -= m;
-    WorldBus::Send(WorldMsg::ChangeMoney, money);
+    MessageManager::Ins().BroadCast(LocalMsg::ChangeMoney, money);
     return true;
 }
 
 bool DataCenter::CheckPayPower(int p) {
     if (power < p) return false;
     power -= p;
-    WorldBus::Send(WorldMsg::ChangePower, power);
+    MessageManager::Ins().BroadCast(LocalMsg::ChangePower, power);
     return true;
 }
 
@@ -196,8 +219,8 @@ bool DataCenter::CheckPayRes(int m, int p) {
     if (money < m || power < p) return false;
     money -= m;
     power -= p;
-    WorldBus::Send(WorldMsg::ChangeMoney, money);
-    WorldBus::Send(WorldMsg::ChangePower, power);
+    MessageManager::Ins().BroadCast(LocalMsg::ChangeMoney, money);
+    MessageManager::Ins().BroadCast(LocalMsg::ChangePower, power);
     return true;
 }
 
@@ -205,7 +228,7 @@ bool DataCenter::CheckPlayerMoney(int m) {
     if (!player_data) return false;  // no profile loaded: nothing to pay with
     if (player_data->ComMoney < m) return false;
     player_data->ComMoney -= m;
-    WorldBus::Send(WorldMsg::RefreshMainPanel, 0, false);
+    MessageManager::Ins().BroadCast(LocalMsg::RefreshMainPanel, MsgNone{});
     return true;
 }
 
@@ -254,7 +277,7 @@ void DataCenter::HeatTheBuild() {
     if (n < 8) return;
     for (int k = 0; k < n / 8; ++k) {
         const int r = eng::Random::RangeExclusive(0, n);
-        WorldBus::Send(WorldMsg::BuildToWeather, list_breachFloor[static_cast<size_t>(r)]);
+        MessageManager::Ins().BroadCast(LocalMsg::BuildToWeather, list_breachFloor[static_cast<size_t>(r)]);
     }
 }
 
@@ -263,7 +286,7 @@ void DataCenter::RemoveFloor(int id) {
     if (it != list_breachFloor.end()) list_breachFloor.erase(it);
 }
 
-std::string DataCenter::GetBreachSprite() {
+std::shared_ptr<eng::Sprite> DataCenter::GetBreachSprite() {
     if (list_Breachs.empty()) return {};
     const int r = eng::Random::RangeInclusive(0, 6);
     return list_Breachs[static_cast<size_t>(r) % list_Breachs.size()];
@@ -276,7 +299,7 @@ void DataCenter::ShowOneOrTwo(int showIndex) {
         if (auto& s = list_Select[static_cast<size_t>(i)]) s->SetActive(i == showIndex);
 }
 
-void DataCenter::OnShowSelect(const void*) {
+void DataCenter::OnShowSelect(MsgNone) {
     if (_flootSelect) _flootSelect->SetActive(false);
 }
 
@@ -286,14 +309,14 @@ int DataCenter::FindHeadIndex(int id) const {
     return 0;
 }
 
-// Sound table --------------------------------------------------------------------------------
+// Sounds ------------------------------------------------------------------------------------
 
 void DataCenter::InitAudioDic() {
     audioDic = {};
     for (const char* name : StringCon::Musics) audioDic[name] = ResManager::Ins().MyLoad<parts::AudioClip>(name, ResFile::Music);
 }
 
-AudioClipRef DataCenter::FindAudio(const std::string& name) const {
+std::shared_ptr<parts::AudioClip> DataCenter::FindAudio(const std::string& name) const {
     auto it = audioDic.find(name);
     if (it == audioDic.end()) {
         eng::Log::Error("Warning is Name");

@@ -6,7 +6,6 @@
 // A match is set up by the matchmaking screen: it builds the map under the scene
 // (BuildMapObject, MapBuilder.h), puts it in `_grid` and calls InitCommonData (normal mode,
 // "Planetxt") or InitEndlessData (endless mode, "Plane2"). ClearData ends it.
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,15 +15,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
+#include "engine/render/Sprite.h"
+#include "game/core/LocalMsg.h"
 #include "game/core/Singleton.h"
 #include "game/core/StandIns.h"
 #include "game/world/WorldPorts.h"
 
 class PlayerData;
 class Pre_PropData;
-
-/// A sound clip of the match sound table.
-using AudioClipRef = std::shared_ptr<parts::AudioClip>;
 
 class DataCenter : public Singleton<DataCenter> {
 public:
@@ -41,11 +39,12 @@ public:
     eng::Ref<eng::GameObject> CityPlayer;  ///< the room the player lies in
     std::vector<int> list_Head;            ///< rivals' head ids, then the player's skin
     std::vector<int> list_breachFloor;     ///< identities of the breakable floor tiles
-    std::vector<std::string> list_Breachs; ///< the seven crack pictures (asset paths "Img/BreachN")
+    std::vector<std::shared_ptr<eng::Sprite>> list_Breachs;  ///< the seven crack pictures
     std::vector<eng::Ref<eng::GameObject>> listCity;   ///< rooms not yet handed to a rival
     std::vector<eng::Ref<eng::GameObject>> list_Select;  ///< the floor marker's two children
     std::vector<eng::Ref<eng::GameObject>> list_MonsterBorth;  ///< spawn markers
-    std::map<std::string, AudioClipRef> audioDic;  ///< the match sound table
+    /// The seven game sounds by name; made anew at every match set-up.
+    std::map<std::string, std::shared_ptr<parts::AudioClip>> audioDic;
     std::shared_ptr<PlayerData> player_data;        ///< the profile, once loaded
     std::shared_ptr<Pre_PropData> pre_PropData;
     eng::Ref<eng::GameObject> _flootSelect;  ///< the floor selection marker
@@ -60,18 +59,13 @@ public:
     int number = 0;  ///< rooms handed out by FindCity
     int index = 0;   ///< round-robin counter of GetMonsterBirth
 
-    // Scene hooks, set by the scene root ---------------------------------------------------
-    /// The follow camera (set by GameMain when the scene is created).
+    /// The follow camera (set by GameMain when the scene is created); its confiner takes the
+    /// map's bounds polygon at every match set-up.
     eng::Ref<eng::FollowCamera> _followCamera;
-    /// The follow camera's bounds (confiner) object of the scene (set by GameMain).
-    eng::Ref<eng::GameObject> cineBoxObject;
-    /// Takes the object whose polygon collider bounds the following camera in this match
-    /// (the scene root wires it to the camera's confiner). Unset: the bounds are only kept.
-    std::function<void(eng::GameObject& boundsShape)> _cineBox;
-    /// The object handed to _cineBox at the last set-up.
+    /// The object that stands for the follow camera's bounds (set by GameMain).
+    eng::Ref<eng::GameObject> _cineBox;
+    /// The map object whose polygon collider bounds the camera in this match (set at set-up).
     eng::Ref<eng::GameObject> cameraBoundsShape;
-    /// Fills `audioDic` (the sound registry); unset: the table stays empty.
-    std::function<void(std::map<std::string, AudioClipRef>&)> fillSoundTable;
 
     int _Money() const { return money; }
     int Power() const { return power; }
@@ -104,15 +98,17 @@ public:
     void CreatRandomBuild(int obj);
     void HeatTheBuild();
     void RemoveFloor(int id);
-    std::string GetBreachSprite();
+    std::shared_ptr<eng::Sprite> GetBreachSprite();
     void ShowOneOrTwo(int showIndex);
-    void OnShowSelect(const void* obj);
+    void OnShowSelect(MsgNone obj);
     int FindHeadIndex(int id) const;
+
+    // Sounds --------------------------------------------------------------------------------
     /// Makes audioDic anew: each name of StringCon::Musics loaded from Music/ (a missing clip is
-    /// stored empty, after the loader's error).
+    /// stored empty, after the loader's error). Part of the match set-up.
     void InitAudioDic();
     /// The clip stored under `name`; "Warning is Name" in the log and nullptr when there is none.
-    AudioClipRef FindAudio(const std::string& name) const;
+    std::shared_ptr<parts::AudioClip> FindAudio(const std::string& name) const;
 
 private:
     friend class Singleton<DataCenter>;
@@ -120,4 +116,5 @@ private:
     void AddMonsterPoint();
     void AddMarker(eng::Transform* markers, const char* name);
     void SetCameraBounds(int boundsChild);
+    bool listening_ = false;  // the three match listeners are on the bus
 };

@@ -78,7 +78,7 @@ TEST_F(GameMainTest, HandsOverTheSceneAndStartsInOrder) {
     EXPECT_EQ(ResManager::Ins()._spareRole.get()->name(), "SpareRole");
     ASSERT_TRUE(DataCenter::Ins()._followCamera);
     EXPECT_EQ(DataCenter::Ins()._followCamera->gameObject().name(), "FollowCamera");
-    EXPECT_EQ(DataCenter::Ins().cineBoxObject.get(), &root->transform().Find("FollowCamera/Bounds")->gameObject());
+    EXPECT_EQ(DataCenter::Ins()._cineBox.get(), &root->transform().Find("FollowCamera/Bounds")->gameObject());
     EXPECT_FALSE(UiManager::Ins().uidic.count(PanelName::LoadPanel));
 
     w.Step();

@@ -119,6 +119,7 @@ TEST(FastMaze, MatchesReferenceOnRandomGrids) {
         }
         const bool ignoreCorner = round % 7 != 3;
         fast.SetGrid(grid, oblique, step);
+        fast.SetAreaCheck(round % 3 != 0);  // a third of the grids run every failing search to the end
 
         for (int pair = 0; pair < 6; ++pair) {
             Cell s{uniform(0, rows - 1), uniform(0, cols - 1)};
@@ -133,7 +134,7 @@ TEST(FastMaze, MatchesReferenceOnRandomGrids) {
             const Answer got = Fast(fast, s, e, ignoreCorner);
             (want.found ? found : failed)++;
             ASSERT_EQ(Describe(got), Describe(want))
-                << "round " << round << " from (" << s.row << "," << s.col << ") to (" << e.row << "," << e.col
+                << "round " << round << (round % 3 == 0 ? " without area check" : "") << " from (" << s.row << "," << s.col << ") to (" << e.row << "," << e.col
                 << ") costs " << oblique << "/" << step << (ignoreCorner ? "" : " no corner cutting") << " on\n"
                 << GridToText(grid);
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Collider2D.h"
 #include "kit/TestWorld.h"
 
 namespace worldkit {
@@ -23,7 +24,8 @@ inline eng::GameObject* MakeMap(testkit::TestWorld& w, const MapSpec& spec) {
     eng::GameObject* map = w.Create("Map");
     for (int b = 0; b < 2; ++b) {
         eng::GameObject* holder = w.Create("Bounds" + std::to_string(b), &map->transform());
-        for (int k = 0; k < 3; ++k) w.Create(k == 2 ? "Shape" : "Pad", &holder->transform());
+        for (int k = 0; k < 2; ++k) w.Create("Pad", &holder->transform());
+        w.Create("Shape", &holder->transform())->AddComponent<eng::PolygonCollider2D>()->SetEnabled(false);
     }
     eng::GameObject* rooms = w.Create("Citys", &map->transform());
     w.Create("CityBg", &rooms->transform());

@@ -8,16 +8,27 @@
 #include "game/profile/PlayerData.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapManager.h"
-#include "game/world/WorldBus.h"
+#include "game/core/MessageManager.h"
 #include "game/world/WorldLayers.h"
 #include "MatchMapKit.h"
 
 namespace {
 
 struct Sent {
-    WorldMsg msg;
+    LocalMsg msg;
     int value;
 };
+
+// Hears what the match state tells the rest of the game.
+struct Recorder {
+    std::vector<Sent>* out;
+    void OnMoney(int v) { out->push_back({LocalMsg::ChangeMoney, v}); }
+    void OnPower(int v) { out->push_back({LocalMsg::ChangePower, v}); }
+    void OnWeather(int v) { out->push_back({LocalMsg::BuildToWeather, v}); }
+    void OnRefresh(MsgNone) { out->push_back({LocalMsg::RefreshMainPanel, 0}); }
+};
+
+int Listeners(LocalMsg m) { return static_cast<int>(MessageManager::Ins().ListenerCount(m)); }
 
 class DataCenterTest : public ::testing::Test {
 protected:
@@ -28,13 +39,18 @@ protected:
         dc.list_Head.clear();
         dc.number = 0;
         dc.money = dc.power = 0;
-        WorldBus::SetObserver([this](WorldMsg m, int v) { sent.push_back({m, v}); });
+        auto& bus = MessageManager::Ins();
+        bus.ResetForTests();
+        bus.AddMessageListen(LocalMsg::ChangeMoney, &recorder, &Recorder::OnMoney);
+        bus.AddMessageListen(LocalMsg::ChangePower, &recorder, &Recorder::OnPower);
+        bus.AddMessageListen(LocalMsg::BuildToWeather, &recorder, &Recorder::OnWeather);
+        bus.AddMessageListen(LocalMsg::RefreshMainPanel, &recorder, &Recorder::OnRefresh);
     }
     void TearDown() override {
         DataCenter::Ins().ClearData();
-        WorldBus::SetObserver(nullptr);
+        MessageManager::Ins().ResetForTests();
     }
-    int Count(WorldMsg m) const {
+    int Count(LocalMsg m) const {
         int n = 0;
         for (auto& s : sent) n += s.msg == m;
         return n;
@@ -48,6 +64,7 @@ protected:
     }
     testkit::TestWorld w;
     std::vector<Sent> sent;
+    Recorder recorder{&sent};
 };
 
 TEST_F(DataCenterTest, CoinGainsCarryTheBonusInSinglePrecisionTruncated) {
@@ -73,7 +90,7 @@ TEST_F(DataCenterTest, CoinGainsCarryTheBonusInSinglePrecisionTruncated) {
     dc.AddPower(10);
     EXPECT_EQ(dc.Power(), 60) << "power gains get no bonus";
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back().msg, WorldMsg::ChangePower);
+    EXPECT_EQ(sent.back().msg, LocalMsg::ChangePower);
     EXPECT_EQ(sent.back().value, 60);
 }
 
@@ -90,9 +107,9 @@ TEST_F(DataCenterTest, PaymentsRefuseShortBalancesAndAllowPayingEverything) {
 
     EXPECT_TRUE(dc.CheckPayRes(20, 30));
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].msg, WorldMsg::ChangeMoney);
+    EXPECT_EQ(sent[0].msg, LocalMsg::ChangeMoney);
     EXPECT_EQ(sent[0].value, 30);
-    EXPECT_EQ(sent[1].msg, WorldMsg::ChangePower);
+    EXPECT_EQ(sent[1].msg, LocalMsg::ChangePower);
     EXPECT_EQ(sent[1].value, 20);
     EXPECT_TRUE(dc.CheckPayMoney(30));
     EXPECT_TRUE(dc.CheckPayPower(20));
@@ -113,7 +130,7 @@ TEST_F(DataCenterTest, ProfileCoinsPayTheSpecialShop) {
     EXPECT_TRUE(dc.CheckPlayerMoney(100));
     EXPECT_EQ(dc.player_data->ComMoney, 0);
     EXPECT_EQ(dc.money, 0) << "the match purse is not touched";
-    EXPECT_EQ(Count(WorldMsg::RefreshMainPanel), 1);
+    EXPECT_EQ(Count(LocalMsg::RefreshMainPanel), 1);
     dc.player_data = saved;
 }
 
@@ -136,8 +153,10 @@ TEST_F(DataCenterTest, NormalSetUpFindsRoomsFloorsMarkersAndSpawnPoints) {
     EXPECT_EQ(dc.cameraBoundsShape.get(), worldkit::Child(worldkit::Child(map, 1), 2));
     EXPECT_EQ(dc.pointMonster.size(), 3u);
     EXPECT_EQ(dc.list_Breachs.size(), 7u);
-    EXPECT_EQ(dc.list_Breachs[6], "Img/Breach7");
-    EXPECT_TRUE(WorldBus::MatchListening());
+    for (auto& crack : dc.list_Breachs) EXPECT_NE(crack, nullptr);
+    EXPECT_EQ(Listeners(LocalMsg::MoreMoney), 1);
+    EXPECT_EQ(Listeners(LocalMsg::CreatRandomBuild), 1);
+    EXPECT_EQ(Listeners(LocalMsg::OnShowSelect), 1);
 
     ASSERT_TRUE(dc._flootSelect);
     EXPECT_FALSE(dc._flootSelect->activeSelf());
@@ -146,7 +165,7 @@ TEST_F(DataCenterTest, NormalSetUpFindsRoomsFloorsMarkersAndSpawnPoints) {
     EXPECT_TRUE(dc._flootSelect->activeSelf());
     EXPECT_FALSE(dc.list_Select[0]->activeSelf());
     EXPECT_TRUE(dc.list_Select[1]->activeSelf());
-    WorldBus::Deliver(WorldMsg::OnShowSelect, 0);
+    MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
     EXPECT_FALSE(dc._flootSelect->activeSelf());
 
     dc.ShowBois();
@@ -213,7 +232,7 @@ TEST_F(DataCenterTest, EarthquakeHitsOneTileInEightAndNothingBelowEight) {
         for (int i = 0; i < c.candidates; ++i) dc.list_breachFloor.push_back(1000 + i);
         sent.clear();
         dc.HeatTheBuild();
-        EXPECT_EQ(Count(WorldMsg::BuildToWeather), c.hits) << c.candidates << " candidates";
+        EXPECT_EQ(Count(LocalMsg::BuildToWeather), c.hits) << c.candidates << " candidates";
         for (auto& s : sent) {
             EXPECT_GE(s.value, 1000);
             EXPECT_LT(s.value, 1000 + c.candidates);
@@ -268,7 +287,7 @@ TEST_F(DataCenterTest, ClearDataDestroysTheMapAndResetsTheMatch) {
     EXPECT_FALSE(mapRef) << "destroyed at once";
     EXPECT_TRUE(dc.listCity.empty());
     EXPECT_TRUE(dc.list_breachFloor.empty());
-    EXPECT_FALSE(WorldBus::MatchListening());
+    EXPECT_EQ(Listeners(LocalMsg::MoreMoney), 0);
     EXPECT_FALSE(dc.CityPlayer);
     EXPECT_TRUE(dc.list_Head.empty()) << "a normal match forgets the rivals' heads";
     EXPECT_TRUE(dc.pointMonster.empty());
@@ -285,18 +304,21 @@ TEST_F(DataCenterTest, ClearDataDestroysTheMapAndResetsTheMatch) {
     dc.ClearData();
     EXPECT_EQ(dc.list_Head.size(), 2u);
     dc.ClearData();  // a second tear-down only repeats the resets
-    EXPECT_FALSE(WorldBus::MatchListening());
+    EXPECT_EQ(Listeners(LocalMsg::MoreMoney), 0);
 }
 
 TEST_F(DataCenterTest, ListenersWorkOnlyBetweenSetUpAndTearDown) {
     auto& dc = DataCenter::Ins();
-    WorldBus::Deliver(WorldMsg::MoreMoney, 40);
+    MessageManager::Ins().BroadCast(LocalMsg::MoreMoney, 40);
     EXPECT_FLOAT_EQ(dc.addPercent, 0) << "no match: not listening";
     SetUpNormal();
-    WorldBus::Deliver(WorldMsg::MoreMoney, 40);
+    MessageManager::Ins().BroadCast(LocalMsg::MoreMoney, 40);
     EXPECT_FLOAT_EQ(dc.addPercent, 0.4f);
+    dc._grid = worldkit::MakeMap(w, {});
+    dc.InitCommonData();  // set up again without a tear-down: still one listener each
+    EXPECT_EQ(Listeners(LocalMsg::CreatRandomBuild), 1);
     dc.ClearData();
-    WorldBus::Deliver(WorldMsg::MoreMoney, 10);
+    MessageManager::Ins().BroadCast(LocalMsg::MoreMoney, 10);
     EXPECT_FLOAT_EQ(dc.addPercent, 0.4f) << "kept between matches";
 }
 

@@ -1,0 +1,168 @@
+// snooze-tool check-map / map-shot: the designer's checks and pictures of a match map.
+//
+//   snooze-tool check-map <map> [--endless]
+//       Builds the map as a match would and checks its layout rules; prints one line per
+//       broken rule and exits with 1, or prints "ok" and exits with 0. Usage errors exit with 2.
+//   snooze-tool map-shot <map> <out.png> [--ppu N]
+//       Draws the whole map off-screen (N pixels per tile, default 32) into a PNG.
+//
+// <map> is a map name (Planetxt, Plane2: MapGrid/<name>.tmj in the data folder) or the path of
+// a .tmj file. Maps other than the two shipped ones are checked at their own size, in normal
+// mode unless --endless is given or the map has the property mode = "endless".
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "ToolCommand.h"
+#include "engine/Engine.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "game/world/MapBuilder.h"
+#include "game/world/MapCheck.h"
+
+namespace tool {
+namespace {
+
+struct LoadedMap {
+    nlohmann::json tmj;
+    std::string name;
+};
+
+std::optional<LoadedMap> ReadMap(const std::string& arg) {
+    eng::AssetStore::Get().SetRoot(eng::DataFolders::Shipped());
+    LoadedMap m;
+    const bool isFile = arg.size() > 4 && arg.substr(arg.size() - 4) == ".tmj";
+    if (isFile) {
+        std::ifstream in(arg, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot read '%s'\n", arg.c_str());
+            return std::nullopt;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        m.tmj = nlohmann::json::parse(ss.str(), nullptr, false);
+        if (m.tmj.is_discarded()) {
+            std::fprintf(stderr, "'%s' is not JSON\n", arg.c_str());
+            return std::nullopt;
+        }
+        m.name = std::filesystem::path(arg).stem().string();
+    } else {
+        auto doc = eng::AssetStore::Get().Load<eng::JsonAsset>("MapGrid/" + arg);
+        if (!doc) {
+            std::fprintf(stderr, "no map named '%s' in the data folder\n", arg.c_str());
+            return std::nullopt;
+        }
+        m.tmj = doc->json;
+        m.name = arg;
+    }
+    return m;
+}
+
+bool EndlessProperty(const nlohmann::json& tmj) {
+    if (auto it = tmj.find("properties"); it != tmj.end() && it->is_array())
+        for (auto& p : *it)
+            if (p.value("name", "") == "mode" && p.value("value", "") == "endless") return true;
+    return false;
+}
+
+int RunCheckMap(const Args& args) {
+    if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "--endless")) {
+        std::fprintf(stderr, "usage: snooze-tool check-map <map> [--endless]\n");
+        return 2;
+    }
+    eng::Log::SetConsole(false);
+    auto m = ReadMap(args[0]);
+    if (!m) return 2;
+    eng::RegisterEngineComponents();
+    eng::Scene scene;
+    std::string error;
+    auto plan = MapBuild::ReadTiled(m->tmj, m->name, error);
+    if (!plan) {
+        std::printf("%s: %s\n", m->name.c_str(), error.c_str());
+        return 1;
+    }
+    eng::GameObject* map = eng::InstantiateJson(MapBuild::MapTemplate(*plan));
+    if (!map) {
+        std::printf("%s: the map object could not be built\n", m->name.c_str());
+        return 1;
+    }
+    const bool endless = args.size() == 2 || EndlessProperty(m->tmj);
+    auto bad = MapCheck::Check(*map, MapCheck::RulesFor(m->name, plan->cols, plan->rows, endless));
+    for (auto& line : bad) std::printf("%s: %s\n", m->name.c_str(), line.c_str());
+    if (bad.empty()) std::printf("%s: ok\n", m->name.c_str());
+    return bad.empty() ? 0 : 1;
+}
+
+int RunMapShot(const Args& args) {
+    int ppu = 32;
+    if (args.size() == 4 && args[2] == "--ppu") ppu = std::atoi(args[3].c_str());
+    if ((args.size() != 2 && args.size() != 4) || ppu < 4 || ppu > 128) {
+        std::fprintf(stderr, "usage: snooze-tool map-shot <map> <out.png> [--ppu 4..128]\n");
+        return 2;
+    }
+    eng::Log::SetConsole(false);
+    auto m = ReadMap(args[0]);
+    if (!m) return 2;
+    eng::RegisterEngineComponents();
+    eng::Scene scene;
+    eng::Renderer* renderer = eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
+    eng::GameObject* map = BuildMapObject(m->tmj, m->name);
+    if (!map) {
+        std::fprintf(stderr, "%s: the map could not be built (see the log)\n", m->name.c_str());
+        for (auto& e : eng::Log::Captured()) std::fprintf(stderr, "  %s\n", e.text.c_str());
+        return 1;
+    }
+    const int cols = m->tmj.value("width", 0), rows = m->tmj.value("height", 0);
+    eng::GameObject* camObj = scene.CreateGameObject("Camera");
+    auto* cam = camObj->AddComponent<eng::Camera>();
+    const float viewW = static_cast<float>(eng::RenderDevice::kLogicalWidth) / static_cast<float>(ppu);
+    const float viewH = static_cast<float>(eng::RenderDevice::kLogicalHeight) / static_cast<float>(ppu);
+    cam->orthographicSize = viewH / 2;
+    cam->backgroundColor = {0.07f, 0.08f, 0.12f, 1};
+
+    const int outW = cols * ppu, outH = rows * ppu;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return 1;
+    for (int ty = 0; ty * viewH < static_cast<float>(rows); ++ty) {
+        for (int tx = 0; tx * viewW < static_cast<float>(cols); ++tx) {
+            const float left = static_cast<float>(tx) * viewW;  // the map spans (0, 0) to (cols, rows)
+            const float top = static_cast<float>(rows) - static_cast<float>(ty) * viewH;
+            camObj->transform().SetPosition({left + viewW / 2, top - viewH / 2});
+            renderer->DrawFrame(scene);
+            SDL_Surface* frame = renderer->CaptureFrame();
+            if (!frame) {
+                SDL_FreeSurface(out);
+                std::fprintf(stderr, "map-shot: nothing was drawn\n");
+                return 1;
+            }
+            SDL_Rect dst{tx * eng::RenderDevice::kLogicalWidth, ty * eng::RenderDevice::kLogicalHeight, frame->w, frame->h};
+            SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(frame, nullptr, out, &dst);
+            SDL_FreeSurface(frame);
+        }
+    }
+    const int ok = IMG_SavePNG(out, args[1].c_str());
+    SDL_FreeSurface(out);
+    if (ok != 0) {
+        std::fprintf(stderr, "map-shot: cannot write '%s'\n", args[1].c_str());
+        return 1;
+    }
+    std::printf("%s: %d x %d px written to %s\n", m->name.c_str(), outW, outH, args[1].c_str());
+    return 0;
+}
+
+ToolCommand checkMap{"check-map", "<map> [--endless]", "checks a match map's layout rules", &RunCheckMap};
+ToolCommand mapShot{"map-shot", "<map> <out.png> [--ppu N]", "draws a whole match map into a PNG", &RunMapShot};
+
+}  // namespace
+}  // namespace tool

@@ -1,0 +1,412 @@
+#include "game/world/MapBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Template.h"
+#include "game/world/WorldLayers.h"
+
+namespace MapBuild {
+namespace {
+
+using nlohmann::json;
+
+constexpr uint32_t kGidMask = 0x1FFFFFFFu;  // Tiled keeps flip flags in the top bits
+constexpr int kMaxSide = 200;
+
+// Draw order of the map's pictures, back to front.
+enum Order { kTileOrder = 0, kFloorOrder = 1, kCrackOrder = 2, kBedOrder = 3, kDoorOrder = 4, kMarkOrder = 5, kFxOrder = 6 };
+
+std::string TypeOf(const json& o) {
+    if (auto it = o.find("type"); it != o.end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
+    if (auto it = o.find("class"); it != o.end() && it->is_string()) return it->get<std::string>();
+    return {};
+}
+
+const json* Property(const json& o, std::string_view name) {
+    auto it = o.find("properties");
+    if (it == o.end() || !it->is_array()) return nullptr;
+    for (const json& p : *it)
+        if (p.is_object() && p.value("name", "") == name && p.contains("value")) return &p["value"];
+    return nullptr;
+}
+
+std::string StringProperty(const json& o, std::string_view name) {
+    const json* v = Property(o, name);
+    return v && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+std::optional<int> IntProperty(const json& o, std::string_view name) {
+    const json* v = Property(o, name);
+    if (v && v->is_number_integer()) return v->get<int>();
+    return std::nullopt;
+}
+
+struct TileInfo {
+    Kind kind = Kind::Wall;
+    std::string tag;
+};
+
+float Num(const json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_number() ? it->get<float>() : 0.f;
+}
+
+/// Helpers for making the template JSON.
+json Obj(std::string name, eng::Vec2 pos = {}) {
+    json o = {{"name", std::move(name)}};
+    if (pos.x != 0 || pos.y != 0) o["position"] = {pos.x, pos.y};
+    return o;
+}
+void AddComp(json& o, json comp) {
+    if (!eng::ComponentRegistry::Has(comp["type"].get<std::string>())) return;
+    o["components"].push_back(std::move(comp));
+}
+json Sprite(std::string path, int order, bool enabled = true) {
+    json c = {{"type", "SpriteRenderer"}, {"sortingOrder", order}};
+    if (!path.empty()) c["sprite"] = std::move(path);
+    if (!enabled) c["enabled"] = false;
+    return c;
+}
+json Box(float w, float h, bool trigger) { return {{"type", "BoxCollider2D"}, {"size", {w, h}}, {"isTrigger", trigger}}; }
+void AddChild(json& parent, json child) { parent["children"].push_back(std::move(child)); }
+
+int Hash(int r, int c) { return (r * 73856093) ^ (c * 19349663); }
+
+std::string DefaultSprite(Kind k, int r, int c) {
+    const int h = Hash(r, c) & 0x7fffffff;
+    switch (k) {
+        case Kind::Way: return h % 5 == 0 ? "Img/TileCorridor1" : "Img/TileCorridor0";
+        case Kind::Birth: return "Img/TileBirth";
+        case Kind::Wall: return h % 13 == 0 ? "Img/TileWall2" : h % 7 == 0 ? "Img/TileWall1" : h % 17 == 0 ? "Img/TileWall3" : "Img/TileWall0";
+        case Kind::Void: return {};
+    }
+    return {};
+}
+
+std::string FloorSprite(const Room& room) { return room.number % 2 ? "Img/TileFloor0" : "Img/TileFloor1"; }
+
+}  // namespace
+
+bool Walkable(Kind k) { return k == Kind::Way || k == Kind::Birth; }
+
+std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string& error) {
+    auto fail = [&](std::string why) -> std::optional<MapPlan> {
+        error = std::move(why);
+        return std::nullopt;
+    };
+    if (!tmj.is_object()) return fail("not a JSON object");
+    if (tmj.value("orientation", "orthogonal") != "orthogonal") return fail("only orthogonal maps are supported");
+    MapPlan plan;
+    plan.name = std::move(name);
+    plan.mode = StringProperty(tmj, "mode");
+    plan.cols = tmj.value("width", 0);
+    plan.rows = tmj.value("height", 0);
+    if (plan.cols <= 0 || plan.rows <= 0 || plan.cols > kMaxSide || plan.rows > kMaxSide)
+        return fail("width and height must be between 1 and 200 tiles");
+    const float tw = static_cast<float>(tmj.value("tilewidth", 32));
+    const float th = static_cast<float>(tmj.value("tileheight", 32));
+    if (tw <= 0 || th <= 0) return fail("bad tile size");
+    auto toWorld = [&](float px, float py) { return eng::Vec2{px / tw, static_cast<float>(plan.rows) - py / th}; };
+    auto centreOf = [&](const json& o) { return toWorld(Num(o, "x") + Num(o, "width") / 2, Num(o, "y") + Num(o, "height") / 2); };
+
+    // Tile tags from the embedded tilesets.
+    std::vector<std::pair<uint32_t, TileInfo>> gids;
+    if (auto ts = tmj.find("tilesets"); ts != tmj.end() && ts->is_array()) {
+        for (const json& set : *ts) {
+            if (set.contains("source")) return fail("tilesets must be embedded in the map (no external .tsj)");
+            const uint32_t first = set.value("firstgid", 1u);
+            if (auto tiles = set.find("tiles"); tiles != set.end() && tiles->is_array()) {
+                for (const json& t : *tiles) {
+                    const std::string tag = StringProperty(t, "tag");
+                    if (tag.empty()) return fail("tile " + std::to_string(t.value("id", -1)) + " of the tileset has no tag");
+                    const Kind kind = tag == "way" ? Kind::Way : tag == "birth" ? Kind::Birth : Kind::Wall;
+                    gids.push_back({first + t.value("id", 0u), {kind, tag}});
+                }
+            }
+        }
+    }
+    auto infoOf = [&](uint32_t gid) -> const TileInfo* {
+        gid &= kGidMask;
+        for (auto& [g, info] : gids)
+            if (g == gid) return &info;
+        return nullptr;
+    };
+
+    const json* layers = tmj.contains("layers") && tmj["layers"].is_array() ? &tmj["layers"] : nullptr;
+    if (!layers) return fail("no layers");
+    auto layer = [&](std::string_view n) -> const json* {
+        for (const json& l : *layers)
+            if (l.value("name", "") == n) return &l;
+        return nullptr;
+    };
+    const json* ground = layer("MapTile");
+    if (!ground || ground->value("type", "") != "tilelayer") return fail("no tile layer named \"MapTile\"");
+    if (ground->contains("encoding") && (*ground)["encoding"] != "csv") return fail("the MapTile layer must be stored uncompressed");
+    const json& data = (*ground)["data"];
+    if (!data.is_array() || static_cast<int>(data.size()) != plan.cols * plan.rows)
+        return fail("the MapTile layer must hold width x height tiles");
+
+    plan.cells.assign(static_cast<size_t>(plan.cols * plan.rows), Kind::Void);
+    plan.cellTags.assign(plan.cells.size(), "Untagged");
+    for (int tr = 0; tr < plan.rows; ++tr) {
+        for (int c = 0; c < plan.cols; ++c) {
+            const json& g = data[static_cast<size_t>(tr * plan.cols + c)];
+            if (!g.is_number_integer() || g.get<int64_t>() < 0) return fail("the MapTile layer holds a non-number");
+            const uint32_t gid = g.get<uint32_t>();
+            const int r = plan.rows - 1 - tr;
+            const size_t cell = static_cast<size_t>(r * plan.cols + c);
+            if ((gid & kGidMask) == 0) continue;  // an empty cell: blocked, nothing drawn
+            const TileInfo* info = infoOf(gid);
+            if (!info) return fail("cell (" + std::to_string(r) + ", " + std::to_string(c) + ") uses an unknown tile " + std::to_string(gid & kGidMask));
+            plan.cells[cell] = info->kind;
+            plan.cellTags[cell] = info->tag;
+        }
+    }
+
+    // Rooms: one object layer per room inside the group "Rooms", numbered by "index".
+    if (const json* rooms = layer("Rooms"); rooms && rooms->contains("layers") && (*rooms)["layers"].is_array()) {
+        int order = 0;
+        for (const json& l : (*rooms)["layers"]) {
+            if (l.value("type", "") != "objectgroup") continue;
+            ++order;
+            Room room;
+            room.name = l.value("name", "City" + std::to_string(order));
+            room.number = IntProperty(l, "index").value_or(order);
+            bool hasArea = false;
+            for (const json& o : l.value("objects", json::array())) {
+                const std::string type = TypeOf(o);
+                if (type == "area") {
+                    const eng::Vec2 tl = toWorld(Num(o, "x"), Num(o, "y"));
+                    const eng::Vec2 br = toWorld(Num(o, "x") + Num(o, "width"), Num(o, "y") + Num(o, "height"));
+                    room.left = tl.x, room.top = tl.y, room.right = br.x, room.bottom = br.y;
+                    hasArea = true;
+                } else if (type == "floor" || type == "chair" || type == "door" || type == "buildpoint") {
+                    std::string tag = StringProperty(o, "tag");
+                    if (tag.empty()) tag = type == "floor" ? "floor" : type == "chair" ? "chair" : type == "door" ? "doorH" : "Untagged";
+                    room.parts.push_back({type, o.value("name", type), tag, centreOf(o)});
+                }
+            }
+            if (!hasArea) return fail("room layer \"" + room.name + "\" has no Area rectangle");
+            plan.rooms.push_back(std::move(room));
+        }
+    }
+    std::stable_sort(plan.rooms.begin(), plan.rooms.end(), [](const Room& a, const Room& b) { return a.number < b.number; });
+    for (size_t i = 0; i < plan.rooms.size(); ++i)
+        if (plan.rooms[i].number != static_cast<int>(i) + 1) return fail("room numbers must run 1, 2, 3 ... without gaps or repeats");
+
+    auto points = [&](std::string_view layerName, auto take) {
+        if (const json* l = layer(layerName); l && l->contains("objects") && (*l)["objects"].is_array())
+            for (const json& o : (*l)["objects"]) take(o);
+    };
+    points("Markers", [&](const json& o) { plan.markers.push_back({o.value("name", ""), centreOf(o)}); });
+    points("MonsterPos", [&](const json& o) { plan.spawnPoints.push_back(centreOf(o)); });
+    points("OutBreach", [&](const json& o) { plan.groundCracks.push_back(centreOf(o)); });
+    points("CameraBounds", [&](const json& o) {
+        if (!plan.bounds.empty() || !o.contains("polygon") || !o["polygon"].is_array()) return;
+        for (const json& p : o["polygon"]) plan.bounds.push_back(toWorld(Num(o, "x") + Num(p, "x"), Num(o, "y") + Num(p, "y")));
+    });
+    if (plan.bounds.size() < 3) {  // no bounds drawn: the map's outline
+        const float w = static_cast<float>(plan.cols), h = static_cast<float>(plan.rows);
+        plan.bounds = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    }
+    if (plan.groundCracks.empty()) {  // no cracks drawn: a few along the streets, outside the rooms
+        int seen = 0;
+        for (int r = 0; r < plan.rows; ++r)
+            for (int c = 0; c < plan.cols; ++c) {
+                const eng::Vec2 p = MapPlan::CellCentre(r, c);
+                if (plan.At(r, c) != Kind::Way) continue;
+                bool inRoom = false;
+                for (const Room& room : plan.rooms) inRoom = inRoom || room.Inside(p);
+                if (!inRoom && (Hash(r, c) & 0x7fffffff) % 37 == 0 && seen++ < 12) plan.groundCracks.push_back(p);
+            }
+    }
+    return plan;
+}
+
+json MapTemplate(const MapPlan& plan) {
+    const int wayLayer = WorldLayers::Get("Way");
+    json root = Obj(plan.name);
+
+    for (int b = 0; b < 2; ++b) {
+        json holder = Obj("Bounds" + std::to_string(b));
+        AddChild(holder, Obj("Frame"));
+        AddChild(holder, Obj("Mask"));
+        json shape = Obj("Shape");
+        json pts = json::array();
+        for (eng::Vec2 p : plan.bounds) pts.push_back({p.x, p.y});
+        // Only a shape for the camera: kept out of the physics world.
+        AddComp(shape, {{"type", "PolygonCollider2D"}, {"points", pts}, {"isTrigger", true}, {"enabled", false}});
+        AddChild(holder, std::move(shape));
+        AddChild(root, std::move(holder));
+    }
+
+    json citys = Obj("Citys");
+    AddChild(citys, Obj("CityBg"));
+    json walls = Obj("Walls");
+    json cityWall = json::array();
+    for (const Room& room : plan.rooms) {
+        const eng::Vec2 centre{(room.left + room.right) / 2, (room.bottom + room.top) / 2};
+        auto local = [&](eng::Vec2 w) { return eng::Vec2{w.x - centre.x, w.y - centre.y}; };
+        json r = Obj(room.name, centre);
+        AddChild(r, Obj("Builds"));
+        const std::string floorSprite = FloorSprite(room);
+        for (const RoomPart& part : room.parts) {
+            if (part.type == "floor") {
+                json f = Obj("Floor", local(part.pos));
+                f["tag"] = part.tag;
+                AddComp(f, Box(0.96f, 0.96f, true));
+                AddComp(f, {{"type", "Floor_F"}});
+                json img = Obj("Img");
+                AddComp(img, Sprite(floorSprite, kFloorOrder));
+                AddChild(f, std::move(img));
+                json crack = Obj("Crack");
+                AddComp(crack, Sprite("", kCrackOrder, false));
+                AddChild(f, std::move(crack));
+                json mark = Obj("Damage");
+                mark["active"] = false;
+                AddComp(mark, Sprite("Img/DamageMark", kFxOrder));
+                AddChild(f, std::move(mark));
+                AddChild(r, std::move(f));
+            } else if (part.type == "chair") {
+                json chair = Obj("Chair", local(part.pos));
+                chair["tag"] = part.tag;
+                AddComp(chair, Box(0.8f, 0.8f, true));
+                AddComp(chair, {{"type", "Chair_C"}});
+                json burst = Obj("CoinBurst");
+                AddChild(burst, Obj("NumBurst"));
+                AddChild(chair, std::move(burst));
+                json img = Obj("Img");
+                AddComp(img, Sprite("Img/Chair0", kBedOrder));
+                AddChild(chair, std::move(img));
+                AddChild(r, std::move(chair));
+            } else if (part.type == "door") {
+                const bool vertical = part.tag == "doorV";
+                json door = Obj("Door", local(part.pos));
+                door["tag"] = part.tag;
+                AddComp(door, vertical ? Box(0.5f, 1.f, true) : Box(1.f, 0.5f, true));
+                AddComp(door, {{"type", "Door_D"}});
+                json img = Obj("Img");
+                AddComp(img, Sprite(vertical ? "Img/DoorV0" : "Img/Door0", kDoorOrder));
+                json shield = Obj("Shield");
+                shield["active"] = false;
+                AddComp(shield, Sprite("Img/ShieldFx", kFxOrder));
+                AddChild(img, std::move(shield));
+                AddChild(door, std::move(img));
+                AddChild(door, Obj("Hit"));
+                json fire = Obj("Fire");
+                fire["active"] = false;
+                AddComp(fire, Sprite("Img/Fire0", kFxOrder));
+                AddChild(door, std::move(fire));
+                AddChild(r, std::move(door));
+            } else {
+                AddChild(r, Obj("BuildPoint", local(part.pos)));
+            }
+        }
+        if (std::none_of(room.parts.begin(), room.parts.end(), [](const RoomPart& p) { return p.type == "buildpoint"; }))
+            AddChild(r, Obj("BuildPoint"));
+        AddChild(citys, std::move(r));
+
+        // The room's wall, its cracks spread over the wall cells around the room.
+        const std::string wallName = "Wall" + std::to_string(room.number);
+        json wall = Obj(wallName, centre);
+        AddComp(wall, {{"type", "Wall_obj"}});
+        // On the wall cells just outside the room's inside.
+        const float left = room.left - 0.5f, right = room.right + 0.5f, bottom = room.bottom - 0.5f, top = room.top + 0.5f;
+        const eng::Vec2 spots[] = {{left, top}, {right, top}, {centre.x, top}, {left, bottom}, {right, bottom}};
+        int k = 0;
+        for (eng::Vec2 s : spots) {
+            json crack = Obj("Crack", local(s));
+            crack["active"] = false;
+            AddComp(crack, Sprite("Img/WallCrack" + std::to_string(k++ % 3), kCrackOrder));
+            AddChild(wall, std::move(crack));
+        }
+        AddChild(walls, std::move(wall));
+        cityWall.push_back("Walls/" + wallName);
+    }
+    AddChild(root, std::move(citys));
+    AddChild(root, std::move(walls));
+
+    json markers = Obj("MonsterBirth");
+    for (const Marker& m : plan.markers) {
+        json o = Obj(m.name, m.pos);
+        json look = Sprite("Img/Monster1", kMarkOrder);
+        look["color"] = {1, 1, 1, 0.6};
+        AddComp(o, look);
+        AddChild(markers, std::move(o));
+    }
+    AddChild(root, std::move(markers));
+
+    // Room cells show their room's floor in the grid too (under the bed, where no floor tile lies).
+    std::vector<std::string> roomFloor(plan.cells.size());
+    for (const Room& room : plan.rooms)
+        for (int row = 0; row < plan.rows; ++row)
+            for (int col = 0; col < plan.cols; ++col)
+                if (room.Inside(MapPlan::CellCentre(row, col))) roomFloor[static_cast<size_t>(row * plan.cols + col)] = FloorSprite(room);
+
+    json mapTile = Obj("MapTile");
+    json tiles = Obj("Tiles");
+    AddComp(tiles, {{"type", "StaticLayer"}, {"sortingOrder", kTileOrder}});
+    for (int r = plan.rows - 1; r >= 0; --r) {
+        for (int c = 0; c < plan.cols; ++c) {
+            const Kind k = plan.At(r, c);
+            json t = Obj("Tile", MapPlan::CellCentre(r, c));
+            const size_t cell = static_cast<size_t>(r * plan.cols + c);
+            t["tag"] = plan.cellTags[cell];
+            if (Walkable(k)) {
+                if (wayLayer >= 0) t["layer"] = wayLayer;
+                AddComp(t, Box(1.f, 1.f, true));
+            } else {
+                AddComp(t, Box(1.f, 1.f, false));
+            }
+            std::string sprite = k == Kind::Way ? roomFloor[cell] : std::string();
+            if (sprite.empty()) sprite = DefaultSprite(k, r, c);
+            if (!sprite.empty()) AddComp(t, Sprite(sprite, kTileOrder));
+            AddChild(tiles, std::move(t));
+        }
+    }
+    AddChild(mapTile, std::move(tiles));
+    AddChild(root, std::move(mapTile));
+
+    json pos = Obj("MonsterPos");
+    int n = 0;
+    for (eng::Vec2 p : plan.spawnPoints) AddChild(pos, Obj("P" + std::to_string(++n), p));
+    AddChild(root, std::move(pos));
+
+    json breach = Obj("OutBreach");
+    n = 0;
+    for (eng::Vec2 p : plan.groundCracks) {
+        json crack = Obj("GroundCrack", p);
+        crack["active"] = false;
+        AddComp(crack, Sprite("Img/GroundCrack" + std::to_string(n++ % 3), kCrackOrder));
+        AddChild(breach, std::move(crack));
+    }
+    AddChild(root, std::move(breach));
+
+    AddComp(root, {{"type", "PlaneTxt"}, {"cityWall", cityWall}});
+    return root;
+}
+
+}  // namespace MapBuild
+
+eng::GameObject* BuildMapObject(const nlohmann::json& tmj, std::string name, eng::Transform* parent) {
+    std::string error;
+    auto plan = MapBuild::ReadTiled(tmj, name, error);
+    if (!plan) {
+        eng::Log::Error("地图错误！！ {}: {}", name, error);
+        return nullptr;
+    }
+    return eng::InstantiateJson(MapBuild::MapTemplate(*plan), parent);
+}
+
+eng::GameObject* BuildMapObject(std::string_view name, eng::Transform* parent) {
+    const std::string path = "MapGrid/" + std::string(name);
+    auto doc = eng::AssetStore::Get().Load<eng::JsonAsset>(path);
+    if (!doc) {
+        eng::Log::Error("加载路径错误！！ {}", path);
+        return nullptr;
+    }
+    return BuildMapObject(doc->json, std::string(name), parent);
+}
