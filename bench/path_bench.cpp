@@ -22,6 +22,7 @@
 
 #include "game/world/FastMaze.h"
 #include "game/world/Maze.h"
+#include "game/world/TiledGrid.h"
 
 // ---- allocation counter ----
 // GCC sees the replaced operators inlined next to free() and warns of a mismatch that is not one.
@@ -36,11 +37,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -69,7 +80,9 @@ struct Site {
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc) {
                     const int r = c.row + dr, cc = c.col + dc;
-                    if (!grid.Inside(r, cc) || grid(r, cc) != 0 || seen[static_cast<std::size_t>(r * cols + cc)]) continue;
+                    if (!grid.Inside(r, cc) || grid(r, cc) != 0 ||
+                        seen[static_cast<std::size_t>(r * cols + cc)])
+                        continue;
                     seen[static_cast<std::size_t>(r * cols + cc)] = 1;
                     reachable.push_back({r, cc});
                 }
@@ -103,9 +116,9 @@ Site MakeBuilding() {
         int r0, c0, r1, c1, doorR, doorC;
     };
     const Room rooms[] = {
-        {1, 1, 12, 8, 13, 5},    {1, 10, 12, 17, 13, 14},  {1, 23, 12, 30, 13, 26},  {1, 32, 12, 39, 13, 35},
-        {17, 1, 28, 8, 16, 4},   {17, 10, 28, 17, 22, 18}, {17, 23, 28, 30, 22, 22}, {17, 32, 28, 39, 29, 36},
-        {33, 1, 44, 8, 32, 5},   {33, 10, 44, 17, 38, 18}, {33, 23, 44, 30, 32, 27}, {33, 32, 44, 39, -1, -1},
+        {1, 1, 12, 8, 13, 5},  {1, 10, 12, 17, 13, 14},  {1, 23, 12, 30, 13, 26},  {1, 32, 12, 39, 13, 35},
+        {17, 1, 28, 8, 16, 4}, {17, 10, 28, 17, 22, 18}, {17, 23, 28, 30, 22, 22}, {17, 32, 28, 39, 29, 36},
+        {33, 1, 44, 8, 32, 5}, {33, 10, 44, 17, 38, 18}, {33, 23, 44, 30, 32, 27}, {33, 32, 44, 39, -1, -1},
     };
     int n = 0;
     for (const Room& room : rooms) {
@@ -122,34 +135,17 @@ Site MakeBuilding() {
     return site;
 }
 
-// The shipped normal map: the tile layer of Planetxt.tmj (Tiled rows run top-down, grid rows
-// bottom-up; gid 3 is a wall).
+// The shipped normal map.
 Site LoadPlanetxt() {
     Site site;
     std::ifstream in(std::string(SNOOZE_BENCH_ASSETS) + "/MapGrid/Planetxt.tmj");
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("layers")) {
-        site.error = "cannot read MapGrid/Planetxt.tmj";
+    const auto tiled = Maze::GridFromTiledMap(nlohmann::json::parse(in, nullptr, false), site.error);
+    if (!tiled || tiled->births != 1 || tiled->grid.Rows() != kRows || tiled->grid.Cols() != kCols) {
+        if (site.error.empty()) site.error = "MapGrid/Planetxt.tmj is not a 41 x 46 map with one birth tile";
         return site;
     }
-    const int cols = doc.value("width", 0), rows = doc.value("height", 0);
-    for (const nlohmann::json& layer : doc["layers"]) {
-        if (layer.value("name", "") != "MapTile") continue;
-        const nlohmann::json& data = layer["data"];
-        if (cols != kCols || rows != kRows || data.size() != static_cast<std::size_t>(cols * rows)) break;
-        site.grid = Grid(rows, cols, 1);
-        Cell birth{-1, -1};
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                const int gid = data[static_cast<std::size_t>(r * cols + c)].get<int>();
-                site.grid(rows - 1 - r, c) = gid == 3 ? 1 : 0;
-                if (gid == 2) birth = {rows - 1 - r, c};
-            }
-        if (birth.row < 0) break;
-        site.Survey(birth);
-        return site;
-    }
-    site.error = "MapGrid/Planetxt.tmj has no 41 x 46 tile layer with a birth tile";
+    site.grid = tiled->grid;
+    site.Survey(tiled->birth);
     return site;
 }
 
@@ -182,8 +178,12 @@ std::vector<Pair> PairsFor(const Site& site, Scenario scenario) {
                 pairs.push_back(p);
                 break;
             }
-            case Scenario::Corner: pairs.push_back(corners[i % 4]); break;
-            case Scenario::Unreachable: pairs.push_back({site.reachable[pick(rng)], *site.sealed}); break;
+            case Scenario::Corner:
+                pairs.push_back(corners[i % 4]);
+                break;
+            case Scenario::Unreachable:
+                pairs.push_back({site.reachable[pick(rng)], *site.sealed});
+                break;
         }
     }
     return pairs;
@@ -202,8 +202,10 @@ const Site* SiteOrSkip(benchmark::State& state, const Site& (*site)()) {
 // A breadth-first flood over the walkable cells in eight directions, stopping at the goal.
 class Flood {
 public:
-    explicit Flood(const Grid& grid) : grid_(grid), stamp_(static_cast<std::size_t>(grid.CellCount()), 0),
-                                       queue_(static_cast<std::size_t>(grid.CellCount())) {}
+    explicit Flood(const Grid& grid)
+        : grid_(grid),
+          stamp_(static_cast<std::size_t>(grid.CellCount()), 0),
+          queue_(static_cast<std::size_t>(grid.CellCount())) {}
     bool Reach(Cell start, Cell end) {
         ++gen_;
         const int cols = grid_.Cols();
@@ -254,7 +256,8 @@ void RunPairs(benchmark::State& state, const Site& site, Scenario scenario, Sear
             times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         }
     }
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
+                     times.end());
     double sum = 0;
     for (double t : times) sum += t;
     state.counters["median_us"] = times[times.size() / 2];
@@ -309,20 +312,31 @@ void BM_Flood(benchmark::State& state, const Site& (*where)(), Scenario scenario
 }  // namespace
 
 // The generated building: random pairs, corner to corner, and a goal in the sealed room.
-BENCHMARK_CAPTURE(BM_Reference, random, &Building, Scenario::Random)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Reference, random, &Building, Scenario::Random)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Fast, random, &Building, Scenario::Random)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Flood, random, &Building, Scenario::Random)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Reference, corner, &Building, Scenario::Corner)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Reference, corner, &Building, Scenario::Corner)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Fast, corner, &Building, Scenario::Corner)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Flood, corner, &Building, Scenario::Corner)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Reference, unreachable, &Building, Scenario::Unreachable)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Reference, unreachable, &Building, Scenario::Unreachable)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Fast, unreachable, &Building, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FastFullSearch, unreachable, &Building, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FastFullSearch, unreachable, &Building, Scenario::Unreachable)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Flood, unreachable, &Building, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
 // The shipped normal map (every walkable cell is connected there).
-BENCHMARK_CAPTURE(BM_Reference, planetxt_random, &Planetxt, Scenario::Random)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Reference, planetxt_random, &Planetxt, Scenario::Random)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Fast, planetxt_random, &Planetxt, Scenario::Random)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Flood, planetxt_random, &Planetxt, Scenario::Random)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Reference, planetxt_corner, &Planetxt, Scenario::Corner)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Reference, planetxt_corner, &Planetxt, Scenario::Corner)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Fast, planetxt_corner, &Planetxt, Scenario::Corner)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Flood, planetxt_corner, &Planetxt, Scenario::Corner)->Unit(benchmark::kMillisecond);

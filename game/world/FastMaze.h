@@ -17,12 +17,6 @@
 
 namespace Maze {
 
-struct Cell {
-    int row = 0;
-    int col = 0;
-    bool operator==(const Cell&) const = default;
-};
-
 class FastMaze {
 public:
     FastMaze() = default;
@@ -69,14 +63,14 @@ private:
     // anything lower is a walkable cell untouched by this search.
     std::vector<std::uint32_t> mark_;
     std::uint32_t base_ = 0;
-    std::vector<int> area_;       // per padded cell: connected area (8 directions), -1 blocked
+    std::vector<int> area_;  // per padded cell: connected area (8 directions), -1 blocked
     struct Node {
         int g;       // cost from the start
         int parent;  // padded cell, -1 for the start
     };
-    std::vector<Node> node_;      // per padded cell, valid while marked in this search
-    std::vector<Cell> coord_;     // per padded cell, its grid coordinates
-    std::vector<int> opened_;     // order of opening -> padded cell
+    std::vector<Node> node_;          // per padded cell, valid while marked in this search
+    std::vector<Cell> coord_;         // per padded cell, its grid coordinates
+    std::vector<int> opened_;         // order of opening -> padded cell
     std::vector<std::int64_t> heap_;  // (F << 32) | order of opening, min at the front
     std::vector<Cell> path_;
     std::size_t pathLength_ = 0;

@@ -21,8 +21,9 @@ std::optional<Grid> ParseGridText(std::string_view text, std::string& error) {
             if (ch == ' ' || ch == '\t' || ch == '\r') continue;
             if (ch != '0' && ch != '1') {
                 const auto shown = static_cast<unsigned char>(ch);
-                error = shown >= 0x20 && shown < 0x7f ? fmt::format("line {}: unexpected character '{}'", lineNo, ch)
-                                                      : fmt::format("line {}: unexpected byte 0x{:02x}", lineNo, shown);
+                error = shown >= 0x20 && shown < 0x7f
+                            ? fmt::format("line {}: unexpected character '{}'", lineNo, ch)
+                            : fmt::format("line {}: unexpected byte 0x{:02x}", lineNo, shown);
                 return std::nullopt;
             }
             row.push_back(ch);
@@ -36,10 +37,12 @@ std::optional<Grid> ParseGridText(std::string_view text, std::string& error) {
             return std::nullopt;
         }
         if (!rows.empty() && row.size() != rows.front().size()) {
-            error = fmt::format("line {}: {} cells, but row 0 has {}", lineNo, row.size(), rows.front().size());
+            error =
+                fmt::format("line {}: {} cells, but row 0 has {}", lineNo, row.size(), rows.front().size());
             return std::nullopt;
         }
-        if (row.size() > static_cast<std::size_t>(kMaxTextGridSide) || rows.size() >= static_cast<std::size_t>(kMaxTextGridSide)) {
+        if (row.size() > static_cast<std::size_t>(kMaxTextGridSide) ||
+            rows.size() >= static_cast<std::size_t>(kMaxTextGridSide)) {
             error = fmt::format("grid larger than {} x {}", kMaxTextGridSide, kMaxTextGridSide);
             return std::nullopt;
         }
@@ -52,7 +55,8 @@ std::optional<Grid> ParseGridText(std::string_view text, std::string& error) {
     }
     Grid grid(static_cast<int>(rows.size()), static_cast<int>(rows.front().size()));
     for (int r = 0; r < grid.Rows(); ++r)
-        for (int c = 0; c < grid.Cols(); ++c) grid(r, c) = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] - '0';
+        for (int c = 0; c < grid.Cols(); ++c)
+            grid(r, c) = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] - '0';
     return grid;
 }
 

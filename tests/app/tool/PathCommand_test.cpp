@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "game/world/GridText.h"
 #include "game/world/Maze.h"
+#include "game/world/TiledGrid.h"
 
 namespace {
 
@@ -37,10 +40,13 @@ ToolRun Tool(const std::vector<std::string>& args, bool withErrors = false) {
     return run;
 }
 
-std::string Fixture(const char* name) { return std::string(SNOOZE_TEST_FIXTURES) + "/world/" + name; }
+std::string Fixture(const char* name) {
+    return std::string(SNOOZE_TEST_FIXTURES) + "/world/" + name;
+}
 
 TEST(PathCommand, PrintsCellsFromStartToEndThenTheCost) {
-    const ToolRun run = Tool({Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "42", "--diagonal", "47"});
+    const ToolRun run =
+        Tool({Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "42", "--diagonal", "47"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "0,0\n0,1\n0,2\n1,3\n2,2\nG 178\n");
 }
@@ -51,7 +57,8 @@ TEST(PathCommand, DefaultCostsAreColumnsPlusOneStraightAndRowsPlusOneDiagonal) {
     const auto grid = Maze::ParseGridText("000000\n000000\n000000\n", error);
     ASSERT_TRUE(grid);
     Maze::Maze reference(*grid, 7, 4);
-    const Maze::PointPtr end = reference.FindPath(std::make_shared<Maze::Point>(2, 0), std::make_shared<Maze::Point>(0, 5), true);
+    const Maze::PointPtr end =
+        reference.FindPath(std::make_shared<Maze::Point>(2, 0), std::make_shared<Maze::Point>(0, 5), true);
     ASSERT_TRUE(end);
     std::string want = "G " + std::to_string(end->G) + "\n";
     for (const Maze::Point* p = end.get(); p; p = p->ParentPoint.get())
@@ -60,6 +67,37 @@ TEST(PathCommand, DefaultCostsAreColumnsPlusOneStraightAndRowsPlusOneDiagonal) {
     const ToolRun run = Tool({Fixture("open3x6.txt"), "2", "0", "0", "5"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, want);
+}
+
+// The reference finder's answer in the tool's format, with the game's costs for the grid.
+std::string Expected(const Maze::Grid& grid, Maze::Cell s, Maze::Cell e) {
+    Maze::Maze reference(grid, grid.Cols() + 1, grid.Rows() + 1);
+    const Maze::PointPtr end = reference.FindPath(std::make_shared<Maze::Point>(s.row, s.col),
+                                                  std::make_shared<Maze::Point>(e.row, e.col), true);
+    if (!end) return "no path\n";
+    std::string want = "G " + std::to_string(end->G) + "\n";
+    for (const Maze::Point* p = end.get(); p; p = p->ParentPoint.get())
+        want.insert(0, std::to_string(p->X) + "," + std::to_string(p->Y) + "\n");
+    return want;
+}
+
+TEST(PathCommand, ShippedMapsByName) {
+    for (const char* name : {"Planetxt", "Plane2"}) {
+        std::ifstream in(std::string(SNOOZE_TEST_ASSETS) + "/MapGrid/" + name + ".tmj");
+        std::string error;
+        const auto tiled = Maze::GridFromTiledMap(nlohmann::json::parse(in, nullptr, false), error);
+        ASSERT_TRUE(tiled) << name << ": " << error;
+        // From the birth tile to the first walkable cell of the bottom line.
+        Maze::Cell goal{-1, -1};
+        for (int r = 0; r < tiled->grid.Rows() && goal.row < 0; ++r)
+            for (int c = 0; c < tiled->grid.Cols() && goal.row < 0; ++c)
+                if (tiled->grid(r, c) == 0) goal = {r, c};
+        const Maze::Cell b = tiled->birth;
+        const ToolRun run = Tool({name, std::to_string(b.row), std::to_string(b.col),
+                                  std::to_string(goal.row), std::to_string(goal.col)});
+        EXPECT_EQ(run.status, 0) << name;
+        EXPECT_EQ(run.out, Expected(tiled->grid, b, goal)) << name;
+    }
 }
 
 TEST(PathCommand, NoWaySaysNoPathAndExitsWithOne) {
@@ -82,11 +120,12 @@ TEST(PathCommand, BadInputIsAUsageErrorWithAClearMessage) {
     };
     const Case cases[] = {
         {{"Nowhere", "0", "0", "1", "1"}, "neither a grid file nor a map name"},
-        {{"Planetxt", "0", "0", "1", "1"}, "the map 'Planetxt' cannot be read yet"},
+        {{"../Planetxt", "0", "0", "1", "1"}, "neither a grid file nor a map name"},
         {{Fixture("bad.txt"), "0", "0", "1", "1"}, "line 2: unexpected character 'x'"},
         {{Fixture("room4x4.txt"), "0", "zero", "1", "1"}, "not a whole number: 'zero'"},
         {{Fixture("room4x4.txt"), "0", "0", "1"}, "needs a grid and four coordinates"},
-        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "0"}, "--straight needs a whole number from 1"},
+        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "0"},
+         "--straight needs a whole number from 1"},
         {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--diagonal"}, "--diagonal needs a number"},
         {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--fast"}, "unknown option '--fast'"},
     };

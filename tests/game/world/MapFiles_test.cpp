@@ -6,13 +6,14 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/world/FastMaze.h"
+#include "game/world/TiledGrid.h"
 
 namespace {
 
@@ -26,13 +27,14 @@ struct MapCase {
     std::vector<std::string> markers;
 };
 
-void PrintTo(const MapCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const MapCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 struct TmjMap {
     json doc;
     Maze::Grid grid;  // game rows: row 0 is the bottom line of the map
     Maze::Cell birth{-1, -1};
-    int births = 0;
 };
 
 bool Load(const std::string& path, TmjMap& map) {
@@ -71,23 +73,14 @@ TEST_P(MapFiles, KeepTheLayoutRules) {
     ASSERT_EQ(doc.value("width", 0), c.cols);
     ASSERT_EQ(doc.value("height", 0), c.rows);
 
-    const json* tiles = Layer(doc["layers"], "MapTile");
-    ASSERT_TRUE(tiles);
-    const json& data = (*tiles)["data"];
-    ASSERT_EQ(data.size(), static_cast<std::size_t>(c.cols * c.rows));
-    map.grid = Maze::Grid(c.rows, c.cols, 1);
-    for (int r = 0; r < c.rows; ++r)
-        for (int col = 0; col < c.cols; ++col) {
-            const int gid = data[static_cast<std::size_t>(r * c.cols + col)].get<int>();
-            ASSERT_TRUE(gid >= 1 && gid <= 3) << "tile " << r << "," << col;
-            const int row = c.rows - 1 - r;
-            map.grid(row, col) = gid == 3 ? 1 : 0;
-            if (gid == 2) {
-                map.birth = {row, col};
-                ++map.births;
-            }
-        }
-    ASSERT_EQ(map.births, 1) << "one birth tile";
+    std::string error;
+    const auto tiled = Maze::GridFromTiledMap(doc, error);
+    ASSERT_TRUE(tiled) << error;
+    ASSERT_EQ(tiled->grid.Cols(), c.cols);
+    ASSERT_EQ(tiled->grid.Rows(), c.rows);
+    ASSERT_EQ(tiled->births, 1) << "one birth tile";
+    map.grid = tiled->grid;
+    map.birth = tiled->birth;
 
     // Step costs as the game passes them; the finder is reused for every check below.
     Maze::FastMaze finder(map.grid, c.cols + 1, c.rows + 1);
@@ -138,7 +131,8 @@ TEST_P(MapFiles, KeepTheLayoutRules) {
         EXPECT_TRUE(doorTag == "doorH" || doorTag == "doorV") << name << " door tag " << doorTag;
         for (const json& f : byName["Floor"]) {
             const Maze::Cell cell = CellOf(f, c.rows);
-            EXPECT_TRUE(inside(cell) && walkable(cell) && !(cell == chair)) << name << " floor " << cell.row << "," << cell.col;
+            EXPECT_TRUE(inside(cell) && walkable(cell) && !(cell == chair))
+                << name << " floor " << cell.row << "," << cell.col;
             EXPECT_EQ(Prop(f, "tag"), "floor") << name;
         }
 
@@ -152,15 +146,17 @@ TEST_P(MapFiles, KeepTheLayoutRules) {
 
         EXPECT_TRUE(finder.FindPath(map.birth, chair)) << name << " bed unreachable from the birth tile";
         for (const Maze::Cell& s : spawns)
-            EXPECT_TRUE(finder.FindPath(s, chair)) << name << " bed unreachable from spawn " << s.row << "," << s.col;
+            EXPECT_TRUE(finder.FindPath(s, chair))
+                << name << " bed unreachable from spawn " << s.row << "," << s.col;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, MapFiles,
-                         testing::Values(MapCase{"Planetxt.tmj", 41, 46, 10, {"M1", "M2"}},
-                                         MapCase{"Plane2.tmj", 29, 21, 4, {"M1", "M2", "M3", "M4"}}),
-                         [](const testing::TestParamInfo<MapCase>& info) {
-                             return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, MapFiles,
+    testing::Values(MapCase{"Planetxt.tmj", 41, 46, 10, {"M1", "M2"}},
+                    MapCase{"Plane2.tmj", 29, 21, 4, {"M1", "M2", "M3", "M4"}}),
+    [](const testing::TestParamInfo<MapCase>& info) {
+        return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
+    });
 
 }  // namespace
