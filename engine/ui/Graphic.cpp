@@ -42,7 +42,7 @@ Color Graphic::DrawColor(const UiDrawContext& ctx) const {
     return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * ctx.alpha};
 }
 
-void Graphic::DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const UiTexture* tex) {
+void Graphic::DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const Texture* tex, const IntRect* src) {
     if (r.w <= 0 || r.h <= 0 || c.a <= 0.001f) return;
     UiQuad q;
     q.corners[0] = ctx.localToScreen.Apply({r.x, r.y + r.h});
@@ -52,28 +52,29 @@ void Graphic::DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const
     q.uv = uv;
     q.color = c;
     q.texture = tex;
+    q.src = src;
     ctx.painter.Draw(q);
 }
 
 // ---- Image -------------------------------------------------------------------------------
 
-void Image::SetSprite(std::string_view path) { sprite = path.empty() ? nullptr : UiSprite::Load(path); }
+void Image::SetSprite(std::string_view path) { sprite = path.empty() ? nullptr : LoadSprite(path); }
 
 void Image::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.f, 1.f); }
 
 void Image::SetNativeSize() {
-    if (!sprite || sprite->width() <= 0) return;
+    if (!sprite || sprite->rect.w <= 0) return;
     auto& rt = rectTransform();
     rt.anchorMax = rt.anchorMin;
-    rt.SetSizeDelta({static_cast<float>(sprite->width()), static_cast<float>(sprite->height())});
+    rt.SetSizeDelta({static_cast<float>(sprite->rect.w), static_cast<float>(sprite->rect.h)});
 }
 
 Rect Image::DrawnRect(Rect& uv) const {
     auto* rt = GetComponent<RectTransform>();
     Rect r = rt ? rt->rect() : Rect{};
     uv = {0, 0, 1, 1};
-    if (preserveAspect && sprite && sprite->width() > 0 && sprite->height() > 0 && r.w > 0 && r.h > 0) {
-        float sa = float(sprite->width()) / float(sprite->height());
+    if (preserveAspect && sprite && sprite->rect.w > 0 && sprite->rect.h > 0 && r.w > 0 && r.h > 0) {
+        float sa = float(sprite->rect.w) / float(sprite->rect.h);
         if (r.w / r.h > sa) {
             float w = r.h * sa;
             r.x += (r.w - w) * 0.5f;
@@ -116,7 +117,7 @@ Rect Image::DrawnRect() const {
 void Image::Draw(const UiDrawContext& ctx) {
     Rect uv;
     Rect r = DrawnRect(uv);
-    DrawRect(ctx, r, uv, DrawColor(ctx), sprite ? sprite->texture.get() : nullptr);
+    DrawRect(ctx, r, uv, DrawColor(ctx), sprite ? sprite->texture.get() : nullptr, sprite ? &sprite->rect : nullptr);
 }
 
 void Image::Load(const nlohmann::json& d, const TemplateContext& ctx) {

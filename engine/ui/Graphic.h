@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/TextRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/UiPainter.h"
 
 namespace eng {
@@ -46,7 +47,8 @@ public:
 
 protected:
     /// Draws `r` (local units) with `uv` of `tex` (or plain when null).
-    static void DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const UiTexture* tex);
+    static void DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const Texture* tex,
+                         const IntRect* src = nullptr);
     Color DrawColor(const UiDrawContext& ctx) const;
 };
 
@@ -55,18 +57,18 @@ public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical };
 
-    std::shared_ptr<UiSprite> sprite;  ///< none: a plain rectangle of the colour
+    std::shared_ptr<Sprite> sprite;  ///< none: a plain rectangle of the colour
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;     ///< Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     float fillAmount = 1;   ///< 0..1, used by Filled images
     bool preserveAspect = false;
 
-    /// The sprite at an asset path ("Img/Photo1"); an empty path removes it.
+    /// The sprite at an asset path ("Img/Photo1", through LoadSprite); an empty path removes it.
     void SetSprite(std::string_view path);
-    void SetSprite(std::shared_ptr<UiSprite> s) { sprite = std::move(s); }
+    void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
     void SetFillAmount(float f);
-    /// Sizes the rectangle to the sprite's pixels.
+    /// Sizes the rectangle to the sprite's pixels (one canvas unit per pixel).
     void SetNativeSize();
     /// The rectangle actually covered (local units): preserveAspect and fill applied.
     Rect DrawnRect() const;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <map>
 
-#include "engine/assets/AssetStore.h"
 #include "engine/platform/Log.h"
+#include "engine/render/TextCache.h"
 
 namespace eng {
 
@@ -15,41 +15,7 @@ namespace {
 
 long gRenders = 0;
 
-struct FontCache {
-    std::string path;
-    std::map<int, TTF_Font*> fonts;
-    bool warned = false;
-};
-FontCache& Fonts() {
-    static FontCache cache;
-    return cache;
-}
-
-TTF_Font* FontFor(int pixelSize) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Error("TTF_Init: {}", TTF_GetError());
-        return nullptr;
-    }
-    auto& fc = Fonts();
-    auto& store = AssetStore::Get();
-    auto file = AssetStore::ConfinedPath(store.Root(), "Font/wqy-microhei.ttc");
-    std::string path = file ? file->string() : std::string();
-    if (path != fc.path) {  // a new asset root: fonts from the old one are dropped
-        for (auto& [size, f] : fc.fonts) TTF_CloseFont(f);
-        fc.fonts.clear();
-        fc.path = path;
-        fc.warned = false;
-    }
-    if (auto it = fc.fonts.find(pixelSize); it != fc.fonts.end()) return it->second;
-    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), pixelSize, 0);
-    if (!f) {
-        if (!fc.warned) Log::Error("font missing: {} ({})", path, TTF_GetError());
-        fc.warned = true;
-        return nullptr;
-    }
-    fc.fonts[pixelSize] = f;
-    return f;
-}
+TTF_Font* FontFor(int pixelSize) { return TextCache::Get().Font(pixelSize); }
 
 /// Decodes one UTF-8 code point at s[i], advancing i; invalid bytes come out as U+FFFD.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -233,7 +199,7 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
         y += skip;
     }
     ++gRenders;
-    out.texture = std::make_shared<UiTexture>(surf);
+    out.texture = std::make_shared<Texture>(surf);
     out.width = width;
     out.height = std::max(1, height);
     out.lines = static_cast<int>(lines.size());

@@ -1,6 +1,6 @@
 #pragma once
-// Label pictures: text rasterised with SDL2_ttf and the game's font (Font/wqy-microhei.ttc
-// in the asset store, face 0), wrapped to a width, lines aligned left, centre or right.
+// Label pictures for UI texts: rasterised with SDL2_ttf in the game's font (TextCache's font,
+// Font/wqy-microhei.ttc in the asset store, face 0), wrapped to a width, lines aligned left, centre or right.
 // Rich text understands <color=#rrggbb>...</color> (and #rrggbbaa) spans, nested.
 #include <memory>
 #include <string>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Math.h"
-#include "engine/ui/UiPainter.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
@@ -28,7 +28,7 @@ struct TextStyle {
 };
 
 struct TextLabel {
-    std::shared_ptr<UiTexture> texture;  ///< nullptr for empty text or without a font
+    std::shared_ptr<Texture> texture;  ///< nullptr for empty text or without a font
     int width = 0, height = 0, lines = 0;
 };
 

@@ -1,116 +1,54 @@
 #include "engine/ui/UiPainter.h"
 
-#include <SDL_image.h>
-
-#include <algorithm>
-#include <atomic>
-
-#include "engine/assets/AssetStore.h"
-#include "engine/platform/Log.h"
+#include <cmath>
+#include <memory>
 
 namespace eng {
 
-namespace {
-// Every painter gets a new generation; a texture made for an older (maybe freed) renderer
-// is never touched again, only re-made.
-std::atomic<unsigned> gGeneration{1};
-unsigned gLiveGeneration = 0;
-
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-}  // namespace
-
-UiTexture::UiTexture(SDL_Surface* surface) {
-    if (!surface) return;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        surface = conv;
-    }
-    surface_ = surface;
-    if (surface_) {
-        w_ = surface_->w;
-        h_ = surface_->h;
-    }
-}
-
-UiTexture::~UiTexture() {
-    if (texture_ && generation_ == gLiveGeneration) SDL_DestroyTexture(texture_);
-    if (surface_) SDL_FreeSurface(surface_);
-}
-
-SDL_Texture* UiTexture::TextureFor(SDL_Renderer* renderer, unsigned generation) const {
-    if (!surface_) return nullptr;
-    if (texture_ && owner_ == renderer && generation_ == generation) return texture_;
-    if (texture_ && generation_ == gLiveGeneration && generation_ != generation) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
-    if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-    owner_ = renderer;
-    generation_ = generation;
-    return texture_;
-}
-
-std::shared_ptr<UiSprite> UiSprite::Load(std::string_view path) {
-    auto& store = AssetStore::Get();
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        store.RegisterLoader<UiSprite>({".png", ".svg"}, [](const std::filesystem::path& file) -> std::shared_ptr<UiSprite> {
-            SDL_Surface* s = IMG_Load(file.string().c_str());
-            if (!s) {
-                Log::Error("UI sprite {}: {}", file.string(), IMG_GetError());
-                return nullptr;
-            }
-            auto sprite = std::make_shared<UiSprite>();
-            sprite->texture = std::make_shared<UiTexture>(s);
-            sprite->path = file.stem().string();
-            return sprite;
-        });
-    }
-    auto sprite = store.Load<UiSprite>(path);
-    if (!sprite) Log::Error("UI sprite missing: {}", path);
-    return sprite;
-}
-
-SdlUiPainter::SdlUiPainter(SDL_Renderer* renderer) : renderer_(renderer), generation_(gGeneration++) {
-    gLiveGeneration = generation_;
-}
-
-SdlUiPainter::~SdlUiPainter() {
-    if (gLiveGeneration == generation_) gLiveGeneration = 0;
-}
-
-Vec2 SdlUiPainter::screenSize() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
-}
-
-void SdlUiPainter::Draw(const UiQuad& q) {
+void DevicePainter::Draw(const UiQuad& q) {
     if (q.color.a <= 0.001f) return;
-    SDL_Color c{ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a)};
-    SDL_Texture* tex = q.texture ? q.texture->TextureFor(renderer_, generation_) : nullptr;
-    if (q.texture && !tex) return;
-    const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.x + q.uv.w, v1 = q.uv.y + q.uv.h;
-    SDL_Vertex v[4] = {
-        {{q.corners[0].x, q.corners[0].y}, c, {u0, v0}},
-        {{q.corners[1].x, q.corners[1].y}, c, {u1, v0}},
-        {{q.corners[2].x, q.corners[2].y}, c, {u1, v1}},
-        {{q.corners[3].x, q.corners[3].y}, c, {u0, v1}},
-    };
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (!tex) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
-}
-
-void SdlUiPainter::SetClip(const Rect* r) {
-    if (!r) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    const Vec2 right = q.corners[1] - q.corners[0];  // along the quad's top edge
+    const Vec2 down = q.corners[3] - q.corners[0];   // along its left edge
+    const float w = right.Magnitude(), h = down.Magnitude();
+    if (w < 1e-3f || h < 1e-3f) return;
+    const Vec2 centre = (q.corners[0] + q.corners[2]) * 0.5f;
+    // Screen y points down, so atan2 on screen axes gives the clockwise angle DrawTexture wants.
+    const float rotation = std::atan2(right.y, right.x) * kRadToDeg;
+    // A mirrored quad: its left edge points up the screen once the rotation is undone.
+    const bool mirrored = (right.x * down.y - right.y * down.x) < 0;
+    ScreenRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    const bool axisAligned = std::abs(rotation) < 0.01f && !mirrored;
+    if (!q.texture && axisAligned) {
+        device_.FillRect(dst, q.color);
         return;
     }
-    SDL_Rect rc{static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
-                static_cast<int>(std::ceil(r->w)), static_cast<int>(std::ceil(r->h))};
-    if (rc.w <= 0 || rc.h <= 0) rc = {0, 0, 0, 0};
-    SDL_RenderSetClipRect(renderer_, &rc);
+    const Texture* tex = q.texture;
+    if (!tex) {  // a turned plain rectangle: a white pixel stretched and turned
+        static const std::shared_ptr<Texture> kWhite = [] {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+            if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+            return std::make_shared<Texture>(s);
+        }();
+        tex = kWhite.get();
+    }
+    IntRect whole{0, 0, tex->width(), tex->height()};
+    const IntRect& base = q.src && q.texture ? *q.src : whole;
+    IntRect src{base.x + static_cast<int>(std::lround(q.uv.x * base.w)), base.y + static_cast<int>(std::lround(q.uv.y * base.h)),
+                static_cast<int>(std::lround(q.uv.w * base.w)), static_cast<int>(std::lround(q.uv.h * base.h))};
+    if (src.w <= 0 || src.h <= 0) return;
+    if (axisAligned) {
+        // Whole pixels keep labels crisp.
+        dst = {std::round(dst.x), std::round(dst.y), std::round(dst.w), std::round(dst.h)};
+    }
+    device_.DrawTexture(*tex, &src, dst, q.color, rotation, mirrored ? Flip::Y : Flip::None);
+}
+
+void DevicePainter::SetClip(const Rect* r) {
+    if (!r) {
+        device_.SetClip(std::nullopt);
+        return;
+    }
+    device_.SetClip(ScreenRect{r->x, r->y, r->w, r->h});
 }
 
 }  // namespace eng

@@ -1,55 +1,20 @@
 #pragma once
-// What the UI draws with: textures (sprites and label images) and a painter that puts
-// textured or plain quads on the screen. SdlUiPainter draws through an SDL_Renderer;
-// NullUiPainter only counts (headless runs and benchmarks of the UI's own work).
-#include <SDL.h>
-
-#include <memory>
-#include <string>
-
+// What the UI draws with. A painter puts textured or plain quads on the screen; DevicePainter
+// draws through the render device (engine/render), NullUiPainter only counts (benchmarks of
+// the UI's own work), tests record.
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Math.h"
 
 namespace eng {
 
-/// A picture in memory (RGBA), uploaded to a painter's renderer when first drawn.
-class UiTexture {
-public:
-    /// Takes ownership of `surface` (converted to 32-bit RGBA when needed).
-    explicit UiTexture(SDL_Surface* surface);
-    ~UiTexture();
-    UiTexture(const UiTexture&) = delete;
-    UiTexture& operator=(const UiTexture&) = delete;
-
-    int width() const { return w_; }
-    int height() const { return h_; }
-    SDL_Surface* surface() const { return surface_; }
-    /// The texture on `renderer`, made on first use.
-    SDL_Texture* TextureFor(SDL_Renderer* renderer, unsigned rendererGeneration) const;
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    int w_ = 0, h_ = 0;
-    mutable SDL_Texture* texture_ = nullptr;
-    mutable SDL_Renderer* owner_ = nullptr;
-    mutable unsigned generation_ = 0;
-};
-
-/// A sprite for UI images: a texture (loaded from the asset store: .png or .svg).
-struct UiSprite {
-    std::shared_ptr<UiTexture> texture;
-    std::string path;
-    int width() const { return texture ? texture->width() : 0; }
-    int height() const { return texture ? texture->height() : 0; }
-    /// The sprite at asset path `path` ("Img/Photo1"), cached; nullptr (and a log line) when missing.
-    static std::shared_ptr<UiSprite> Load(std::string_view path);
-};
-
 /// Corners of a quad in screen pixels, in the order top-left, top-right, bottom-right, bottom-left.
 struct UiQuad {
     Vec2 corners[4];
-    Rect uv{0, 0, 1, 1};  ///< part of the texture, 0..1, y down from the top
+    Rect uv{0, 0, 1, 1};  ///< part of the texture (or of `src` when set), 0..1, y down from the top
     Color color;          ///< multiplies the texture (or the plain colour when there is none)
-    const UiTexture* texture = nullptr;
+    const Texture* texture = nullptr;
+    const IntRect* src = nullptr;  ///< the sprite's pixels in its texture (nullptr: all of it)
 };
 
 class UiPainter {
@@ -62,18 +27,19 @@ public:
     virtual void SetClip(const Rect* screenRect) = 0;
 };
 
-class SdlUiPainter : public UiPainter {
+/// Draws on a RenderDevice. A quad becomes one DrawTexture / FillRect (rotated rectangles
+/// keep their rotation; a mirrored scale becomes a flip).
+class DevicePainter : public UiPainter {
 public:
-    explicit SdlUiPainter(SDL_Renderer* renderer);
-    ~SdlUiPainter() override;
-    Vec2 screenSize() const override;
+    explicit DevicePainter(RenderDevice& device) : device_(device) {}
+    Vec2 screenSize() const override {
+        return {static_cast<float>(device_.width()), static_cast<float>(device_.height())};
+    }
     void Draw(const UiQuad& quad) override;
     void SetClip(const Rect* screenRect) override;
-    SDL_Renderer* renderer() const { return renderer_; }
 
 private:
-    SDL_Renderer* renderer_;
-    unsigned generation_;
+    RenderDevice& device_;
 };
 
 class NullUiPainter : public UiPainter {

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
@@ -130,8 +135,32 @@ Graphic* HitNode(GameObject& g, Vec2 screen) {
 }  // namespace
 
 UiSystem& UiSystem::For(Scene& scene) {
-    if (auto* s = scene.GetSystem<UiSystem>()) return *s;
-    return *scene.AddSystem<UiSystem>();
+    UiSystem* s = scene.GetSystem<UiSystem>();
+    if (!s) s = scene.AddSystem<UiSystem>();
+    if (!s->renderer_)
+        if (auto* r = scene.GetSystem<Renderer>()) s->AttachRenderer(*r);
+    return *s;
+}
+
+UiSystem::~UiSystem() {
+    // The Renderer may already be gone with the scene; it owns the layer and drops it then.
+}
+
+void UiSystem::AttachRenderer(Renderer& r) {
+    if (renderer_ == &r) return;
+    if (renderer_) renderer_->RemoveLayer(layerId_);
+    renderer_ = &r;
+    drawInRender_ = false;
+    layerId_ = r.AddLayer("ui", kRenderLayerOrder, [this](RenderDevice& device, Scene& scene) {
+        DevicePainter painter(device);
+        screen_ = painter.screenSize();
+        DrawAll(scene, painter);
+    });
+}
+
+void UiSystem::FrameBegin(Scene& scene) {
+    if (!renderer_)
+        if (auto* r = scene.GetSystem<Renderer>()) AttachRenderer(*r);
 }
 
 std::vector<Canvas*> UiSystem::Canvases(Scene& scene) const {
@@ -199,6 +228,14 @@ H* Live(const Ref<Component>& r) {
 }
 }  // namespace
 
+GameObject* PhysicsWorldPicker::Pick(Scene&, Vec2 screen, uint32_t mask, Vec2& world) {
+    Camera* cam = Camera::Main();
+    if (!cam) return nullptr;
+    world = cam->ScreenToWorldPoint(screen);
+    Collider2D* c = Physics2D::OverlapPoint(world, mask);
+    return c ? &c->gameObject() : nullptr;
+}
+
 EventSystem& EventSystem::For(Scene& scene) {
     if (auto* s = scene.GetSystem<EventSystem>()) return *s;
     return *scene.AddSystem<EventSystem>();
@@ -232,6 +269,19 @@ GameObject* EventSystem::pressedObject(int id) const {
 void EventSystem::FrameBegin(Scene& scene) { Process(scene); }
 
 void EventSystem::Process(Scene& scene) {
+    if (readInput)
+        if (auto* input = scene.GetSystem<Input>())
+            for (const Touch& t : input->touches()) {
+                if (t.phase == TouchPhase::Began) {
+                    // A touch that began away from where it is now was pressed at pressPosition.
+                    queue_.push_back({PointerInput::Phase::Down, t.fingerId, t.pressPosition});
+                    if (!(t.position == t.pressPosition)) queue_.push_back({PointerInput::Phase::Move, t.fingerId, t.position});
+                } else if (t.phase == TouchPhase::Moved) {
+                    queue_.push_back({PointerInput::Phase::Move, t.fingerId, t.position});
+                } else if (t.phase == TouchPhase::Ended) {
+                    queue_.push_back({PointerInput::Phase::Up, t.fingerId, t.position});
+                }
+            }
     if (source_) source_(queue_);
     if (queue_.empty()) return;
     std::vector<PointerInput> inputs;

@@ -15,11 +15,18 @@ namespace eng {
 
 class Canvas;
 class Graphic;
+class Renderer;
 
+/// Draws every canvas after the world: when the scene has a Renderer (engine/render), as its
+/// render layer "ui" (order 100) on the render device; otherwise with the painter set here.
 class UiSystem : public SceneSystem {
 public:
-    /// The scene's UI system, added when missing.
+    static constexpr int kRenderLayerOrder = 100;
+    /// The scene's UI system, added when missing (and hooked to the scene's Renderer).
     static UiSystem& For(Scene& scene);
+    ~UiSystem() override;
+    /// Draws the canvases as a render layer of `renderer` from now on (For does it).
+    void AttachRenderer(Renderer& renderer);
 
     /// The painter drawn with in Render (none: layout only). Not owned.
     void SetPainter(UiPainter* painter) { painter_ = painter; }
@@ -43,10 +50,14 @@ public:
 
     void Render(Scene& scene) override;
 
+    void FrameBegin(Scene& scene) override;
+
 private:
     UiPainter* painter_ = nullptr;
     Vec2 screen_{720, 1280};
     bool drawInRender_ = true;
+    Renderer* renderer_ = nullptr;
+    int layerId_ = 0;
 };
 
 /// One pointer change, in screen pixels (origin top-left).
@@ -66,11 +77,18 @@ public:
     virtual GameObject* Pick(Scene& scene, Vec2 screen, uint32_t layerMask, Vec2& world) = 0;
 };
 
+/// The real one: the main camera's screen-to-world point, then Physics2D::OverlapPoint.
+class PhysicsWorldPicker : public WorldPointerPicker {
+public:
+    GameObject* Pick(Scene& scene, Vec2 screen, uint32_t layerMask, Vec2& world) override;
+};
+
 /// Routes pointers: down, drag and up go to the topmost UI element that takes taps, else to
 /// the scene object under the point. Handlers are looked up from the hit object upwards
 /// (the first enabled PointerDownHandler / DragHandler / PointerUpHandler / PointerClickHandler).
 /// A click reaches the handler that had the press when the pointer goes up over it again,
 /// unless a drag of another handler (a scroll view) took the pointer first.
+/// Pointers come from the scene's Input (its touches, mouse included) and from Push.
 class EventSystem : public SceneSystem {
 public:
     static EventSystem& For(Scene& scene);
@@ -91,8 +109,10 @@ public:
     }
     /// Pulled at every frame begin (the input module appends its touches).
     void SetInputSource(std::function<void(std::vector<PointerInput>&)> source) { source_ = std::move(source); }
-    /// Not owned; nullptr: no world taps.
+    /// Not owned; nullptr: no world taps. Default: PhysicsWorldPicker.
     void SetWorldPicker(WorldPointerPicker* picker) { picker_ = picker; }
+    /// Read the touches of the scene's Input every frame (default true).
+    bool readInput = true;
 
     /// True when a UI element that takes taps is under the point.
     bool IsPointerOverUI(Vec2 screen);
@@ -118,7 +138,8 @@ private:
     std::vector<PointerInput> queue_;
     std::vector<Pointer> pointers_;
     std::function<void(std::vector<PointerInput>&)> source_;
-    WorldPointerPicker* picker_ = nullptr;
+    PhysicsWorldPicker physicsPicker_;
+    WorldPointerPicker* picker_ = &physicsPicker_;
 };
 
 /// Registers the UI component types with the template registry (RegisterEngineComponents does).

@@ -410,8 +410,7 @@ TEST_F(UiTest, GroupAlphaMultipliesIntoWhatIsDrawnAndZeroSkipsTheSubtree) {
 
 TEST_F(UiTest, SpritesNativeSizeAndPreservedAspect) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
-    auto sprite = std::make_shared<UiSprite>();
-    sprite->texture = std::make_shared<UiTexture>(s);
+    auto sprite = Sprite::FromTexture(std::make_shared<Texture>(s));
     auto* g = Box("photo", nullptr, {0, 0}, {100, 100});
     auto* img = g->GetComponent<Image>();
     img->SetSprite(sprite);
@@ -426,7 +425,7 @@ TEST_F(UiTest, SpritesNativeSizeAndPreservedAspect) {
     EXPECT_EQ(g->GetComponent<RectTransform>()->size(), (Vec2{40, 20}));
     img->SetSprite("Img/NoSuchPicture");
     EXPECT_EQ(img->sprite, nullptr);
-    EXPECT_TRUE(testkit::TestWorld::LogContains("UI sprite missing: Img/NoSuchPicture"));
+    EXPECT_TRUE(testkit::TestWorld::LogContains("sprite not found: Img/NoSuchPicture"));
 }
 
 TEST(RichText, ColourSpansSplitTheText) {
