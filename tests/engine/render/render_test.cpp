@@ -306,3 +306,19 @@ TEST(Render, NullDeviceDrawsNothingAndRefusesScreenshots) {
     EXPECT_FALSE(r->SaveScreenshot("/tmp/never.png"));
     EXPECT_TRUE(testkit::TestWorld::LogContains("no picture to save"));
 }
+
+TEST(Render, CachedSpritesDrawOnANewDeviceAfterTheOldOneIsGone) {
+    std::shared_ptr<Sprite> kept;
+    {
+        RenderWorld first;
+        first.AddSprite("red", "Img/Red", {0, 0});
+        first.Step();
+        kept = LoadSprite("Img/Red");  // as the asset cache keeps it beyond this device
+        EXPECT_GT(first.Frame({0, 0}).r, 200);
+    }
+    RenderWorld second;
+    auto* sr = second.Create("red")->AddComponent<SpriteRenderer>();
+    sr->sprite = kept;  // uploaded to the first device only
+    second.Step();
+    EXPECT_GT(second.Frame({0, 0}).r, 200);
+}
