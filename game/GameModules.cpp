@@ -7,7 +7,6 @@
 #include "game/core/CavasUiChoose.h"
 #include "game/core/GameMain.h"
 #include "game/core/MusicManagers.h"
-#include "game/core/StandIns.h"
 #include "game/roles/CameraControl.h"
 #include "game/roles/JoyStickControl.h"
 #include "game/roles/MatchSetup.h"
@@ -15,12 +14,12 @@
 #include "game/roles/RoleBlood.h"
 #include "game/roles/SelfRole.h"
 #include "game/ui/match/GamePanel.h"
+#include "game/core/EngineParts.h"
 
 namespace game {
 
 void RegisterGameComponents() {
     // Each game subsystem adds its component types here as it lands.
-    standin::RegisterAssetKinds();
     eng::ComponentRegistry::Register<GameMain>("GameMain");
     eng::ComponentRegistry::Register<CavasUiChoose>("CavasUiChoose");
     eng::ComponentRegistry::Register<MusicManagers>("MusicManagers");

@@ -11,7 +11,7 @@
 #include "engine/scene/Hooks.h"
 #include "engine/tween/Tween.h"
 #include "game/core/LocalMsg.h"
-#include "game/core/StandIns.h"
+#include "game/core/EngineParts.h"
 #include "game/roles/MatchParts.h"
 
 class DoorData;

@@ -2,7 +2,7 @@
 // CavasUiChoose: on the main canvas; at start picks how the canvas scales to the screen
 // (shrink to fit on a 1440 x 3200 screen, expand on every other).
 #include "engine/scene/Component.h"
-#include "game/core/StandIns.h"
+#include "game/core/EngineParts.h"
 
 class CavasUiChoose : public eng::Component {
 public:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/core/StandIns.h"
+#include "game/core/EngineParts.h"
 
 class MusicManagers : public eng::Component {
 public:

@@ -7,6 +7,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Layers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPainter.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/MessageManager.h"
 #include "game/profile/ProfileFile.h"
@@ -19,12 +21,12 @@ float MyTools::FinObjectToOtherDis(const eng::Transform& t1, const eng::Transfor
 }
 
 void MyTools::SetImageSize(parts::Image* item, float size) {
-    if (!item) return;
+    if (!item || !item->sprite || item->sprite->width() <= 0 || item->sprite->height() <= 0) return;
     item->SetNativeSize();
-    float w = item->size.x, h = item->size.y;
-    if (w <= 0 || h <= 0) return;  // no sprite: nothing to keep in proportion
+    eng::Vec2 native = item->rectTransform().sizeDelta();
+    float w = native.x, h = native.y;
     float width = w * size;
-    item->size = {width, width / (w / h)};
+    item->rectTransform().SetSizeDelta({width, width / (w / h)});
 }
 
 namespace {

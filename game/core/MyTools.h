@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 #include "game/core/Singleton.h"
-#include "game/core/StandIns.h"
+#include "game/core/EngineParts.h"
 
 class ClickTipsPanel;
 

@@ -4,7 +4,7 @@
 // ("panelType" takes Normal, Fix, Mutual or 0..2; Normal when absent).
 #include "engine/scene/Component.h"
 #include "game/core/PanelName.h"
-#include "game/core/StandIns.h"
+#include "game/core/EngineParts.h"
 
 class UiBase : public eng::Component {
 public:

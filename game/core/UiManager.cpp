@@ -5,12 +5,17 @@
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
 
-UiManager::UiManager() : cas(MyTools::Ins()._canvas) {}
+eng::Canvas* UiManager::CanvasOfMyTools() {
+    auto& canvas = MyTools::Ins()._canvas;
+    return canvas ? canvas->GetComponent<eng::Canvas>() : nullptr;
+}
+
+UiManager::UiManager() : cas(CanvasOfMyTools()) {}
 
 void UiManager::ResetForTests() {
     uidic.clear();
     uidiccache = PanelStack();
-    cas = MyTools::Ins()._canvas;
+    cas = CanvasOfMyTools();
 }
 
 UiBase* UiManager::LoadUiBase(PanelName name) {
@@ -20,7 +25,7 @@ UiBase* UiManager::LoadUiBase(PanelName name) {
         eng::Log::Error("加载路径错误无！！");
         return nullptr;
     }
-    eng::Transform* parent = cas ? &cas->transform() : nullptr;
+    eng::Transform* parent = cas ? &cas->transform() : nullptr;  // no canvas: a scene root
     eng::GameObject* obj = eng::InstantiateJson(tmpl->json, parent);
     UiBase* panel = obj ? obj->GetComponent<UiBase>() : nullptr;
     if (!panel) {

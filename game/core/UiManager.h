@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/PanelName.h"
 #include "game/core/Singleton.h"
 #include "game/core/UiBase.h"
@@ -24,8 +25,8 @@ public:
     /// Takes the main canvas from MyTools::_canvas (set when the scene is created).
     UiManager();
 
-    /// The main canvas.
-    eng::Ref<eng::GameObject> Cas() const { return cas; }
+    /// The main canvas (nullptr when the scene has none).
+    eng::Canvas* Cas() const { return cas.get(); }
 
     /// Loads the panel if needed and shows it as its type says.
     void OpenUI(PanelName name);
@@ -63,5 +64,6 @@ public:
     void ResetForTests();
 
 private:
-    eng::Ref<eng::GameObject> cas;
+    static eng::Canvas* CanvasOfMyTools();
+    eng::Ref<eng::Canvas> cas;
 };

@@ -6,7 +6,7 @@
 #include <stack>
 
 #include "engine/scene/Math.h"
-#include "game/core/StandIns.h"
+#include "game/core/EngineParts.h"
 #include "game/roles/MatchParts.h"
 #include "game/roles/RoleObject.h"
 #include "game/world/MapManager.h"

@@ -154,7 +154,7 @@ void RoleManager::OnCutMonsterNum(int obj) {
 
 void RoleManager::AddMusic(parts::AudioSource* auio) {
     if (!auio) return;
-    if (isClose) auio->volume = 0;
+    if (isClose) auio->SetVolume(0);
     sources_list.emplace_back(auio);
 }
 
@@ -173,7 +173,7 @@ void RoleManager::OnCloseSound(bool obj) {
     for (size_t i = sources_list.size(); i-- > 0;) {
         parts::AudioSource* source = sources_list[i].get();
         if (!source) continue;  // its object is gone
-        source->volume = obj ? 0.f : 0.5f;
+        source->SetVolume(obj ? 0.f : 0.5f);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "engine/scene/Object.h"
 #include "game/core/Singleton.h"
 #include "game/core/LocalMsg.h"
-#include "game/core/StandIns.h"
+#include "game/core/EngineParts.h"
 
 class Floor_F;
 class BatteryData;

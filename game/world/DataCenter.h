@@ -18,7 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/Singleton.h"
-#include "game/core/StandIns.h"
+#include "game/core/EngineParts.h"
 #include "game/world/WorldPorts.h"
 
 class PlayerData;

@@ -27,6 +27,7 @@ protected:
         ResManager::Ins().resdic.clear();
         TestPanel::inits = 0;
         canvas = w.Create("Canvas");
+        canvas->AddComponent<eng::Canvas>();
         w.Create("Backdrop", &canvas->transform());
         MyTools::Ins()._canvas = canvas;
         ui.ResetForTests();
@@ -60,6 +61,7 @@ TEST_F(PanelsTest, OpeningTwiceLoadsAndInitialisesOnce) {
     ui.OpenUI(PanelName::MainPanel);
     ui.OpenUI(PanelName::MainPanel);
     EXPECT_EQ(TestPanel::inits, 1);
+    EXPECT_EQ(&ui.Cas()->gameObject(), canvas);
     EXPECT_EQ(canvas->transform().childCount(), 2);  // the backdrop and one panel
     EXPECT_EQ(ui.uidiccache.size(), 1u);
     EXPECT_TRUE(Shown(PanelName::MainPanel));

@@ -5,6 +5,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPainter.h"
+
+#include <filesystem>
 #include "game/GameModules.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
@@ -28,7 +32,7 @@ protected:
     }
     parts::AudioSource* Source(float volume) {
         auto* s = w.Create("Sound")->AddComponent<parts::AudioSource>();
-        s->volume = volume;
+        s->SetVolume(volume);
         return s;
     }
     testkit::TestWorld w;
@@ -48,28 +52,28 @@ TEST_F(SoundTest, TheSwitchMutesEverySourceAndRestoresThemToHalf) {
     MessageManager::Ins().BroadCast(LocalMsg::CloseSound, true);
     EXPECT_TRUE(roles.isClose);
     EXPECT_FALSE(roles.followMusic);
-    EXPECT_EQ(loud->volume, 0);
-    EXPECT_EQ(quiet->volume, 0);
+    EXPECT_EQ(loud->volume(), 0);
+    EXPECT_EQ(quiet->volume(), 0);
 
     auto* added = Source(1.0f);
     roles.AddMusic(added);  // starts muted while sound is off
-    EXPECT_EQ(added->volume, 0);
+    EXPECT_EQ(added->volume(), 0);
 
     MessageManager::Ins().BroadCast(LocalMsg::CloseSound, false);
     EXPECT_FALSE(roles.isClose);
     EXPECT_TRUE(roles.followMusic);
-    for (auto* s : {loud, quiet, added}) EXPECT_EQ(s->volume, 0.5f);
+    for (auto* s : {loud, quiet, added}) EXPECT_EQ(s->volume(), 0.5f);
 
     auto* later = Source(0.9f);
     roles.AddMusic(later);  // sound on: left as it is
-    EXPECT_EQ(later->volume, 0.9f);
+    EXPECT_EQ(later->volume(), 0.9f);
 
     // Removed sources no longer follow the switch; removing one not there is nothing.
     roles.RemoveMusic(quiet);
     roles.RemoveMusic(quiet);
     roles.OnCloseSound(true);
-    EXPECT_EQ(quiet->volume, 0.5f);
-    EXPECT_EQ(loud->volume, 0);
+    EXPECT_EQ(quiet->volume(), 0.5f);
+    EXPECT_EQ(loud->volume(), 0);
 }
 
 TEST_F(SoundTest, TheMatchSoundTable) {
@@ -78,7 +82,7 @@ TEST_F(SoundTest, TheMatchSoundTable) {
     EXPECT_EQ(dc.audioDic.size(), 7u);
     auto countDown = dc.FindAudio("CountDown");
     ASSERT_NE(countDown, nullptr);
-    EXPECT_EQ(countDown->file.filename(), "CountDown.wav");
+    EXPECT_EQ(std::filesystem::path(countDown->file).filename(), "CountDown.wav");
     EXPECT_EQ(dc.FindAudio("Winner"), nullptr);  // its file is missing: stored empty
     EXPECT_EQ(w.LogCount("加载路径错误！！"), 5);
     EXPECT_FALSE(w.LogContains("Warning is Name"));
@@ -106,17 +110,17 @@ TEST(MyToolsTest, DistancesAreSquared) {
 
 TEST(MyToolsTest, ImageSizeKeepsTheSpriteProportions) {
     testkit::TestWorld w;
-    auto* img = w.Create("img")->AddComponent<parts::Image>();
-    img->spriteSize = {40, 20};
+    auto* img = w.Create("img")->AddComponent<eng::Image>();
+    MyTools::SetImageSize(img, 2);  // no sprite: left alone
+    EXPECT_EQ(img->rectTransform().sizeDelta(), (eng::Vec2{100, 100}));
+    auto sprite = std::make_shared<eng::UiSprite>();
+    sprite->texture = std::make_shared<eng::UiTexture>(SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32));
+    img->SetSprite(sprite);
     MyTools::SetImageSize(img, 2);
-    EXPECT_FLOAT_EQ(img->size.x, 80);
-    EXPECT_FLOAT_EQ(img->size.y, 40);
-    MyTools::SetImageSize(img, 1.3f);
-    EXPECT_FLOAT_EQ(img->size.x, 52);
-    EXPECT_FLOAT_EQ(img->size.y, 26);
-    img->spriteSize = {};
-    MyTools::SetImageSize(img, 2);  // no sprite: empty, no division by zero
-    EXPECT_EQ(img->size, (eng::Vec2{0, 0}));
+    EXPECT_EQ(img->rectTransform().sizeDelta(), (eng::Vec2{80, 40}));
+    MyTools::SetImageSize(img, 1.3f);  // from the native size again, not from the last one
+    EXPECT_FLOAT_EQ(img->rectTransform().sizeDelta().x, 52);
+    EXPECT_FLOAT_EQ(img->rectTransform().sizeDelta().y, 26);
     MyTools::SetImageSize(nullptr, 2);
 }
 

@@ -1,8 +1,7 @@
-#include "game/core/StandIns.h"
+#include "game/core/EngineParts.h"
 
 #include <SDL.h>
 
-#include "engine/assets/AssetStore.h"
 #include "engine/platform/App.h"
 
 namespace standin {
@@ -13,12 +12,6 @@ std::optional<eng::Vec2>& ScreenOverride() {
     return size;
 }
 }  // namespace
-
-void RegisterAssetKinds() {
-    eng::AssetStore::Get().RegisterLoader<AudioClip>({".wav", ".ogg"}, [](const std::filesystem::path& f) {
-        return std::make_shared<AudioClip>(AudioClip{f});
-    });
-}
 
 eng::Vec2 Screen::Size() {
     if (ScreenOverride()) return *ScreenOverride();
