@@ -21,7 +21,7 @@ float MyTools::FinObjectToOtherDis(const eng::Transform& t1, const eng::Transfor
 }
 
 void MyTools::SetImageSize(parts::Image* item, float size) {
-    if (!item || !item->sprite || item->sprite->width() <= 0 || item->sprite->height() <= 0) return;
+    if (!item || !item->sprite || item->sprite->rect.w <= 0 || item->sprite->rect.h <= 0) return;
     item->SetNativeSize();
     eng::Vec2 native = item->rectTransform().sizeDelta();
     float w = native.x, h = native.y;

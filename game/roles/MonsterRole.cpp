@@ -63,7 +63,7 @@ void MonsterRole::Start() {
     bus.AddMessageListen(LocalMsg::NPCDie, this, &MonsterRole::OnNpcDie);
     listening = true;
     target.reset();
-    if (parts::AudioSource* a = _audio.get()) a->clip = DataCenter::Ins().audioDic.count("CreatMonster") ? DataCenter::Ins().FindAudio("CreatMonster") : nullptr;
+    if (parts::AudioSource* a = _audio.get()) a->SetClip(DataCenter::Ins().audioDic.count("CreatMonster") ? DataCenter::Ins().FindAudio("CreatMonster") : nullptr);
     IsDie = false;
     if (eng::GameObject* ice = _objIce.get()) ice->SetActive(false);
 }
@@ -259,8 +259,10 @@ void MonsterRole::PlayAtkAndMusic() {
     if (auto* a = _anim.get()) a->SetBool("Atk1", true);
     if (parts::AudioSource* a = _audio.get()) {
         DataCenter& dc = DataCenter::Ins();
-        a->clip = dc.audioDic.count("Matk") ? dc.FindAudio("Matk") : nullptr;
-        a->volume = 0.8f;
+        a->SetClip(dc.audioDic.count("Matk") ? dc.FindAudio("Matk") : nullptr);
+        a->SetLoop(false);
+        a->SetVolume(0.8f);
+        if (RoleManager::Ins().followMusic) a->Play();
     }
 }
 
