@@ -17,7 +17,6 @@
 namespace eng {
 
 void RegisterEngineComponents() {
-    // Each engine module adds its component types here as it lands.
     RegisterRenderAssetKinds();
     RegisterAnimAssetKinds();
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");

@@ -323,3 +323,52 @@ TEST_F(DataCenterTest, ListenersWorkOnlyBetweenSetUpAndTearDown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A floor tile and a special building, as the building components will implement them.
+struct FakeFloor : eng::Component, IFloorPort {
+    bool occupied = false;
+    bool GetExistBuild() const override { return occupied; }
+    eng::Component* FloorComponent() override { return this; }
+};
+struct FakeOtherBuild : eng::Component, IOtherBuildPort {
+    static inline std::vector<IFloorPort*> placedOn;
+    void InitOther(OtherBuildData*, IFloorPort* floor) override { placedOn.push_back(floor); }
+};
+
+TEST_F(DataCenterTest, ASpecialBuildingGoesOnAFreeTileOfThePlayersRoomOnly) {
+    eng::ComponentRegistry::Register<FakeOtherBuild>("TestOtherBuild");
+    eng::GameObject* map = SetUpNormal();
+    eng::AssetStore::Get().SetRoot(std::string(SNOOZE_TEST_FIXTURES) + "/world");
+    auto& dc = DataCenter::Ins();
+    eng::GameObject* room = worldkit::Child(worldkit::Child(map, 2), 2);
+    std::vector<FakeFloor*> floors;
+    for (int i = 0; i < 3; ++i) floors.push_back(w.Create("Tile", &room->transform())->AddComponent<FakeFloor>());
+    FakeOtherBuild::placedOn.clear();
+
+    dc.CreatRandomBuild(2);
+    EXPECT_TRUE(FakeOtherBuild::placedOn.empty()) << "the player lies in no room yet";
+
+    dc.CityPlayer = room;
+    for (auto* f : floors) f->occupied = true;
+    dc.CreatRandomBuild(2);
+    EXPECT_TRUE(FakeOtherBuild::placedOn.empty()) << "every tile taken: nothing is built";
+
+    floors[1]->occupied = false;
+    int built = 0;
+    for (int k = 0; k < 50; ++k) {
+        FakeOtherBuild::placedOn.clear();
+        MessageManager::Ins().BroadCast(LocalMsg::CreatRandomBuild, 4);
+        if (FakeOtherBuild::placedOn.empty()) continue;  // three draws may all miss the free tile
+        ASSERT_EQ(FakeOtherBuild::placedOn.size(), 1u);
+        EXPECT_EQ(FakeOtherBuild::placedOn[0], floors[1]);
+        ++built;
+    }
+    EXPECT_GT(built, 10);
+    int buildings = 0;
+    for (eng::Transform* c : map->transform().children()) buildings += c->gameObject().name() == "otherBuild_obj";
+    EXPECT_EQ(buildings, built) << "placed under the map object";
+}
+
+}  // namespace
