@@ -2,15 +2,15 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/StaticLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiSystem.h"
 
@@ -31,9 +31,9 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
     ComponentRegistry::Register<CapsuleCollider2D>("CapsuleCollider2D");
     ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
-    RegisterUiComponents();
     ComponentRegistry::Register<AudioSource>("AudioSource");
     Audio::RegisterAssets();
+    RegisterUiComponents();
 }
 
 }  // namespace eng

@@ -126,7 +126,7 @@ void Image::Load(const nlohmann::json& d, const TemplateContext& ctx) {
     ui_json::ReadString(d, "sprite", path);
     if (!path.empty()) SetSprite(path);
     std::string s;
-    ui_json::ReadString(d, "type", s);
+    ui_json::ReadString(d, "imageType", s);
     if (s == "Filled") type = Type::Filled;
     s.clear();
     ui_json::ReadString(d, "fillMethod", s);

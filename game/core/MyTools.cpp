@@ -8,7 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiPainter.h"
+#include "engine/render/Sprite.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/MessageManager.h"
 #include "game/profile/ProfileFile.h"

@@ -67,7 +67,12 @@ void TimeManager::SetTickSource(std::unique_ptr<TickSource> source) {
     bool wasRunning = source_->Running();
     source_->Stop();
     source_ = std::move(source);
-    if (wasRunning) source_->Start([this] { return Tick(); });
+    if (wasRunning) StartSource();
+}
+
+void TimeManager::StartSource() {
+    static StopAtExit stopAtExit;
+    source_->Start([this] { return Tick(); });
 }
 
 void TimeManager::StopTicking() { source_->Stop(); }
@@ -79,9 +84,8 @@ void TimeManager::Init() {
         std::lock_guard lock(liveMutex_);
         live_.clear();
     }
-    static StopAtExit stopAtExit;
     if (!source_->Running()) {
-        source_->Start([this] { return Tick(); });
+        StartSource();
         eng::Log::Info("TimeManager: ticking");
     }
 }
@@ -120,7 +124,7 @@ int TimeManager::StartActionToTick(uint32_t delay, Handler callback, Handler can
     }
     dic_Time[a->id] = a;
     if (setHandle) list_Time.push_back(a);
-    if (!source_->Running()) source_->Start([this] { return Tick(); });
+    if (!source_->Running()) StartSource();
     return a->id;
 }
 

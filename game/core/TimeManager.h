@@ -95,6 +95,7 @@ public:
     void SetIdCounterForTests(int value);
 
 private:
+    void StartSource();
     int NextId();
     int Tick();
     void StopAction(TimedAction& a);

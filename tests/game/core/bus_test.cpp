@@ -35,10 +35,6 @@ protected:
 
 }  // namespace
 
-TEST_F(BusTest, SingletonsAreOnePerClass) {
-    EXPECT_EQ(&MessageManager::Ins(), &MessageManager::Ins());
-}
-
 TEST_F(BusTest, CallsInRegistrationOrderAndCountsDoubleRegistrations) {
     bus.AddMessageListen(LocalMsg::ChangeMoney, &a, &Listener::OnInt);
     bus.AddMessageListen(LocalMsg::ChangeMoney, &b, &Listener::OnInt);

@@ -64,6 +64,13 @@ protected:
 
 }  // namespace
 
+TEST(SingletonTest, OneInstancePerClass) {
+    EXPECT_EQ(&TimeManager::Ins(), &TimeManager::Ins());
+    EXPECT_EQ(&UiManager::Ins(), &UiManager::Ins());
+    EXPECT_NE(static_cast<void*>(&TimeManager::Ins()), static_cast<void*>(&UiManager::Ins()));
+    EXPECT_NE(static_cast<void*>(&MyTools::Ins()), static_cast<void*>(&ResManager::Ins()));
+}
+
 TEST_F(GameMainTest, HandsOverTheSceneAndStartsInOrder) {
     eng::GameObject* root = StartScene("/game/core");
     ASSERT_NE(root, nullptr);

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiPainter.h"
+#include "engine/render/Sprite.h"
 
 #include <filesystem>
 #include "game/GameModules.h"
