@@ -61,10 +61,8 @@ int RunPreview(const Args& args) {
     eng::Time::Reset();
     eng::Scene scene;
     eng::Renderer* renderer = eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
+    eng::InstallUi(scene);
     eng::Input& input = eng::Input::Of(scene);
-    eng::EventSystem::For(scene);
-    eng::UiSystem::For(scene);
-    eng::TweenSystem::For(scene);
 
     eng::GameObject* root = nullptr;
     if (templ.ends_with(".json") && std::filesystem::is_regular_file(templ)) {

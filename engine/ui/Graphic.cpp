@@ -49,6 +49,15 @@ void Graphic::DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const
     q.corners[1] = ctx.localToScreen.Apply({r.x + r.w, r.y + r.h});
     q.corners[2] = ctx.localToScreen.Apply({r.x + r.w, r.y});
     q.corners[3] = ctx.localToScreen.Apply({r.x, r.y});
+    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+    for (const Vec2& v : q.corners) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    const Rect& k = ctx.clip;
+    if (x1 <= k.x || x0 >= k.x + k.w || y1 <= k.y || y0 >= k.y + k.h) return;  // nothing of it shows
     q.uv = uv;
     q.color = c;
     q.texture = tex;
@@ -150,7 +159,9 @@ const TextLabel& Text::BuildLabel(float scale) {
     st.wrapWidth = wrap ? std::max(1.f, r.w * scale) : 0;
     st.hAlign = static_cast<int>(alignment) % 3;
     st.rich = richText;
-    st.color = richText ? Color{color.r, color.g, color.b, 1} : Color::White();
+    // The colour is in the picture (alpha is not): a tinted copy is many times slower than a
+    // plain one on the software renderer, and colours change far less often than alphas.
+    st.color = Color{color.r, color.g, color.b, 1};
     st.lineSpacing = lineSpacing;
     std::string key = fmt::format("{}|{}|{}|{}|{}|{:.3f},{:.3f},{:.3f}|{}", st.pixelSize, static_cast<int>(st.wrapWidth),
                                   st.hAlign, st.rich, st.lineSpacing, st.color.r, st.color.g, st.color.b, text_);
@@ -171,7 +182,7 @@ void Text::Draw(const UiDrawContext& ctx) {
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
     float top = row == 0 ? r.y + r.h : row == 1 ? r.y + (r.h + h) * 0.5f : r.y + h;
     Color c = DrawColor(ctx);
-    if (richText) c = {tint.r, tint.g, tint.b, c.a};  // span colours are in the picture
+    c = {tint.r, tint.g, tint.b, c.a};  // the colour is in the picture
     DrawRect(ctx, {x, top - h, w, h}, {0, 0, 1, 1}, c, l.texture.get());
 }
 

@@ -27,6 +27,7 @@ struct UiDrawContext {
     Affine2 localToScreen;  ///< this object's local space -> screen pixels
     float alpha = 1;        ///< the product of the canvas groups above
     float scale = 1;        ///< screen pixels per canvas unit
+    Rect clip{0, 0, 1e9f, 1e9f};  ///< screen pixels that can show (the screen, or the masks above)
 };
 
 class Graphic : public Component {
@@ -93,7 +94,7 @@ public:
     void SetText(std::string text) { text_ = std::move(text); }
 
     /// The label as last drawn (rasterised again only when text, size, wrap width,
-    /// alignment or, for rich text, the colour changes).
+    /// alignment or colour changes; alpha and fades never rasterise).
     const TextLabel& label() const { return label_; }
     /// Rasterises now for a canvas scale (drawing does this itself; tests and layouts call it).
     const TextLabel& BuildLabel(float scale);

@@ -105,7 +105,7 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
     if (!font) return out;
 
     std::vector<TextRun> runs = style.rich ? ParseRich(text, style.color)
-                                           : std::vector<TextRun>{{std::string(text), Color::White()}};
+                                           : std::vector<TextRun>{{std::string(text), style.color}};
     // Glyphs with their advances, then greedy line breaking.
     std::vector<Glyph> glyphs;
     for (int r = 0; r < static_cast<int>(runs.size()); ++r) {

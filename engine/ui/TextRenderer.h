@@ -23,7 +23,7 @@ struct TextStyle {
     float wrapWidth = 0;  ///< pixels; 0: no wrapping (only line breaks)
     int hAlign = 0;       ///< 0 left, 1 centre, 2 right (lines inside the label)
     bool rich = false;
-    Color color = Color::White();  ///< colour of text outside spans (the label is drawn tinted for plain text)
+    Color color = Color::White();  ///< colour of the text (outside spans); alpha is ignored
     float lineSpacing = 1;
 };
 

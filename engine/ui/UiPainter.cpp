@@ -19,7 +19,12 @@ void DevicePainter::Draw(const UiQuad& q) {
     ScreenRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     const bool axisAligned = std::abs(rotation) < 0.01f && !mirrored;
     if (!q.texture && axisAligned) {
+        // An opaque fill needs no blending; the software renderer blends a screenful in ~6 ms
+        // but copies it in 0.2 ms.
+        const bool opaque = q.color.a >= 0.999f;
+        if (opaque && device_.sdl()) SDL_SetRenderDrawBlendMode(device_.sdl(), SDL_BLENDMODE_NONE);
         device_.FillRect(dst, q.color);
+        if (opaque && device_.sdl()) SDL_SetRenderDrawBlendMode(device_.sdl(), SDL_BLENDMODE_BLEND);
         return;
     }
     const Texture* tex = q.texture;

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -97,8 +98,10 @@ struct Drawer {
         for (auto& c : g.components()) {
             auto* gr = dynamic_cast<Graphic*>(c.get());
             if (!gr || gr->IsDestroyed() || !gr->enabled() || !rt) continue;
-            if (!Overlaps(box, limit) && !dynamic_cast<Text*>(gr)) continue;  // labels may overflow their box
-            gr->Draw(UiDrawContext{painter, canvas, toScreen, alpha, scale});
+            // Labels may overflow their box, except out of a mask: one scrolled out of its list is
+            // not even rasterised.
+            if (!Overlaps(box, limit) && (clip || !dynamic_cast<Text*>(gr))) continue;
+            gr->Draw(UiDrawContext{painter, canvas, toScreen, alpha, scale, limit});
         }
         std::optional<Rect> inner = clip;
         bool masked = false;
@@ -349,6 +352,13 @@ void EventSystem::Process(Scene& scene) {
             }
         }
     }
+}
+
+void InstallUi(Scene& scene) {
+    Input::Of(scene);
+    EventSystem::For(scene);
+    UiSystem::For(scene);
+    TweenSystem::For(scene);
 }
 
 // ---- registry ----------------------------------------------------------------------------

@@ -142,6 +142,11 @@ private:
     WorldPointerPicker* picker_ = &physicsPicker_;
 };
 
+/// Adds, in this order, the scene's Input, EventSystem, UiSystem and TweenSystem (each only
+/// when missing), so pointers are routed after input at frame begin. Call after InstallRenderer
+/// (or later: the UiSystem finds the Renderer at the next frame).
+void InstallUi(Scene& scene);
+
 /// Registers the UI component types with the template registry (RegisterEngineComponents does).
 void RegisterUiComponents();
 

@@ -490,10 +490,14 @@ TEST_F(UiTest, LabelsAreCachedUntilTheirTextChangesAndWrapAtTheWidth) {
     ui->DrawAll(w.scene(), p);
     long builds = TextRenderer::renderCount();
     for (int i = 0; i < 5; ++i) ui->DrawAll(w.scene(), p);
-    t->color = {1, 0, 0, 0.3f};  // plain labels are tinted, not redrawn
+    t->color.a = 0.3f;  // fading is not redrawing
     ui->DrawAll(w.scene(), p);
     EXPECT_EQ(TextRenderer::renderCount(), builds);
     EXPECT_FLOAT_EQ(p.quads.back().color.a, 0.3f);
+    EXPECT_EQ(p.quads.back().color.r, 1);  // the colour is in the picture
+    t->color = {1, 0, 0, 0.3f};
+    ui->DrawAll(w.scene(), p);
+    EXPECT_EQ(TextRenderer::renderCount(), ++builds);
     t->SetText("当前波次：2");
     ui->DrawAll(w.scene(), p);
     EXPECT_EQ(TextRenderer::renderCount(), builds + 1);
