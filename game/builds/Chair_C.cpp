@@ -1,5 +1,7 @@
 #include "game/builds/Chair_C.h"
 
+#include "engine/render/Sprite.h"
+
 #include <limits>
 #include <string>
 
@@ -101,7 +103,9 @@ void Chair_C::UpLeven() {
     if (auto* r = img_self.get()) r->SetSprite(ResManager::FullPath(next->path, ResFile::Img));
     if (auto* p = _PartNum.get()) {
         p->Stop();
-        p->mainTexture = ResManager::FullPath(std::to_string(PdMoney), ResFile::Texture2DS);
+        // The number burst shows the new payment.
+        if (auto tex = eng::LoadTexture(ResManager::FullPath(std::to_string(PdMoney), ResFile::Texture2DS)))
+            p->sprite = eng::Sprite::FromTexture(tex);
     }
 }
 

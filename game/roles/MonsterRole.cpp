@@ -38,7 +38,7 @@ void MonsterRole::Awake() {
     _audio = audio;
     if (eng::Transform* c2 = transform().GetChild(2)) _objIce = &c2->gameObject();
     if (parts::Animator* a = _anim.get()) {
-        a->onStateEnter = &Monster::OnStateEnter;
+        a->AddBehaviour(std::make_shared<Monster>(), "Atk");
         a->SetEnabled(false);
     }
     RoleManager::Ins().AddMusic(audio);

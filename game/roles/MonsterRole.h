@@ -3,7 +3,9 @@
 // grid for a path from the way tile under it to the way tile under the victim's bed, walks it,
 // hits the doors it runs into every 0.8 s and wrecks buildings with one blow. Reaching the end
 // of its path kills the victim. Turrets and door fire wear its health bar down.
+#include <memory>
 #include <stack>
+#include <string>
 
 #include "engine/scene/Math.h"
 #include "game/core/EngineParts.h"
@@ -82,9 +84,9 @@ private:
 };
 
 /// The state behaviour of the attack animation: entering it sets "Atk1" back to false.
-class Monster {
+class Monster : public eng::StateBehaviour {
 public:
-    static void OnStateEnter(parts::Animator& animator) { animator.SetBool("Atk1", false); }
+    void OnStateEnter(eng::Animator& animator, const std::string&) override { animator.SetBool("Atk1", false); }
 };
 
 }  // namespace Role

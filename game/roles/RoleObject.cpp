@@ -10,9 +10,8 @@ void RoleObject::Awake() {
     eng::Transform* pic = transform().GetChild(0);
     if (!pic) return;
     _spriteRander = pic->gameObject().GetComponent<eng::SpriteRenderer>();
-    parts::Animator* anim = pic->gameObject().GetComponent<parts::Animator>();
-    if (!anim) anim = pic->gameObject().AddComponent<parts::Animator>();
-    animator = anim;
+    // A picture without an animator (a still test figure) just keeps its sprite.
+    animator = pic->gameObject().GetComponent<parts::Animator>();
 }
 
 void RoleObject::RoleAnimations(int i) {

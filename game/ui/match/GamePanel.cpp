@@ -32,7 +32,7 @@ eng::GameObject* ObjAt(eng::Transform& root, const char* name) {
     return t ? &t->gameObject() : nullptr;
 }
 void SetText(const eng::Ref<parts::Text>& t, std::string s) {
-    if (parts::Text* text = t.get()) text->text = std::move(s);
+    if (parts::Text* text = t.get()) text->SetText(std::move(s));
 }
 const std::string& EmptyText() {
     static const std::string e;
@@ -40,8 +40,8 @@ const std::string& EmptyText() {
 }
 }  // namespace
 
-const std::string& GamePanel::TimeText() const { return txt_Time ? txt_Time->text : EmptyText(); }
-const std::string& GamePanel::RoundText() const { return txt_Round ? txt_Round->text : EmptyText(); }
+const std::string& GamePanel::TimeText() const { return txt_Time ? txt_Time->text() : EmptyText(); }
+const std::string& GamePanel::RoundText() const { return txt_Round ? txt_Round->text() : EmptyText(); }
 bool GamePanel::TimeShown() const { return txt_Time && txt_Time->gameObject().activeSelf(); }
 
 void GamePanel::InitPanel() {
