@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,9 @@ protected:
         driver = MatchSandbox::Create(o, [this](double t, const std::string& e) { events.push_back({t, e}); });
         ASSERT_NE(driver, nullptr);
         if (walk) pilot = driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
-        for (int i = 0; i < 600 && !driver->ClockStarted(); ++i) w.Step();
+        // The tables are read on a background thread: wait for them by the wall clock.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!driver->ClockStarted() && !driver->Over() && std::chrono::steady_clock::now() < until) w.Step();
         ASSERT_TRUE(driver->ClockStarted());
     }
     /// Steps until the match is over or `seconds` of clock time have passed.
