@@ -1,9 +1,19 @@
 #include "game/GameModules.h"
 
 #include "engine/scene/Template.h"
+#include "game/builds/Chair_C.h"
+#include "game/builds/Door_D.h"
+#include "game/builds/Gift_G.h"
 #include "game/core/CavasUiChoose.h"
 #include "game/core/GameMain.h"
 #include "game/core/MusicManagers.h"
+#include "game/roles/CameraControl.h"
+#include "game/roles/JoyStickControl.h"
+#include "game/roles/MatchSetup.h"
+#include "game/roles/MonsterRole.h"
+#include "game/roles/RoleBlood.h"
+#include "game/roles/SelfRole.h"
+#include "game/ui/match/GamePanel.h"
 #include "game/core/EngineParts.h"
 
 namespace game {
@@ -13,6 +23,20 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<GameMain>("GameMain");
     eng::ComponentRegistry::Register<CavasUiChoose>("CavasUiChoose");
     eng::ComponentRegistry::Register<MusicManagers>("MusicManagers");
+    // Characters
+    eng::ComponentRegistry::Register<Role::MonsterRole>("MonsterRole");
+    eng::ComponentRegistry::Register<Role::SelfRole>("SelfRole");
+    eng::ComponentRegistry::Register<Role::RoleBlood>("RoleBlood");
+    eng::ComponentRegistry::Register<JoyStickControl>("JoyStickControl");
+    eng::ComponentRegistry::Register<CameraControl>("CameraControl");
+    // Buildings
+    eng::ComponentRegistry::Register<Door_D>("Door_D");
+    eng::ComponentRegistry::Register<Chair_C>("Chair_C");
+    eng::ComponentRegistry::Register<Gift_G>("Gift_G");
+    eng::ComponentRegistry::Register<TimedDestroy>("TimedDestroy");
+    // Match screens
+    eng::ComponentRegistry::Register<GamePanel>("GamePanel");
+    Role::SetupMatchLayers();
 }
 
 }  // namespace game

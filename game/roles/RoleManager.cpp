@@ -1,9 +1,155 @@
 #include "game/roles/RoleManager.h"
 
+#include <fmt/format.h>
+
+#include <mutex>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/time/Random.h"
+#include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
+#include "game/core/ResManager.h"
+#include "game/profile/PlayerData.h"
+#include "game/roles/MonsterRole.h"
+#include "game/roles/SelfRole.h"
+#include "game/world/DataCenter.h"
+#include "game/world/NamedLock.h"
+
+namespace {
+eng::Transform* MapTransform() {
+    eng::GameObject* map = DataCenter::Ins()._grid.get();
+    return map ? &map->transform() : nullptr;
+}
+eng::Vec2 BirthPos() {
+    eng::GameObject* birth = DataCenter::Ins().BirthPoint.get();
+    return birth ? birth->transform().position() : eng::Vec2{};
+}
+}  // namespace
 
 void RoleManager::InitRole() {
-    MessageManager::Ins().AddMessageListen(LocalMsg::CloseSound, this, &RoleManager::OnCloseSound);
+    MessageManager& bus = MessageManager::Ins();
+    bus.AddMessageListen(LocalMsg::PlayerSit, this, &RoleManager::OnFindDoor);
+    bus.AddMessageListen(LocalMsg::AddGameRound, this, &RoleManager::OnAddRound);
+    bus.AddMessageListen(LocalMsg::NPCDie, this, &RoleManager::RemoveRoleDie);
+    bus.AddMessageListen(LocalMsg::MonsterNotic, this, &RoleManager::OnMonsterNotic);
+    bus.AddMessageListen(LocalMsg::AtkToMore, this, &RoleManager::OnAtkToMore);
+    bus.AddMessageListen(LocalMsg::CloseSound, this, &RoleManager::OnCloseSound);
+}
+
+eng::GameObject* RoleManager::CreatRole(const char* roleName) {
+    if (eng::GameObject* p = _PlayerObject.get()) return p;
+    eng::GameObject* player = eng::Instantiate(ResManager::FullPath(roleName, ResFile::Role), MapTransform());
+    if (!player) return nullptr;
+    _PlayerObject = player;
+    player->AddComponent<Role::SelfRole>();
+    DataCenter::Ins().roleIns = true;
+    player->transform().SetPosition(BirthPos() - eng::Vec2{0.5f, 0});
+    Role_list.emplace_back(player);
+    Role_list.emplace_back(player);
+    selfCount = 2;
+    return player;
+}
+
+eng::GameObject* RoleManager::CreatRoleNPC(const char* NPCName, int index) {
+    if (!eng::ComponentRegistry::Has("NPCControl")) {
+        eng::Log::Error("对手尚未加入 (no rival component): {}{}", NPCName, index);
+        return nullptr;
+    }
+    eng::GameObject* npc = eng::Instantiate(ResManager::FullPath(NPCName, ResFile::Role), MapTransform());
+    if (!npc) return nullptr;
+    npc->AddComponent("NPCControl");
+    npc->transform().SetPosition(BirthPos() + eng::Vec2{0.5f * static_cast<float>(Role_list.size()), 0});
+    npc->SetName(fmt::format("Npc{0}", index));
+    Role_list.emplace_back(npc);
+    rivalsMade += 1;
+    // The rival's own Init(list_Head[index]) is its business once it lands.
+    return npc;
+}
+
+eng::GameObject* RoleManager::CreatMonster(bool ismove) {
+    const int k = eng::Random::RangeInclusive(1, 3);
+    eng::GameObject* obj = eng::Instantiate(ResManager::FullPath(fmt::format("Monster{0}", k), ResFile::Role), MapTransform());
+    if (!obj) return nullptr;
+    Role::MonsterRole* monster = obj->GetComponent<Role::MonsterRole>();
+    if (!monster) monster = obj->AddComponent<Role::MonsterRole>();
+    monster_List.emplace_back(monster);
+    MonsterNum += 1;
+    MonsterData* data = ConfigTools::Ins().GetMonsterData(round - 1);
+    monster->Init(data, AtkPercent, ismove);
+    return obj;
+}
+
+bool RoleManager::GetRandomRole(eng::Ref<eng::GameObject>& target) {
+    std::lock_guard<std::mutex> hold(NamedLock::Get(LockFindRole));
+    if (NoticPercent != 0) {
+        Role_list.push_back(_PlayerObject);
+        Role_list.push_back(_PlayerObject);
+        selfCount += 2;
+        NoticPercent = 0;
+    }
+    if (Role_list.empty()) {
+        target.reset();
+        return false;
+    }
+    const int i = eng::Random::RangeExclusive(0, static_cast<int>(Role_list.size()));
+    target = Role_list[static_cast<size_t>(i)];
+    return target && target.get() == _PlayerObject.get();
+}
+
+void RoleManager::RemoveRoleDie(int singId) {
+    std::lock_guard<std::mutex> hold(NamedLock::Get(LockFindRole));
+    for (auto it = Role_list.begin(); it != Role_list.end(); ++it) {
+        if (*it && (*it)->GetInstanceID() == singId) {
+            Role_list.erase(it);
+            return;
+        }
+    }
+}
+
+void RoleManager::CheckGameWin() {
+    if (static_cast<int>(Role_list.size()) != selfCount || !DataCenter::Ins().isCheckWin) return;
+    if (rivalsMade == 0) return;  // nobody to outlast yet: no win on the first frame
+    allIsPlayer = true;
+    for (auto& r : Role_list)
+        if (r.get() != _PlayerObject.get() || !r) allIsPlayer = false;
+    MessageManager::Ins().BroadCast(LocalMsg::GameOver, allIsPlayer);
+}
+
+void RoleManager::CreatBuildObj(Floor_F*, BatteryData*, eng::Transform*, NPCOperation*) {
+    // Turrets place themselves through here once their component is in.
+    eng::Log::Error("炮台尚未加入 (no turret component)");
+}
+
+void RoleManager::CreatCassetteObj(Floor_F*, CassetteData*, eng::Transform*, NPCOperation*) {
+    eng::Log::Error("发电机尚未加入 (no generator component)");
+}
+
+void RoleManager::RoleClear() {
+    monster_List.clear();
+    Role_list.clear();
+    playerIsSet = false;
+    MonsterNum = 0;
+    rivalsMade = 0;
+    if (auto& profile = DataCenter::Ins().player_data; profile && profile->Score < round) profile->Score = round;
+    round = 1;
+}
+
+void RoleManager::OnCutMonsterNum(int obj) {
+    int found = -1;
+    for (int i = 0; i < MonsterNum && i < static_cast<int>(monster_List.size()); ++i) {
+        Role::MonsterRole* m = monster_List[static_cast<size_t>(i)].get();
+        if (m && m->SelfHash() == obj) {
+            found = i;
+            break;
+        }
+    }
+    if (found < 0) return;
+    const size_t last = static_cast<size_t>(MonsterNum - 1);
+    std::swap(monster_List[static_cast<size_t>(found)], monster_List[last]);
+    monster_List.erase(monster_List.begin() + static_cast<std::ptrdiff_t>(last));
+    MonsterNum -= 1;
 }
 
 void RoleManager::AddMusic(parts::AudioSource* auio) {
@@ -29,4 +175,22 @@ void RoleManager::OnCloseSound(bool obj) {
         if (!source) continue;  // its object is gone
         source->SetVolume(obj ? 0.f : 0.5f);
     }
+}
+
+void RoleManager::ResetForTests() {
+    _objsPoint.reset();
+    _PlayerObject.reset();
+    monster_List.clear();
+    Role_list.clear();
+    sources_list.clear();
+    MonsterNum = 0;
+    playerIsSet = false;
+    round = 1;
+    NoticPercent = AtkPercent = 0;
+    isClose = false;
+    TrueWuJing = false;
+    followMusic = followMusicYyue = true;
+    allIsPlayer = false;
+    selfCount = 1;
+    rivalsMade = 0;
 }

@@ -1,4 +1,5 @@
 // The sound registry and switch, and MyTools' geometry and picture sizing.
+#include "engine/render/Sprite.h"
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetStore.h"
@@ -114,7 +115,8 @@ TEST(MyToolsTest, ImageSizeKeepsTheSpriteProportions) {
     MyTools::SetImageSize(img, 2);  // no sprite: left alone
     EXPECT_EQ(img->rectTransform().sizeDelta(), (eng::Vec2{100, 100}));
     auto sprite = std::make_shared<eng::Sprite>();
-    sprite->rect = {0, 0, 40, 20};  // a 40 x 20 picture
+    sprite->rect = {0, 0, 40, 20};
+    sprite->size = {40.f / eng::Sprite::kPixelsPerUnit, 20.f / eng::Sprite::kPixelsPerUnit};
     img->SetSprite(sprite);
     MyTools::SetImageSize(img, 2);
     EXPECT_EQ(img->rectTransform().sizeDelta(), (eng::Vec2{80, 40}));

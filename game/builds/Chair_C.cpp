@@ -1,0 +1,126 @@
+#include "game/builds/Chair_C.h"
+
+#include "engine/render/Sprite.h"
+
+#include <limits>
+#include <string>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Time.h"
+#include "game/config/ConfigData.h"
+#include "game/config/ConfigTools.h"
+#include "game/core/MessageManager.h"
+#include "game/core/ResManager.h"
+#include "game/core/UiManager.h"
+#include "game/roles/NPCOperation.h"
+#include "game/roles/RoleManager.h"
+#include "game/world/DataCenter.h"
+#include "game/world/WorldLayers.h"
+
+namespace {
+template <class T>
+T* EnsureOn(eng::Transform* t) {
+    if (!t) return nullptr;
+    T* c = t->gameObject().GetComponent<T>();
+    return c ? c : t->gameObject().AddComponent<T>();
+}
+}  // namespace
+
+void Chair_C::Awake() {
+    eng::Transform* burst = transform().GetChild(0);
+    _AddMoney = EnsureOn<parts::ParticleSystem>(burst);
+    _PartNum = EnsureOn<parts::ParticleSystem>(burst ? burst->GetChild(0) : nullptr);
+    gameObject().SetName("Chair");
+}
+
+void Chair_C::Start() {
+    eng::Collider2D* found[16] = {};
+    const eng::Vec2 here = transform().position();
+    const int n = eng::Physics2D::OverlapCircle(here, 0.7f, 1u << WorldLayers::Get("Way"), found);
+    // The nearest of the way tiles in reach (any of them is a valid goal; the nearest is the one under the bed).
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i < n; ++i) {
+        const eng::Vec2 p = found[i]->transform().position();
+        const float d = (p.x - here.x) * (p.x - here.x) + (p.y - here.y) * (p.y - here.y);
+        if (d < best) {
+            best = d;
+            downWay = found[i]->gameObject().GetInstanceID();
+        }
+    }
+}
+
+void Chair_C::Set_ChairData(ChairData* row) {
+    _chairData = row;
+    if (row) PdMoney = row->PdMoney();
+}
+
+void Chair_C::InitRole() {
+    Set_ChairData(ConfigTools::Ins().GetChairData(0));
+    if (eng::Transform* pic = transform().GetChild(1)) img_self = pic->gameObject().GetComponent<eng::SpriteRenderer>();
+    leven = 0;
+    isSelf = true;
+    isDie = false;
+}
+
+void Chair_C::InitNpc(NPCOperation* npc) {
+    npcControl = npc;
+    Set_ChairData(ConfigTools::Ins().GetChairData(0));
+    if (eng::Transform* pic = transform().GetChild(1)) img_self = pic->gameObject().GetComponent<eng::SpriteRenderer>();
+    leven = 0;
+    isDie = false;
+    isSelf = false;
+}
+
+void Chair_C::Update() {
+    if (isDie) return;
+    timer += eng::Time::DeltaTime();
+    if (timer < waitAdd) return;
+    timer -= waitAdd;
+    if (isSelf)
+        AddMoney();
+    else
+        NpcMoneyAdd();
+}
+
+void Chair_C::AddMoney() {
+    if (auto* p = _AddMoney.get()) p->Play();
+    DataCenter::Ins().AddMoney(PdMoney);
+}
+
+void Chair_C::NpcMoneyAdd() {
+    if (!npcControl) return;
+    npcControl->Money += PdMoney + 16;
+    npcControl->Power += PdMoney + 8;
+}
+
+void Chair_C::UpLeven() {
+    ChairData* next = ConfigTools::Ins().GetChairData(leven + 1);
+    if (!next) return;  // past the table: the row lookup already logged it
+    leven += 1;
+    Set_ChairData(next);
+    if (auto* r = img_self.get()) r->SetSprite(ResManager::FullPath(next->path, ResFile::Img));
+    if (auto* p = _PartNum.get()) {
+        p->Stop();
+        // The number burst shows the new payment.
+        if (auto tex = eng::LoadTexture(ResManager::FullPath(std::to_string(PdMoney), ResFile::Texture2DS)))
+            p->sprite = eng::Sprite::FromTexture(tex);
+    }
+}
+
+void Chair_C::NpcLeven(NPCOperation* npc) {
+    if (leven == 9 || !npc || !_chairData) return;
+    if (npc->Money >= _chairData->money) {
+        npc->Money -= _chairData->money;
+        UpLeven();
+    }
+}
+
+void Chair_C::OnPointerDown(const eng::PointerEvent&) {
+    MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
+    if (!RoleManager::Ins().PlayerIsSet()) return;
+    if (gameObject().layer() == 0 || leven + 1 > 9) return;
+    // The build menu adds the bed's upgrade entries (GoodsType.Chair, UpLeven) when it is in.
+    UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Door_D: a room's door. Open (a trigger area) when the match begins; it closes once, when the
+// first character leaves its area (normal mode) or when the player lies down (endless mode),
+// sliding shut and turning solid. The character that closed it is its master; the player's door
+// moves to the "Touch" layer and answers repairs, props and taps. Monsters hit it until its
+// health runs out. In normal mode it also turns away the player from a room another took.
+#include <array>
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Hooks.h"
+#include "engine/tween/Tween.h"
+#include "game/core/LocalMsg.h"
+#include "game/core/EngineParts.h"
+#include "game/roles/MatchParts.h"
+
+class DoorData;
+class NPCOperation;
+namespace eng {
+class BoxCollider2D;
+}
+namespace Role {
+class RoleBlood;
+}
+
+class Door_D : public eng::Component, public eng::PointerDownHandler {
+public:
+    DoorData* GetDoorData() const { return _doorData; }
+    int Leven() const { return leven; }
+    Role::RoleBlood* Blood() const { return _blood.get(); }
+    bool IsDie() const { return isDie; }
+    bool MoveDerY() const { return moveDerY; }
+    eng::Transform* MasterTrs() const { return masterTrs ? &masterTrs->transform() : nullptr; }
+    bool IsClose() const { return isClose; }
+    int CityID() const { return _cityID; }
+
+    bool CheckWhichDoor() const;
+    void SetPos(eng::Transform* master);
+    void OnPlayerSit(int sit);
+    void UpLeven();
+    void NpcLeven(NPCOperation* npcOperation);
+    bool OnHurt(int atk);
+    void OnDie();
+    void OnFixBlood();
+    void OnFixDoor(MsgNone);
+    void OnUseShield(MsgNone);
+    void OnAddDoorBloodMax(int obj);
+    void OnDoorIsFiring(int obj);
+    void OnPointerDown(const eng::PointerEvent& e) override;
+
+private:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnTriggerEnter2D(const eng::Contact2D& c) override;
+    void OnTriggerExit2D(const eng::Contact2D& c) override;
+    eng::Routine waitLittle();
+    eng::Routine SetDoor();
+    eng::Routine FireAll();
+    void MakeSolid();
+
+    eng::Ref<eng::BoxCollider2D> _boxCollider2D;
+    DoorData* _doorData = nullptr;
+    int leven = 0;
+    eng::Ref<Role::RoleBlood> _blood;
+    bool isDie = false;
+    eng::Ref<eng::SpriteRenderer> img_self;
+    eng::Ref<eng::GameObject> img_Tro;
+    eng::Ref<parts::ParticleSystem> _particleSystem;
+    eng::Ref<eng::GameObject> _parFire;
+    int _cityID = 0;
+    eng::Ref<eng::GameObject> img_wean;
+    eng::Ref<parts::CanvasGroup> wean_Group;
+    float times = 0;
+    float waitTimes = 0.7f;
+    bool retrunFirst = false;
+    bool moveDerY = true;
+    bool isClose = false;
+    eng::Vec2 pos;
+    eng::Ref<eng::GameObject> masterTrs;
+    eng::Sequence se;
+    eng::Ref<eng::GameObject> touch;
+    bool fixListening = false;
+};

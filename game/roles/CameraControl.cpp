@@ -1,0 +1,64 @@
+#include "game/roles/CameraControl.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "game/roles/RoleManager.h"
+#include "game/world/DataCenter.h"
+
+void CameraControl::Load(const nlohmann::json& data, const eng::TemplateContext& ctx) {
+    xMax = data.value("xMax", xMax);
+    xMin = data.value("xMin", xMin);
+    yMax = data.value("yMax", yMax);
+    yMin = data.value("yMin", yMin);
+    xMaxWuJing = data.value("xMaxWuJing", xMaxWuJing);
+    xMinWuJing = data.value("xMinWuJing", xMinWuJing);
+    yMaxWuJing = data.value("yMaxWuJing", yMaxWuJing);
+    yMinWuJing = data.value("yMinWuJing", yMinWuJing);
+    if (eng::GameObject* cam = ctx.ResolveField(data, "m_cam")) m_cam = cam;
+}
+
+eng::Vec2 CameraControl::GetWorldPos(eng::Vec2 p) const {
+    eng::GameObject* cam = m_cam.get();
+    eng::Camera* c = cam ? cam->GetComponent<eng::Camera>() : nullptr;
+    return c ? c->ScreenToWorldPoint(p) : p;
+}
+
+void CameraControl::Update() {
+    eng::GameObject* cam = m_cam.get();
+    if (DataCenter::Ins().canFollow) {
+        if (cam) {
+            transform().SetPosition(cam->transform().position());
+            m_oneFingerDragStartPos = cam->transform().position();
+        }
+        return;
+    }
+    // One-finger touches reach BeginDrag / HandleFingerDragMove from the input module.
+}
+
+void CameraControl::BeginDrag(eng::Vec2 p) { m_oneFingerDragStartPos = GetWorldPos(p); }
+
+void CameraControl::HandleFingerDragMove(eng::Vec2 p) {
+    const eng::Vec2 w = GetWorldPos(p);
+    eng::GameObject* cam = m_cam.get();
+    if (!cam || DataCenter::Ins().canFollow) return;
+    const eng::Vec2 c = cam->transform().position();
+    float x = m_oneFingerDragStartPos.x - w.x + c.x;
+    float y = m_oneFingerDragStartPos.y - w.y + c.y;
+    auto clamp = [](float v, float lo, float hi) {
+        if (v > hi) v = hi;
+        if (v < lo) v = lo;
+        return v;
+    };
+    if (RoleManager::Ins().TrueWuJing) {
+        x = clamp(x, xMinWuJing, xMaxWuJing);
+        y = clamp(y, yMinWuJing, yMaxWuJing);
+    } else {
+        x = clamp(x, static_cast<float>(xMin), static_cast<float>(xMax));
+        y = clamp(y, static_cast<float>(yMin), static_cast<float>(yMax));
+    }
+    cam->transform().SetPosition({x, y});
+    transform().SetPosition({x, y});
+}

@@ -1,0 +1,85 @@
+#include "game/roles/JoyStickControl.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/MessageManager.h"
+#include "game/roles/MatchParts.h"
+
+namespace {
+float Length(eng::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+}  // namespace
+
+void JoyStickControl::Load(const nlohmann::json& data, const eng::TemplateContext&) {
+    baseWidth = data.value("baseWidth", baseWidth);
+}
+
+void JoyStickControl::Awake() {
+    MessageManager::Ins().AddMessageListen(LocalMsg::PlayerSit, this, &JoyStickControl::OnSetSitBool);
+    Joy = transform().GetChild(0);
+    thumb = Joy ? Joy->GetChild(0) : nullptr;
+    radius = baseWidth / 2;
+    if (Joy) oldPos = Joy->localPosition();
+}
+
+void JoyStickControl::OnDestroy() {
+    MessageManager::Ins().RemoveMessageListen(LocalMsg::PlayerSit, this, &JoyStickControl::OnSetSitBool);
+}
+
+eng::Vec2 JoyStickControl::Limit(eng::Vec2 v, float r) {
+    const float len = Length(v);
+    if (len > r) {
+        if (len <= 1e-5f) return {};
+        return v * (r / len);
+    }
+    return v;
+}
+
+void JoyStickControl::PointerDownAt(eng::Vec2 local) {
+    if (!Joy || !thumb) return;
+    Joy->SetLocalPosition(local);
+    thumb->SetLocalPosition(Limit(local - Joy->localPosition(), radius));
+}
+
+void JoyStickControl::DragAt(eng::Vec2 local) {
+    if (!Joy || !thumb) return;
+    thumb->SetLocalPosition(Limit(local - Joy->localPosition(), radius));
+}
+
+void JoyStickControl::PointerUp() {
+    if (thumb) thumb->SetLocalPosition({});
+    if (Joy) Joy->SetLocalPosition(oldPos);
+}
+
+eng::Vec2 JoyStickControl::ToArea(const eng::PointerEvent& e) const {
+    eng::Vec2 canvas = e.position;
+    if (eng::UICamera* ui = eng::UICamera::Main()) canvas = ui->ScreenToCanvas(e.position);
+    return transform().InverseTransformPoint(canvas);
+}
+
+void JoyStickControl::OnPointerDown(const eng::PointerEvent& e) { PointerDownAt(ToArea(e)); }
+void JoyStickControl::OnDrag(const eng::PointerEvent& e) { DragAt(ToArea(e)); }
+void JoyStickControl::OnPointerUp(const eng::PointerEvent&) { PointerUp(); }
+
+eng::Vec2 JoyStickControl::GetMovePos() const {
+    if (thumb) {
+        const eng::Vec2 p = thumb->localPosition();
+        const float len = Length(p);
+        if (len > 1e-5f) return p * (1.f / len);
+    }
+    // Desktop: arrows and WASD, with the same one speed.
+    using parts::Key;
+    using parts::Keys;
+    eng::Vec2 k;
+    if (Keys::GetKey(Key::Left) || Keys::GetKey(Key::A)) k.x -= 1;
+    if (Keys::GetKey(Key::Right) || Keys::GetKey(Key::D)) k.x += 1;
+    if (Keys::GetKey(Key::Down) || Keys::GetKey(Key::S)) k.y -= 1;
+    if (Keys::GetKey(Key::Up) || Keys::GetKey(Key::W)) k.y += 1;
+    const float len = Length(k);
+    return len > 1e-5f ? k * (1.f / len) : eng::Vec2{};
+}
+
+void JoyStickControl::OnSetSitBool(int) { gameObject().SetActive(false); }

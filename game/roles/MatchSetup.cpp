@@ -1,0 +1,21 @@
+#include "game/roles/MatchSetup.h"
+
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/Layers.h"
+#include "game/world/WorldLayers.h"
+
+namespace Role {
+
+void SetupMatchLayers() {
+    const int way = WorldLayers::Get("Way");
+    const int role = WorldLayers::Get("Role");
+    const int monster = WorldLayers::Get("Monster");
+    WorldLayers::Get("Floor");
+    WorldLayers::Get("Touch");
+    WorldLayers::Get("Plane");
+    for (int i = 0; i < eng::Layers::kCount; ++i) eng::Physics2D::IgnoreLayerCollision(way, i);
+    eng::Physics2D::IgnoreLayerCollision(monster, monster);
+    eng::Physics2D::IgnoreLayerCollision(monster, role);
+}
+
+}  // namespace Role

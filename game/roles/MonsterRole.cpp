@@ -1,0 +1,311 @@
+#include "game/roles/MonsterRole.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "game/builds/Chair_C.h"
+#include "game/builds/Door_D.h"
+#include "game/config/ConfigData.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MyTools.h"
+#include "game/core/ResManager.h"
+#include "game/roles/NPCOperation.h"
+#include "game/roles/RoleBlood.h"
+#include "game/roles/RoleManager.h"
+#include "game/roles/SelfRole.h"
+#include "game/world/DataCenter.h"
+#include "game/world/WorldLayers.h"
+
+namespace Role {
+
+namespace {
+float SqrDist(eng::Vec2 a, eng::Vec2 b) {
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+}  // namespace
+
+void MonsterRole::Awake() {
+    RoleObject::Awake();
+    _anim = animator;
+    parts::AudioSource* audio = GetComponent<parts::AudioSource>();
+    if (!audio) audio = gameObject().AddComponent<parts::AudioSource>();
+    _audio = audio;
+    if (eng::Transform* c2 = transform().GetChild(2)) _objIce = &c2->gameObject();
+    if (parts::Animator* a = _anim.get()) {
+        a->AddBehaviour(std::make_shared<Monster>(), "Atk");
+        a->SetEnabled(false);
+    }
+    RoleManager::Ins().AddMusic(audio);
+}
+
+void MonsterRole::Init(MonsterData* data, float atk, bool ismove) {
+    _data = data;
+    selfHash = gameObject().GetInstanceID();  // known from creation, so an early death is still counted off
+    if (data) monsterSpeet = static_cast<float>(data->MoveSpeed);
+    atkPercent = atk;
+    transform().SetPosition(DataCenter::Ins().GetMonsterBirth());
+    _blood = ResManager::Ins().CreatBloodObject(data ? data->blood : 1.f, this, nullptr);
+    if (ismove) _state = MonsterState::Find;
+}
+
+void MonsterRole::Start() {
+    selfHash = gameObject().GetInstanceID();
+    MessageManager& bus = MessageManager::Ins();
+    bus.AddMessageListen(LocalMsg::DoorDie, this, &MonsterRole::DelectDoor);
+    bus.AddMessageListen(LocalMsg::UnderSpeedMonster, this, &MonsterRole::OnUnderSpeed);
+    bus.AddMessageListen(LocalMsg::GameOver, this, &MonsterRole::OnGameOver);
+    bus.AddMessageListen(LocalMsg::NPCDie, this, &MonsterRole::OnNpcDie);
+    listening = true;
+    target.reset();
+    if (parts::AudioSource* a = _audio.get()) a->SetClip(DataCenter::Ins().audioDic.count("CreatMonster") ? DataCenter::Ins().FindAudio("CreatMonster") : nullptr);
+    IsDie = false;
+    if (eng::GameObject* ice = _objIce.get()) ice->SetActive(false);
+}
+
+void MonsterRole::OnDestroy() {
+    if (!listening) return;
+    MessageManager& bus = MessageManager::Ins();
+    bus.RemoveMessageListen(LocalMsg::DoorDie, this, &MonsterRole::DelectDoor);
+    bus.RemoveMessageListen(LocalMsg::UnderSpeedMonster, this, &MonsterRole::OnUnderSpeed);
+    bus.RemoveMessageListen(LocalMsg::GameOver, this, &MonsterRole::OnGameOver);
+    bus.RemoveMessageListen(LocalMsg::NPCDie, this, &MonsterRole::OnNpcDie);
+}
+
+void MonsterRole::Update() {
+    RoleObject::Update();
+    if (!IsDie && !dead) {
+        const float dt = eng::Time::DeltaTime();
+        switch (_state) {
+            case MonsterState::None: IsDie = true; break;
+            case MonsterState::Find:
+                if (!target) FindToTarget();
+                break;
+            case MonsterState::AttackDoor:
+                AtkTimer += dt;
+                if (AtkTimer >= waitAtk) {
+                    AtkTimer -= waitAtk;
+                    AttTheDoor();
+                }
+                break;
+            case MonsterState::AttackBuild:
+                AtkTimer += dt;
+                if (AtkTimer >= waitAtk) {
+                    AtkTimer -= waitAtk;
+                    AttTheBuild();
+                }
+                break;
+            case MonsterState::Move:
+                if (!target)
+                    _state = MonsterState::Find;
+                else
+                    MoveToTarget();
+                break;
+            case MonsterState::NoMove: isMove = false; break;
+        }
+    }
+    if (parts::Keys::GetKeyDown(parts::Key::A)) {
+        if (auto* r = _spriteRander.get()) r->flipX = false;
+        if (auto* a = _anim.get()) a->SetBool("Atk1", true);
+    }
+}
+
+void MonsterRole::FindToTarget() {
+    if (auto* a = _anim.get()) {
+        a->SetEnabled(true);
+        a->SetBool("Atk1", false);
+    }
+    targetIsRole = RoleManager::Ins().GetRandomRole(target);
+    if (!target) {
+        _state = MonsterState::Find;
+        return;
+    }
+    _playerRole.reset();
+    _npcControl = nullptr;
+    _npcLife.reset();
+    if (targetIsRole) {
+        _playerRole = target->GetComponent<SelfRole>();
+    } else {
+        for (auto& c : target->components())
+            if (auto* npc = dynamic_cast<NPCOperation*>(c.get())) {
+                _npcControl = npc;
+                _npcLife = c.get();
+                break;
+            }
+    }
+    GetMobilePath();
+    if (target && !mplist.empty()) {
+        isMove = true;
+        _state = MonsterState::Move;
+    }
+}
+
+void MonsterRole::GetMobilePath() {
+    if (!target) {
+        eng::Log::Error("目标消失");
+        return;
+    }
+    Chair_C* bed = nullptr;
+    if (SelfRole* p = _playerRole.get()) bed = p->setChair.get();
+    else if (_npcControl && _npcLife) bed = _npcControl->RivalChair();
+    if (!bed) {
+        // A victim that has no bed yet has no goal: forget it and draw again next frame.
+        target.reset();
+        return;
+    }
+    // The start tile: the way tile nearest the monster within 0.8.
+    eng::Collider2D* found[16] = {};
+    const eng::Vec2 here = transform().position();
+    const int n = eng::Physics2D::OverlapCircle(here, 0.8f, 1u << WorldLayers::Get("Way"), found);
+    eng::Collider2D* start = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i < n; ++i) {
+        const float d = SqrDist(found[i]->transform().position(), here);
+        if (d < best) {
+            best = d;
+            start = found[i];
+        }
+    }
+    const int startId = start ? start->gameObject().GetInstanceID() : 0;
+    mplist = MapManager::Ins().CreatAtPath(startId, bed->downWay);
+    if (mplist.empty()) {
+        RoleManager::Ins().CreatMonster(true);
+        if (RoleBlood* b = _blood.get()) b->OnDie();
+        else OnDie();
+        return;
+    }
+    targetM = mplist.top().pos;
+    mplist.pop();
+}
+
+void MonsterRole::MoveToTarget() {
+    eng::GameObject* way = targetM.get();
+    if (!way) {
+        eng::Log::Error("移动到的目标丢失咯");
+        return;
+    }
+    const eng::Vec2 goal = way->transform().position();
+    const eng::Vec2 here = transform().position();
+    if (SqrDist(goal, here) > 0.06f) {
+        const float step = monsterSpeet * eng::Time::DeltaTime();
+        const eng::Vec2 d = goal - here;
+        const float len = std::sqrt(d.x * d.x + d.y * d.y);
+        transform().SetPosition(len <= step ? goal : here + d * (step / len));
+        return;
+    }
+    if (!mplist.empty()) {
+        targetM = mplist.top().pos;
+        mplist.pop();
+        return;
+    }
+    targetM.reset();
+    if (!targetIsRole) {
+        if (_npcControl && _npcLife) _npcControl->OnDie();
+        return;
+    }
+    if (SelfRole* p = _playerRole.get()) p->OnDie();
+    _state = MonsterState::None;
+}
+
+void MonsterRole::OnCollisionEnter2D(const eng::Contact2D& c) {
+    if (c.otherTag == "doorH" || c.otherTag == "doorV") {
+        eng::GameObject* door = c.other.get();
+        if (!door) return;
+        atkTarget = door;
+        _door = door->GetComponent<Door_D>();
+        doorId = door->GetInstanceID();
+        _state = MonsterState::AttackDoor;
+    } else if (c.otherTag == "cassette" || c.otherTag == "battery" || c.otherTag == "other") {
+        atkTarget = c.other;
+        _state = MonsterState::AttackBuild;
+        DataCenter::Ins().isHurt = true;
+    }
+}
+
+void MonsterRole::AttTheDoor() {
+    eng::GameObject* door = atkTarget.get();
+    if (!door) return;
+    isMove = false;
+    PlayAtkAndMusic();
+    Door_D* d = _door.get();
+    if (!d) return;
+    if (SqrDist(door->transform().position(), transform().position()) > 0.4f) return;
+    const float dmg = (atkPercent + 1.f) * static_cast<float>(_data ? _data->attack : 0);
+    if (d->OnHurt(static_cast<int>(dmg))) {
+        MessageManager::Ins().BroadCast(LocalMsg::DoorDie, doorId);
+        _state = MonsterState::Move;
+        AtkTimer = 0;
+    }
+}
+
+void MonsterRole::AttTheBuild() {
+    if (eng::GameObject* b = atkTarget.get()) {
+        isMove = false;
+        PlayAtkAndMusic();
+        // Turrets, generators and random buildings take their blow here once they are in:
+        // each exposes OnDismantle through its own component.
+        (void)b;
+    }
+    _state = MonsterState::Move;
+}
+
+void MonsterRole::PlayAtkAndMusic() {
+    if (auto* r = _spriteRander.get()) r->flipX = false;
+    if (auto* a = _anim.get()) a->SetBool("Atk1", true);
+    if (parts::AudioSource* a = _audio.get()) {
+        DataCenter& dc = DataCenter::Ins();
+        a->SetClip(dc.audioDic.count("Matk") ? dc.FindAudio("Matk") : nullptr);
+        a->SetLoop(false);
+        a->SetVolume(0.8f);
+        if (RoleManager::Ins().followMusic) a->Play();
+    }
+}
+
+void MonsterRole::DelectDoor(int hash) {
+    if (hash == doorId) _state = MonsterState::Move;
+}
+
+void MonsterRole::OnUnderSpeed(float obj) {
+    speedcut = monsterSpeet;
+    monsterSpeet = monsterSpeet * obj;
+    if (eng::GameObject* ice = _objIce.get()) ice->SetActive(true);
+    StartRoutine(ResetSpeed());
+}
+
+eng::Routine MonsterRole::ResetSpeed() {
+    const float restore = speedcut;
+    co_await eng::Wait{cutSpeed};
+    monsterSpeet = restore;
+    if (eng::GameObject* ice = _objIce.get()) ice->SetActive(false);
+}
+
+void MonsterRole::OnGameOver(bool) {
+    if (RoleBlood* b = _blood.get()) b->OnDie();
+    else OnDie();
+}
+
+void MonsterRole::OnNpcDie(int obj) {
+    if (target && target->GetInstanceID() != obj) return;
+    target.reset();
+    _state = MonsterState::Find;
+}
+
+void MonsterRole::OnHurt(int atk) {
+    if (RoleBlood* b = _blood.get()) b->OnHurt(atk);
+}
+
+void MonsterRole::OnDie() {
+    if (dead) return;
+    dead = true;
+    RoleManager::Ins().RemoveMusic(_audio.get());
+    MessageManager::Ins().BroadCast(LocalMsg::MonsterDie, selfHash);
+    RoleManager::Ins().OnCutMonsterNum(selfHash);
+    eng::Destroy(&gameObject());
+}
+
+}  // namespace Role

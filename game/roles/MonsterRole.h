@@ -1,0 +1,92 @@
+#pragma once
+// MonsterRole: a monster. It draws a victim (the player weighs at least twice), asks the map
+// grid for a path from the way tile under it to the way tile under the victim's bed, walks it,
+// hits the doors it runs into every 0.8 s and wrecks buildings with one blow. Reaching the end
+// of its path kills the victim. Turrets and door fire wear its health bar down.
+#include <memory>
+#include <stack>
+#include <string>
+
+#include "engine/scene/Math.h"
+#include "game/core/EngineParts.h"
+#include "game/roles/MatchParts.h"
+#include "game/roles/RoleObject.h"
+#include "game/world/MapManager.h"
+
+class MonsterData;
+class Door_D;
+class NPCOperation;
+
+enum class MonsterState : int32_t { None = 0, Find = 1, AttackDoor = 2, AttackBuild = 3, Move = 4, NoMove = 5 };
+
+namespace Role {
+class RoleBlood;
+class SelfRole;
+
+class MonsterRole : public RoleObject {
+public:
+    void Init(MonsterData* data, float atkPercent, bool ismove);
+    void OnHurt(int atk);
+    void OnDie() override;
+    int SelfHash() const { return selfHash; }
+    RoleBlood* Blood() const { return _blood.get(); }
+    eng::GameObject* Target() const { return target.get(); }
+    float Speed() const { return monsterSpeet; }
+    size_t PathLeft() const { return mplist.size(); }
+
+    bool IsDie = false;
+    MonsterState _state = MonsterState::None;
+
+    // Bus listeners.
+    void DelectDoor(int hash);
+    void OnUnderSpeed(float obj);
+    void OnGameOver(bool obj);
+    void OnNpcDie(int obj);
+
+private:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnCollisionEnter2D(const eng::Contact2D& c) override;
+    void FindToTarget();
+    void GetMobilePath();
+    void MoveToTarget();
+    void AttTheDoor();
+    void AttTheBuild();
+    void PlayAtkAndMusic();
+    eng::Routine ResetSpeed();
+
+    eng::Ref<eng::GameObject> targetM;
+    std::stack<MapPoint> mplist;
+    MonsterData* _data = nullptr;
+    eng::Ref<eng::GameObject> target;
+    eng::Ref<parts::Animator> _anim;
+    int selfHash = -1;
+    float atkPercent = 0;
+    eng::Ref<RoleBlood> _blood;
+    eng::Ref<Door_D> _door;
+    bool targetIsRole = false;
+    eng::Ref<parts::AudioSource> _audio;
+    eng::Ref<eng::GameObject> _objIce;
+    eng::Ref<SelfRole> _playerRole;
+    NPCOperation* _npcControl = nullptr;
+    eng::Ref<eng::Component> _npcLife;  // empty once the rival's component is gone
+    float monsterSpeet = 2;
+    float speedcut = 0;
+    float cutSpeed = 5;
+    float AtkTimer = 0;
+    float waitAtk = 0.8f;
+    eng::Ref<eng::GameObject> atkTarget;
+    int doorId = 0;
+    bool listening = false;
+    bool dead = false;
+};
+
+/// The state behaviour of the attack animation: entering it sets "Atk1" back to false.
+class Monster : public eng::StateBehaviour {
+public:
+    void OnStateEnter(eng::Animator& animator, const std::string&) override { animator.SetBool("Atk1", false); }
+};
+
+}  // namespace Role

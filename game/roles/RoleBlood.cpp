@@ -1,0 +1,108 @@
+#include "game/roles/RoleBlood.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "game/builds/Door_D.h"
+#include "game/core/MyTools.h"
+#include "game/core/ResManager.h"
+#include "game/core/StringCon.h"
+#include "game/roles/MonsterRole.h"
+
+namespace Role {
+
+void RoleBlood::Init(float blood, MonsterRole* follom, Door_D* door) {
+    isInvincible = false;
+    maxHealth = blood + extraBlood * blood;
+    NowHealth = blood;
+    parts::FillImage* img = nullptr;
+    if (eng::Transform* c0 = transform().GetChild(0)) img = c0->gameObject().GetComponentInChildren<parts::FillImage>(true);
+    img_Blood = img;
+    if (!follom) {
+        targetTrs = door ? &door->gameObject() : nullptr;
+        DoorObj = door;
+    } else {
+        targetTrs = &follom->gameObject();
+        MonsterObj = follom;
+    }
+}
+
+void RoleBlood::SetFill(float f) {
+    if (parts::FillImage* img = img_Blood.get()) img->fillAmount = f;
+}
+
+float RoleBlood::fill() const {
+    parts::FillImage* img = img_Blood.get();
+    return img ? img->fillAmount : 1.f;
+}
+
+bool RoleBlood::OnHurt(int attack) {
+    if (isInvincible) return false;
+    NowHealth -= static_cast<float>(attack);
+    if (NowHealth > 0) {
+        SetFill(NowHealth / maxHealth);
+        return false;
+    }
+    NowHealth = 0;
+    OnDie();
+    return true;
+}
+
+void RoleBlood::OnHurtPercent() { OnHurt(static_cast<int>(maxHealth / 100.f)); }
+
+void RoleBlood::OnDie() {
+    if (MonsterRole* m = MonsterObj.get()) {
+        m->OnDie();
+        if (!gameObject().IsDestroyed()) eng::Destroy(&gameObject());
+        MonsterObj.reset();
+        return;
+    }
+    if (Door_D* d = DoorObj.get(); d && !d->IsDie()) {
+        d->OnDie();
+        gameObject().SetActive(false);
+    }
+}
+
+void RoleBlood::Cut() {
+    NowHealth = maxHealth;
+    SetFill(1);
+}
+
+void RoleBlood::OnAddBlood(float num, bool isLeven) {
+    if (isLeven) maxHealth = (maxHealth + num) + extraBlood * (maxHealth + num);
+    NowHealth = std::min(NowHealth + num, maxHealth);
+    SetFill(NowHealth / maxHealth);
+}
+
+void RoleBlood::ChangeExtraBlood(float ele) {
+    extraBlood = ele;
+    maxHealth = maxHealth + maxHealth * ele;
+}
+
+void RoleBlood::OnFixDoor() {
+    NowHealth = std::min(NowHealth + maxHealth * 0.02f, maxHealth);
+    SetFill(NowHealth / maxHealth);
+}
+
+void RoleBlood::LateUpdate() {
+    eng::GameObject* target = targetTrs.get();
+    if (!target) return;
+    eng::Camera* cam = MyTools::Ins()._cameraMain.get();
+    eng::UICamera* ui = MyTools::Ins()._cameraUI.get();
+    if (!cam || !ui) return;  // no cameras (headless tests): the bar keeps its place
+    transform().SetPosition(ui->WorldToCanvas(*cam, target->transform().position()));
+}
+
+}  // namespace Role
+
+Role::RoleBlood* ResManager::CreatBloodObject(float blood, Role::MonsterRole* monter, Door_D* door) {
+    eng::GameObject* parent = _bloodPoint.get();
+    eng::GameObject* bar = eng::Instantiate(FullPath(StringCon::BloodObj, ResFile::UiPrefab), parent ? &parent->transform() : nullptr);
+    if (!bar) return nullptr;
+    Role::RoleBlood* blood_ = bar->GetComponent<Role::RoleBlood>();
+    if (!blood_) blood_ = bar->AddComponent<Role::RoleBlood>();
+    blood_->Init(blood, monter, door);
+    return blood_;
+}

@@ -1,0 +1,24 @@
+#include "game/roles/RoleObject.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+
+namespace Role {
+
+void RoleObject::Awake() {
+    eng::Transform* pic = transform().GetChild(0);
+    if (!pic) return;
+    _spriteRander = pic->gameObject().GetComponent<eng::SpriteRenderer>();
+    // A picture without an animator (a still test figure) just keeps its sprite.
+    animator = pic->gameObject().GetComponent<parts::Animator>();
+}
+
+void RoleObject::RoleAnimations(int i) {
+    parts::Animator* anim = animator.get();
+    if (!anim) return;
+    for (int n = 1; n <= 10; ++n) anim->SetBool("Role" + std::to_string(n), false);
+    if (i >= 1 && i <= 10) anim->SetBool("Role" + std::to_string(i), true);
+}
+
+}  // namespace Role
