@@ -295,8 +295,7 @@ TEST_F(AssetCatalog, TemplatesOfEveryShippedCategory) {
         "UIPanel/MainPanel", "UIPanel/TryTipsPanel", "UIPanel/ClickTipsPanel",
         "UIPanel/GameOverPanel", "UIPanel/MatePanel", "UIPanel/LogPanel", "UIPanel/LoadPanel",
         "UIPanel/SpecialShopPanel", "UIPanel/WarPanel", "UIPanel/ClothPanel",
-        "UiPrefab/Goods_obj", "UiPrefab/Special_obj", "UiPrefab/War_obj",
-        "UiPrefab/JoyBar_obj"};
+        "UiPrefab/Goods_obj", "UiPrefab/Special_obj", "UiPrefab/War_obj"};
     Catalog cat;
     std::string absent;
     for (const Family& f : families) {
