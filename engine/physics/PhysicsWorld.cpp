@@ -242,14 +242,33 @@ void PhysicsWorld::ObjectDestroyed(Scene&, GameObject& obj) {
 
 // The step ---------------------------------------------------------------------------
 
+namespace {
+// Changes whenever the transform or one of its ancestors changes placement or parent:
+// a stamp over (object, version) pairs up the chain, so a still object costs no matrix work.
+uint64_t PlacementStamp(const Transform& t) {
+    uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (const Transform* p = &t; p; p = p->parent()) {
+        h ^= reinterpret_cast<uintptr_t>(p) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        h ^= p->version() + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    }
+    return h | 1;  // never 0, the "not yet compared" value
+}
+}  // namespace
+
 void PhysicsWorld::SyncIn(float dt) {
     bool refilterAll = matrixVersion_ != CollisionMatrixVersion();
     matrixVersion_ = CollisionMatrixVersion();
     for (auto& up : bodies_) {
         PhysicsBody& pb = *up;
         const Transform& t = pb.object->transform();
-        Vec2 p = t.position();
-        float r = t.rotation();
+        uint64_t stamp = PlacementStamp(t);
+        Vec2 p = pb.syncedPosition;
+        float r = pb.syncedRotation;
+        if (stamp != pb.syncedChain) {
+            pb.syncedChain = stamp;
+            p = t.position();
+            r = t.rotation();
+        }
         if (p != pb.syncedPosition || r != pb.syncedRotation) {
             // Moved through its transform: the body follows (a teleport).
             pb.syncedPosition = p;

@@ -16,8 +16,20 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!IsDestroyed() && owner_) RefreshState(owner_->activeInHierarchy());
+    if (IsDestroyed() || !owner_) return;
+    owner_->scene().MarkStructureChanged();
+    RefreshState(owner_->activeInHierarchy());
 }
+
+void Component::NoteBaseStep(unsigned bit) {
+    if (baseSteps_ & bit) return;
+    baseSteps_ |= bit;
+    if (owner_) owner_->scene().MarkStructureChanged();
+}
+
+void Component::FixedUpdate() { NoteBaseStep(kFixedUpdateStep); }
+void Component::Update() { NoteBaseStep(kUpdateStep); }
+void Component::LateUpdate() { NoteBaseStep(kLateUpdateStep); }
 
 void Component::StartRoutine(Routine r) { scene().StartRoutine(this, std::move(r)); }
 void Component::StopAllRoutines() { scene().StopRoutines(this); }

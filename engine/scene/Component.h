@@ -56,9 +56,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base steps do nothing but note that this class has no such step, so the scene
+    // stops calling it (per-frame work is opt-in: override the step to take part).
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
+    static constexpr unsigned kFixedUpdateStep = 1, kUpdateStep = 2, kLateUpdateStep = 4;
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -82,6 +85,8 @@ private:
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyQueued_ = false;
+    unsigned baseSteps_ = 0;  // steps found to be the base (empty) ones
+    void NoteBaseStep(unsigned bit);
     void DestroyNow();
     /// Brings Awake / OnEnable / OnDisable up to date with the object's activity.
     void RefreshState(bool objectActive);

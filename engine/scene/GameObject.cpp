@@ -36,6 +36,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    scene_.MarkStructureChanged();
     UpdateActivation(*this);
 }
 
@@ -43,6 +44,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, bool awakeNow) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    scene_.MarkStructureChanged();
     scene_.QueueStart(raw);
     if (awakeNow) raw->RefreshState(activeInHierarchy());
 }

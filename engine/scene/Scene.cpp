@@ -33,6 +33,7 @@ Scene* Scene::Active() { return g_active; }
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
+    MarkStructureChanged();
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
     if (parent && !parent->gameObject().IsDestroyed()) {
@@ -83,6 +84,7 @@ void Scene::DestroyImmediate(GameObject* obj) {
 void Scene::DestroyImmediate(Component* c) {
     if (!c || c->IsDestroyed()) return;
     GameObject* owner = c->owner_;
+    MarkStructureChanged();
     c->DestroyNow();
     auto& list = owner->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -95,6 +97,7 @@ void Scene::DestroyImmediate(Component* c) {
 }
 
 void Scene::DestroyTree(GameObject& root) {
+    MarkStructureChanged();
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     for (GameObject* g : tree) g->destroyQueued_ = true;
@@ -187,6 +190,7 @@ void Scene::RunStarts() {
             }
             c->started_ = true;
             ranAny = true;
+            MarkStructureChanged();
             c->Start();
         }
         keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
@@ -195,7 +199,7 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::CollectComponents(std::vector<Component*>& out) {
+void Scene::CollectComponents(std::vector<Component*>& out, unsigned stepBit) {
     out.clear();
     std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
@@ -204,17 +208,26 @@ void Scene::CollectComponents(std::vector<Component*>& out) {
         GameObject& g = t->gameObject();
         if (!g.activeSelf_ || g.IsDestroyed()) continue;
         for (auto& c : g.components_)
-            if (c->enabled_ && c->started_ && !c->IsDestroyed()) out.push_back(c.get());
+            if (c->enabled_ && c->started_ && !c->IsDestroyed() && !(c->baseSteps_ & stepBit)) out.push_back(c.get());
         stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
     }
 }
 
-#define ENG_FOR_EACH_LIVE(call)                                         \
-    for (size_t i = 0; i < frameList_.size(); ++i) {                    \
-        Component* c = frameList_[i];                                   \
-        if (c->IsDestroyed() || !c->enabled_ || !c->owner_->activeInHierarchy()) continue; \
-        c->call();                                                      \
+void Scene::RunStep(FrameList& list, unsigned stepBit, void (Component::*step)()) {
+    if (list.version != structureVersion_) {
+        CollectComponents(list.items, stepBit);
+        list.version = structureVersion_;
     }
+    const unsigned collectedAt = structureVersion_;
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        // Only after a change in this very step can an entry have gone stale.
+        if (structureVersion_ != collectedAt &&
+            (c->IsDestroyed() || !c->enabled_ || !c->owner_->activeInHierarchy()))
+            continue;
+        (c->*step)();
+    }
+}
 
 void Scene::Step(float unscaledDt) {
     if (unscaledDt < 0) unscaledDt = 0;
@@ -233,25 +246,21 @@ void Scene::Step(float unscaledDt) {
         ++steps;
         Time::SetInFixedStep(true);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(*this, fixedDt);
-        CollectComponents(frameList_);
-        ENG_FOR_EACH_LIVE(FixedUpdate)
+        RunStep(fixedList_, Component::kFixedUpdateStep, &Component::FixedUpdate);
         Time::SetInFixedStep(false);
         RunStarts();
     }
     if (steps == maxFixedSteps_) fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDt);
 
     RunStarts();
-    CollectComponents(frameList_);
-    ENG_FOR_EACH_LIVE(Update)
+    RunStep(updateList_, Component::kUpdateStep, &Component::Update);
     RunRoutines();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterUpdate(*this, Time::DeltaTime());
-    CollectComponents(frameList_);
-    ENG_FOR_EACH_LIVE(LateUpdate)
+    RunStep(lateList_, Component::kLateUpdateStep, &Component::LateUpdate);
     FlushDestroyed();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Render(*this);
 
     --iterating_;
-    frameList_.clear();
     FreeDestroyed();
 }
 
@@ -263,7 +272,6 @@ void Scene::FreeDestroyed() {
     componentGraveyard_.clear();
 }
 
-#undef ENG_FOR_EACH_LIVE
 
 void Scene::RenderOnly() {
     ++iterating_;

@@ -85,8 +85,11 @@ public:
         return nullptr;
     }
 
-    // Used by Component and GameObject.
+    // Used by Component, GameObject and Transform.
     void QueueStart(Component* c) { pendingStart_.push_back(c); }
+    /// Something that decides who gets frame steps changed (objects, components, activity,
+    /// order): the cached frame lists are rebuilt before their next use.
+    void MarkStructureChanged() { ++structureVersion_; }
     void StartRoutine(Component* owner, Routine r);
     void StopRoutines(Component* owner);
 
@@ -98,7 +101,14 @@ private:
         Routine routine;
     };
     void RunStarts();
-    void CollectComponents(std::vector<Component*>& out);
+    /// The started, enabled components on active objects, in hierarchy order, that take
+    /// part in one frame step (a component whose step is the base one drops out of it).
+    struct FrameList {
+        std::vector<Component*> items;
+        unsigned version = ~0u;
+    };
+    void CollectComponents(std::vector<Component*>& out, unsigned stepBit);
+    void RunStep(FrameList& list, unsigned stepBit, void (Component::*step)());
     void RunRoutines();
     void FlushDestroyed();
     void DestroyTree(GameObject& obj);
@@ -115,7 +125,8 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<RoutineEntry> routines_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
-    std::vector<Component*> frameList_;
+    FrameList fixedList_, updateList_, lateList_;
+    unsigned structureVersion_ = 0;
     double fixedAccumulator_ = 0;
     int maxFixedSteps_ = 8;
     int iterating_ = 0;

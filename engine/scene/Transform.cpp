@@ -38,6 +38,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    owner_.scene().MarkStructureChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -77,6 +78,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     float worldRot = rotation();
     Vec2 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
+    owner_.scene().MarkStructureChanged();
     Detach();
     parent_ = newParent;
     if (newParent)

@@ -31,15 +31,29 @@ Vec2 Canvas::CanvasToScreen(Vec2 c) const {
     return {screen_.x * 0.5f + c.x * k, screen_.y * 0.5f - c.y * k};
 }
 
+namespace {
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> live;
+    return live;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::Live() { return LiveCanvases(); }
+
 RectTransform& Canvas::rectTransform() {
-    auto* rt = GetComponent<RectTransform>();
-    if (!rt) rt = gameObject().AddComponent<RectTransform>();
-    return *rt;
+    if (rect_ && !rect_->IsDestroyed()) return *rect_;
+    rect_ = GetComponent<RectTransform>();
+    if (!rect_) rect_ = gameObject().AddComponent<RectTransform>();
+    return *rect_;
 }
 
 void Canvas::Awake() {
     rectTransform();
 }
+
+void Canvas::OnEnable() { LiveCanvases().push_back(this); }
+
+void Canvas::OnDisable() { std::erase(LiveCanvases(), this); }
 
 void Canvas::Load(const nlohmann::json& d, const TemplateContext&) {
     ui_json::ReadInt(d, "sortingOrder", sortingOrder);

@@ -6,6 +6,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
+#include <vector>
+
 namespace eng {
 
 class RectTransform;
@@ -27,10 +29,17 @@ public:
 
     RectTransform& rectTransform();
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Load(const nlohmann::json& data, const TemplateContext& ctx) override;
+
+    /// Every enabled canvas on an active object, in no particular order. Kept up to date by
+    /// OnEnable / OnDisable, so the UI never has to search a large scene for its canvases.
+    static const std::vector<Canvas*>& Live();
 
 private:
     Vec2 screen_{720, 1280};
+    RectTransform* rect_ = nullptr;  // owned by the same object; set in Awake
 };
 
 /// How the canvas's units follow the screen, as in common UI toolkits:

@@ -20,14 +20,19 @@ namespace eng {
 
 namespace {
 
-void CollectCanvases(Transform& t, std::vector<Canvas*>& out) {
-    GameObject& g = t.gameObject();
-    if (!g.activeSelf()) return;
-    if (auto* c = g.GetComponent<Canvas>(); c && c->enabled()) {
-        out.push_back(c);
-        return;
-    }
-    for (Transform* child : t.children()) CollectCanvases(*child, out);
+// Sibling indices from the root down: sorts objects into hierarchy order.
+std::vector<int> HierarchyKey(Transform& t) {
+    std::vector<int> key;
+    for (Transform* p = &t; p; p = p->parent()) key.push_back(p->GetSiblingIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+bool UnderAnotherCanvas(const Canvas& c) {
+    for (Transform* p = c.transform().parent(); p; p = p->parent())
+        for (Canvas* other : Canvas::Live())
+            if (&other->transform() == p) return true;
+    return false;
 }
 
 void LayoutNode(GameObject& g, const Rect& parentRect) {
@@ -172,10 +177,18 @@ void UiSystem::FrameBegin(Scene& scene) {
 }
 
 std::vector<Canvas*> UiSystem::Canvases(Scene& scene) const {
+    // Top-level canvases of this scene (a canvas inside another draws as part of it),
+    // in sortingOrder, then hierarchy order.
+    std::vector<std::pair<std::vector<int>, Canvas*>> found;
+    for (Canvas* c : Canvas::Live())
+        if (&c->scene() == &scene && !c->IsDestroyed() && !UnderAnotherCanvas(*c))
+            found.emplace_back(HierarchyKey(c->transform()), c);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+        return a.first < b.first;
+    });
     std::vector<Canvas*> out;
-    for (Transform* root : scene.roots()) CollectCanvases(*root, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (auto& f : found) out.push_back(f.second);
     return out;
 }
 
