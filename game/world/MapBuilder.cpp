@@ -284,7 +284,10 @@ json MapTemplate(const MapPlan& plan) {
                 AddChild(r, std::move(chair));
             } else if (part.type == "door") {
                 const bool vertical = part.tag == "doorV";
-                json door = Obj("Door", local(part.pos));
+                // An open door stands beside its gap: closing slides it 0.58 up (a door in a
+                // vertical wall) or 0.5 right (any other door), which brings it into the gap.
+                const eng::Vec2 open = part.pos - (vertical ? eng::Vec2{0, 0.58f} : eng::Vec2{0.5f, 0});
+                json door = Obj("Door", local(open));
                 door["tag"] = part.tag;
                 AddComp(door, vertical ? Box(0.5f, 1.f, true) : Box(1.f, 0.5f, true));
                 AddComp(door, {{"type", "Door_D"}});

@@ -1,0 +1,136 @@
+// snooze-tool sandbox: a match straight on a map, without the menus.
+//   snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot]
+//                       [--screenshot-at T FILE ...]
+// Windowed by default: walk with the joystick or WASD/arrows into a room and lie down, then
+// watch the waves come. Headless: plays the input script (engine/input/README.md format; its
+// frame 0 is the frame the round clock starts) and prints the match's events, one per line,
+// "<t> <event> [args]" with t the seconds since the round clock started. Without a script the
+// player stands still at the birth tile; --autopilot walks it to the nearest bed.
+// --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ToolCommand.h"
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameModules.h"
+#include "game/core/TimeManager.h"
+#include "game/ui/match/MatchSandbox.h"
+
+namespace tool {
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
+                 "[--screenshot-at T FILE ...]\n");
+    return 2;
+}
+
+struct Shot {
+    double at;
+    std::string file;
+    bool done = false;
+};
+
+int RunSandbox(const Args& args) {
+    eng::AppConfig config;
+    MatchSandbox::Options options;
+    double seconds = -1;
+    std::string scriptFile;
+    bool autopilot = false;
+    std::vector<Shot> shots;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--endless") options.endless = true;
+        else if (a == "--headless") config.headless = true;
+        else if (a == "--seconds" && i + 1 < args.size()) seconds = std::atof(args[++i].c_str());
+        else if (a == "--script" && i + 1 < args.size()) scriptFile = args[++i];
+        else if (a == "--autopilot") autopilot = true;
+        else if (a == "--screenshot-at" && i + 2 < args.size()) {
+            shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
+            i += 2;
+        } else
+            return Usage();
+    }
+    if (config.headless && seconds < 0) seconds = 120;
+    std::sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
+
+    std::optional<eng::InputScript> script;
+    if (!scriptFile.empty()) {
+        std::ifstream in(scriptFile);
+        if (in) {
+            std::stringstream text;
+            text << in.rdbuf();
+            script = eng::InputScript::Parse(text.str());
+        }
+        if (!script) {
+            std::fprintf(stderr, "sandbox: cannot read the script %s\n", scriptFile.c_str());
+            return 1;
+        }
+    }
+
+    eng::RegisterEngineComponents();
+    game::RegisterGameComponents();
+    eng::App app(config);
+    if (!app.Init()) {
+        std::fprintf(stderr, "sandbox: no window, running headless\n");
+        std::vector<std::string> again = args;
+        again.push_back("--headless");
+        return RunSandbox(again);
+    }
+    eng::Renderer* renderer = eng::InstallRenderer(app);
+    eng::InstallUi(app.scene());
+    eng::Input& input = eng::Input::Of(app.scene());
+    if (!config.headless) input.Attach(app);
+
+    MatchSandbox::MatchDriver* driver = MatchSandbox::Create(options, [](double t, const std::string& e) {
+        std::printf("%.2f %s\n", t, e.c_str());
+        std::fflush(stdout);
+    });
+    if (!driver) return 1;
+    if (script) driver->onClockStart = [&input, &script] { input.Play(*script); };
+    if (autopilot) driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
+
+    double overAt = -1;
+    int status = 0;
+    while (app.RunFrame()) {
+        const double t = driver->ClockTime();
+        for (Shot& s : shots)
+            if (!s.done && driver->ClockStarted() && t >= s.at) {
+                s.done = true;
+                if (!renderer->SaveScreenshot(s.file)) {
+                    std::fprintf(stderr, "sandbox: could not save %s\n", s.file.c_str());
+                    status = 1;
+                }
+            }
+        if (driver->Over() && overAt < 0) overAt = t;
+        const bool shotsLeft = std::any_of(shots.begin(), shots.end(), [](const Shot& s) { return !s.done; });
+        // After the game over: a few seconds more on screen (windowed), or to the last screenshot.
+        if (overAt >= 0 && t >= overAt + (config.headless ? 0.5 : 3.0) && !shotsLeft) break;
+        if (!driver->Opened() && driver->Over()) break;  // the map could not be built
+        if (seconds >= 0 && driver->ClockStarted() && t >= seconds) break;
+    }
+    for (const Shot& s : shots)
+        if (!s.done) std::fprintf(stderr, "sandbox: the match ended before the screenshot at %.2f s\n", s.at);
+    TimeManager::Ins().StopTicking();
+    if (!driver->ClockStarted()) return 1;
+    return status;
+}
+
+ToolCommand reg{"sandbox", "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--screenshot-at T FILE ...]",
+                "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
+
+}  // namespace
+}  // namespace tool

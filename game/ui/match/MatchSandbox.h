@@ -1,0 +1,101 @@
+#pragma once
+// MatchSandbox: a match opened straight on a map, without the menus. It builds the parts of the
+// main scene a match needs (world and interface cameras, canvas with the health-bar and joystick
+// anchors, the follow camera), reads the balance tables, then builds the map into
+// DataCenter._grid, sets the match up (InitCommonData / InitEndlessData) and opens the match
+// panel, which creates the player at the birth tile and starts the round clock.
+//
+// Used by `snooze-tool sandbox`, the whole-match tests and the match benchmark. It reports the
+// match's events, one line each, with the seconds since the round clock started:
+//   sit <room-id>, countdown-end, release, wave <round> <monsters>, earthquake,
+//   door-broken <room-id>, monster-died, gameover won|lost
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+class GamePanel;
+namespace Role {
+class SelfRole;
+}
+
+namespace MatchSandbox {
+
+struct Options {
+    bool endless = false;  ///< "Plane2" instead of "Planetxt"
+    int skin = 1;          ///< the player's skin, 1..10
+};
+
+/// An event line: seconds since the round clock started, then the event text.
+using EventSink = std::function<void(double t, const std::string& event)>;
+
+/// The component that opens the match once the tables are read and reports its events.
+/// Lives on the sandbox's root object.
+class MatchDriver : public eng::Component {
+public:
+    Options options;
+    EventSink sink;
+    /// Called on the frame the round clock starts (the sandbox starts its input script there).
+    std::function<void()> onClockStart;
+
+    bool Opened() const { return opened_; }
+    bool ClockStarted() const { return clockStarted_; }
+    bool Over() const { return over_; }
+    bool Won() const { return won_; }
+    int GameOverCount() const { return gameOvers_; }
+    /// Seconds of game time since the round clock started (0 before).
+    double ClockTime() const;
+    GamePanel* Panel() const { return panel_.get(); }
+    Role::SelfRole* Player() const;
+
+    // Bus listeners.
+    void OnPlayerSit(int bed);
+    void OnDoorDie(int door);
+    void OnMonsterDie(int monster);
+    void OnGameOver(bool won);
+
+private:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    bool OpenMatch();
+    void Emit(const std::string& e) const;
+
+    eng::Ref<GamePanel> panel_;
+    std::map<int, int> doorRoom_;  // door identity -> room identity, taken when the match opens
+    double clockStart_ = 0;
+    bool opened_ = false, clockStarted_ = false, over_ = false, won_ = false, listening_ = false;
+    int gameOvers_ = 0;
+    int waitFrames_ = 0;
+};
+
+/// Builds the sandbox in the active scene: the main-scene parts and the driver. The match opens
+/// a few frames later (once the tables are in). Register the engine and game components first.
+MatchDriver* Create(const Options& options, EventSink sink);
+
+/// Test and sandbox autopilot: walks the player along the map's way to the bed of the room
+/// nearest the birth tile (or of room `roomIndex` when > 0) by holding W/A/S/D through
+/// eng::Input, the same keys a desktop player presses.
+class Autopilot : public eng::Component {
+public:
+    int roomIndex = 0;
+    /// Seconds to wait after the clock starts before walking.
+    float delay = 0;
+    bool Arrived() const { return arrived_; }
+
+private:
+    void Update() override;
+    bool Plan();
+    void Release();
+    std::vector<eng::Vec2> way_;
+    size_t next_ = 0;
+    float waited_ = 0;
+    bool planned_ = false, arrived_ = false;
+    int held_ = 0;  // bit mask of W, A, S, D held
+};
+
+}  // namespace MatchSandbox
