@@ -37,7 +37,20 @@ RectTransform& Canvas::rectTransform() {
     return *rt;
 }
 
-void Canvas::Awake() { rectTransform(); }
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+}  // namespace
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+
+void Canvas::Awake() {
+    Registry().push_back(this);
+    rectTransform();
+}
 
 void Canvas::Load(const nlohmann::json& d, const TemplateContext&) { ui_json::ReadInt(d, "sortingOrder", sortingOrder); }
 

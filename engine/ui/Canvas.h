@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // Canvas: the root of a screen-space UI, drawn after the world. Its rectangle covers the
 // screen in canvas units: screen pixels divided by the scale factor (CanvasScaler), origin
 // at the screen's centre, y up. Several canvases draw in sortingOrder (higher on top).
@@ -12,6 +13,12 @@ class RectTransform;
 
 class Canvas : public Component {
 public:
+    ~Canvas() override;
+    /// Every canvas that has woken (Awake) and is not yet freed, of any scene, in no particular
+    /// order: the UiSystem finds its scene's canvases here instead of searching every object of
+    /// the scene each frame. A canvas on an object never active wakes, and joins, when activated.
+    static const std::vector<Canvas*>& All();
+
     int sortingOrder = 0;
 
     /// Canvas units per screen pixel are 1 / scaleFactor (from the CanvasScaler, else 1).

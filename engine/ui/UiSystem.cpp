@@ -20,14 +20,37 @@ namespace eng {
 
 namespace {
 
-void CollectCanvases(Transform& t, std::vector<Canvas*>& out) {
-    GameObject& g = t.gameObject();
-    if (!g.activeSelf()) return;
-    if (auto* c = g.GetComponent<Canvas>(); c && c->enabled()) {
-        out.push_back(c);
-        return;
+// The scene's top canvases in tree order (depth first): an enabled canvas on an object whose
+// whole chain is active, with no enabled canvas above it. Found from the live canvases rather
+// than by searching every object of the scene (a map holds thousands).
+void CollectCanvases(Scene& scene, std::vector<Canvas*>& out) {
+    std::vector<std::pair<std::vector<int>, Canvas*>> found;
+    const auto& roots = scene.roots();
+    for (Canvas* c : Canvas::All()) {
+        if (c->IsDestroyed() || !c->enabled()) continue;
+        GameObject& g = c->gameObject();
+        if (&g.scene() != &scene) continue;
+        std::vector<int> path;
+        bool top = true;
+        for (Transform* t = &g.transform(); t && top; t = t->parent()) {
+            GameObject& o = t->gameObject();
+            if (!o.activeSelf()) top = false;
+            else if (t != &g.transform())
+                if (auto* up = o.GetComponent<Canvas>(); up && up->enabled()) top = false;
+            if (t->parent()) {
+                path.push_back(t->GetSiblingIndex());
+            } else {
+                auto it = std::find(roots.begin(), roots.end(), t);
+                if (it == roots.end()) top = false;
+                path.push_back(static_cast<int>(it - roots.begin()));
+            }
+        }
+        if (!top) continue;
+        std::reverse(path.begin(), path.end());
+        found.emplace_back(std::move(path), c);
     }
-    for (Transform* child : t.children()) CollectCanvases(*child, out);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& f : found) out.push_back(f.second);
 }
 
 void LayoutNode(GameObject& g, const Rect& parentRect) {
@@ -168,7 +191,7 @@ void UiSystem::FrameBegin(Scene& scene) {
 
 std::vector<Canvas*> UiSystem::Canvases(Scene& scene) const {
     std::vector<Canvas*> out;
-    for (Transform* root : scene.roots()) CollectCanvases(*root, out);
+    CollectCanvases(scene, out);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
