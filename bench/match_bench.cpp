@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ struct Match {
 };
 
 Match& Open(Match& m, bool endless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);  // headless, unless told otherwise
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     eng::Log::SetConsole(false);
     eng::Time::Reset();
     eng::Random::Seed(7);

@@ -251,7 +251,7 @@ uint64_t PlacementStamp(const Transform& t) {
         h ^= reinterpret_cast<uintptr_t>(p) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
         h ^= p->version() + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     }
-    return h | 1;  // never 0, the "not yet compared" value
+    return h != 0 ? h : 1;  // never 0, the "not yet compared" value
 }
 }  // namespace
 

@@ -132,6 +132,12 @@ TEST_F(Queries, MovingATransformTeleportsItsBodyBeforeTheNextStep) {
     EXPECT_NE(Physics2D::OverlapPoint({11, 10}), nullptr);
     EXPECT_NEAR(rb->position().x, -7.f, 1e-4f);
     EXPECT_NEAR(runner->transform().position().x, -7.f, 1e-4f);
+    // Every single move counts, even one right after another (a move is one version step).
+    for (float x : {2.f, 3.f, 4.f, 5.f}) {
+        runner->transform().SetPosition({x, 3});
+        w.Step();
+        EXPECT_NEAR(rb->position().x, x, 1e-4f);
+    }
 }
 
 TEST_F(Queries, DynamicBodiesMoveTheirTransformsBack) {
