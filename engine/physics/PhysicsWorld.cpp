@@ -44,6 +44,9 @@ PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) {
     world_.SetContactListener(this);
     world_.SetContactFilter(this);
     world_.SetAllowSleeping(false);  // a sleeping body would miss sensors created later
+    // Characters move a few tiles a second: under a tenth of a tile per 0.02 s step, so they
+    // cannot tunnel through a one-tile wall, and the time-of-impact pass is not worth its cost.
+    world_.SetContinuousPhysics(false);
     matrixVersion_ = CollisionMatrixVersion();
 }
 
@@ -242,18 +245,6 @@ void PhysicsWorld::ObjectDestroyed(Scene&, GameObject& obj) {
 
 // The step ---------------------------------------------------------------------------
 
-namespace {
-// Changes whenever the transform or one of its ancestors changes placement or parent:
-// a stamp over (object, version) pairs up the chain, so a still object costs no matrix work.
-uint64_t PlacementStamp(const Transform& t) {
-    uint64_t h = 0x9e3779b97f4a7c15ULL;
-    for (const Transform* p = &t; p; p = p->parent()) {
-        h ^= reinterpret_cast<uintptr_t>(p) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        h ^= p->version() + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    }
-    return h != 0 ? h : 1;  // never 0, the "not yet compared" value
-}
-}  // namespace
 
 void PhysicsWorld::SyncIn(float dt) {
     bool refilterAll = matrixVersion_ != CollisionMatrixVersion();
@@ -261,11 +252,12 @@ void PhysicsWorld::SyncIn(float dt) {
     for (auto& up : bodies_) {
         PhysicsBody& pb = *up;
         const Transform& t = pb.object->transform();
-        uint64_t stamp = PlacementStamp(t);
+        // Only a transform whose world placement may have changed is read again.
         Vec2 p = pb.syncedPosition;
         float r = pb.syncedRotation;
-        if (stamp != pb.syncedChain) {
-            pb.syncedChain = stamp;
+        if (!pb.compared || t.placementVersion() != pb.syncedPlacement) {
+            pb.compared = true;
+            pb.syncedPlacement = t.placementVersion();
             p = t.position();
             r = t.rotation();
         }

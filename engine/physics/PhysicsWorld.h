@@ -37,7 +37,8 @@ struct PhysicsBody {
     Rigidbody2D* rigidbody = nullptr;  ///< nullptr: a static body for colliders alone
     std::vector<Collider2D*> colliders;
     Vec2 syncedPosition;   ///< the transform's world placement at the last sync
-    uint64_t syncedChain = 0;  ///< PlacementStamp of the transform when it was last compared
+    unsigned syncedPlacement = 0;  ///< the transform's placementVersion when last compared
+    bool compared = false;
     float syncedRotation = 0;
     b2Vec2 bodyPosition;   ///< the body's placement at the last write-back
     float bodyAngle = 0;

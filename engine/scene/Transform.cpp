@@ -92,20 +92,29 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localPos_ = newParent ? newParent->InverseTransformPoint(worldPos) : worldPos;
     }
     ++version_;
+    TouchPlacement();
     if (wasActive != owner_.activeInHierarchy()) UpdateActivation(owner_);
+}
+
+void Transform::TouchPlacement() {
+    ++placementVersion_;
+    for (Transform* c : children_) c->TouchPlacement();
 }
 
 void Transform::SetLocalPosition(Vec2 p) {
     localPos_ = p;
     ++version_;
+    TouchPlacement();
 }
 void Transform::SetLocalRotation(float degrees) {
     localRot_ = degrees;
     ++version_;
+    TouchPlacement();
 }
 void Transform::SetLocalScale(Vec2 s) {
     localScale_ = s;
     ++version_;
+    TouchPlacement();
 }
 
 Affine2 Transform::localToWorld() const {

@@ -60,11 +60,15 @@ public:
 
     /// Grows by one on every change of this transform's own local placement.
     unsigned version() const { return version_; }
+    /// Grows whenever the world placement may have changed: a change of this transform, of
+    /// any ancestor, or of the parent. Lets followers (physics) skip objects that stayed put.
+    unsigned placementVersion() const { return placementVersion_; }
 
 private:
     friend class GameObject;
     friend class Scene;
     void Detach();
+    void TouchPlacement();
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -72,6 +76,7 @@ private:
     float localRot_ = 0;
     Vec2 localScale_{1, 1};
     unsigned version_ = 0;
+    unsigned placementVersion_ = 0;
 };
 
 }  // namespace eng
