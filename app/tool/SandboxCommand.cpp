@@ -65,6 +65,8 @@ int RunSandbox(const Args& args) {
             return Usage();
     }
     if (config.headless && seconds < 0) seconds = 120;
+    // A headless run has no business with the sound card (and must not spam its errors).
+    if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
 
     std::optional<eng::InputScript> script;

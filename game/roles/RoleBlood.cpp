@@ -1,5 +1,9 @@
 #include "game/roles/RoleBlood.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
 #include <algorithm>
 
 #include "engine/render/Camera.h"
@@ -92,7 +96,14 @@ void RoleBlood::LateUpdate() {
     eng::Camera* cam = MyTools::Ins()._cameraMain.get();
     eng::UICamera* ui = MyTools::Ins()._cameraUI.get();
     if (!cam || !ui) return;  // no cameras (headless tests): the bar keeps its place
-    transform().SetPosition(ui->WorldToCanvas(*cam, target->transform().position()));
+    // Just above the owner's head, in the canvas's own units (origin at the centre, y up).
+    eng::Vec2 screen = cam->WorldToScreenPoint(target->transform().position() + eng::Vec2{0, 0.7f});
+    eng::GameObject* canvasObj = MyTools::Ins()._canvas.get();
+    eng::Canvas* canvas = canvasObj ? canvasObj->GetComponent<eng::Canvas>() : nullptr;
+    if (auto* rt = GetComponent<eng::RectTransform>(); rt && canvas)
+        rt->SetAnchoredPosition(canvas->ScreenToCanvas(screen));
+    else
+        transform().SetPosition(ui->WorldToCanvas(*cam, target->transform().position()));
 }
 
 }  // namespace Role
@@ -103,6 +114,10 @@ Role::RoleBlood* ResManager::CreatBloodObject(float blood, Role::MonsterRole* mo
     if (!bar) return nullptr;
     Role::RoleBlood* blood_ = bar->GetComponent<Role::RoleBlood>();
     if (!blood_) blood_ = bar->AddComponent<Role::RoleBlood>();
+    // A door's bar reads orange, a monster's red, so a glance tells them apart.
+    if (door)
+        if (eng::Transform* fill = bar->transform().Find("Bg/Fill"))
+            if (auto* img = fill->gameObject().GetComponent<eng::Image>()) img->SetSprite("Img/BloodFillDoor");
     blood_->Init(blood, monter, door);
     return blood_;
 }
