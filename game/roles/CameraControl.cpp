@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -35,7 +36,13 @@ void CameraControl::Update() {
         }
         return;
     }
-    // One-finger touches reach BeginDrag / HandleFingerDragMove from the input module.
+    // Exactly one finger drags the view; two or more (or none) leave it alone.
+    if (eng::Input::touchCount() != 1) return;
+    const eng::Touch t = eng::Input::GetTouch(0);
+    if (t.phase == eng::TouchPhase::Began)
+        BeginDrag(t.position);
+    else if (t.phase == eng::TouchPhase::Moved)
+        HandleFingerDragMove(t.position);
 }
 
 void CameraControl::BeginDrag(eng::Vec2 p) { m_oneFingerDragStartPos = GetWorldPos(p); }
