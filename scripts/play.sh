@@ -7,6 +7,10 @@ bash scripts/setup-debian.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target snooze-siege snooze-tool
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec ./build/release/bin/snooze-siege --headless "$@"
+  # No display: start the game headless, then watch a whole match play itself (the player
+  # walks to the nearest bed; the match's events print as they happen).
+  SDL_AUDIODRIVER=dummy ./build/release/bin/snooze-siege --headless "$@"
+  echo "--- a headless match on the normal map, the player on autopilot ---"
+  exec env SDL_AUDIODRIVER=dummy ./build/release/bin/snooze-tool sandbox --headless --autopilot --seconds 150
 fi
 exec ./build/release/bin/snooze-siege "$@"
