@@ -73,7 +73,11 @@ json Sprite(std::string path, int order, bool enabled = true) {
 json Box(float w, float h, bool trigger) { return {{"type", "BoxCollider2D"}, {"size", {w, h}}, {"isTrigger", trigger}}; }
 void AddChild(json& parent, json child) { parent["children"].push_back(std::move(child)); }
 
-int Hash(int r, int c) { return (r * 73856093) ^ (c * 19349663); }
+// A fixed pick per cell (wall and floor variants); unsigned so the mixing wraps by definition.
+int Hash(int r, int c) {
+    const unsigned h = (static_cast<unsigned>(r) * 73856093u) ^ (static_cast<unsigned>(c) * 19349663u);
+    return static_cast<int>(h & 0x7fffffffu);
+}
 
 std::string DefaultSprite(Kind k, int r, int c) {
     const int h = Hash(r, c) & 0x7fffffff;
