@@ -78,10 +78,18 @@ public:
         systems_.push_back({std::type_index(typeid(T)), std::move(s)});
         return raw;
     }
+    /// The first system that is a T, or nullptr. Found once, then remembered by the address
+    /// of T's type information (systems are never removed), since game code asks every frame.
     template <class T>
     T* GetSystem() const {
+        const void* key = &typeid(T);
+        for (const auto& [k, found] : systemCache_)
+            if (k == key) return static_cast<T*>(found);
         for (auto& [type, s] : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                systemCache_.emplace_back(key, t);
+                return t;
+            }
         return nullptr;
     }
 
@@ -125,6 +133,7 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<RoutineEntry> routines_;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+    mutable std::vector<std::pair<const void*, void*>> systemCache_;
     FrameList fixedList_, updateList_, lateList_;
     unsigned structureVersion_ = 0;
     double fixedAccumulator_ = 0;
