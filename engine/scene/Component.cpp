@@ -55,12 +55,14 @@ void Component::RefreshState(bool objectActive) {
 
 void Component::DestroyNow() {
     if (IsDestroyed()) return;
+    if (owner_) owner_->ForgetLookups();
     if (enabledNotified_) {
         enabledNotified_ = false;
         OnDisable();
     }
     if (awoken_) OnDestroy();
     MarkDestroyed();
+    if (owner_) owner_->ForgetLookups();  // OnDestroy may have asked again
 }
 
 }  // namespace eng

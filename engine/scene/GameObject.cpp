@@ -44,6 +44,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, bool awakeNow) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    ForgetLookups();
     scene_.MarkStructureChanged();
     scene_.QueueStart(raw);
     if (awakeNow) raw->RefreshState(activeInHierarchy());

@@ -3,6 +3,7 @@
 // Objects are created and destroyed through their Scene (or the free functions of Scene.h).
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -48,13 +49,26 @@ public:
     /// Adds a component by its registered type name; nullptr (and a log line) when unknown.
     Component* AddComponent(std::string_view typeName);
 
+    /// The first live component that is a T, or nullptr. Answers are remembered per kind
+    /// until this object's components change: game code asks the same question every frame,
+    /// and a failed dynamic_cast costs string compares of type names on this platform.
     template <class T>
     T* GetComponent() const {
+        const void* key = &typeid(T);
+        for (const auto& [k, found] : lookup_)
+            if (k == key) return static_cast<T*>(found);
+        T* result = nullptr;
         for (auto& c : components_)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    result = t;
+                    break;
+                }
+        lookup_.emplace_back(key, result);
+        return result;
     }
+    /// Forgets the remembered GetComponent answers (the component list changed).
+    void ForgetLookups() const { lookup_.clear(); }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -111,6 +125,7 @@ private:
     size_t sceneIndex_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<std::pair<const void*, void*>> lookup_;
 };
 
 template <class T>

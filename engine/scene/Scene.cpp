@@ -91,6 +91,7 @@ void Scene::DestroyImmediate(Component* c) {
         if (it->get() == c) {
             componentGraveyard_.push_back(std::move(*it));
             list.erase(it);
+            owner->ForgetLookups();
             break;
         }
     }
@@ -114,6 +115,7 @@ void Scene::DestroyTree(GameObject& root) {
     for (GameObject* g : tree) {
         for (auto& c : g->components_) c->MarkDestroyed();
         g->MarkDestroyed();
+        g->ForgetLookups();
     }
     for (GameObject* g : tree) {
         size_t i = g->sceneIndex_;
