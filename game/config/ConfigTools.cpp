@@ -1,5 +1,7 @@
 #include "game/config/ConfigTools.h"
 
+#include "engine/scene/Component.h"
+
 #include <functional>
 
 #include "engine/platform/Log.h"
@@ -158,3 +160,12 @@ OtherBuildData* ConfigTools::GetOtherBuildData(int index) const {
 }
 WarData* ConfigTools::GetWarData(int index) const { return At(list_WarData, index, "War"); }
 RoleSkinData* ConfigTools::GetRoleSkinData(int index) const { return At(*list_RoleSkinData, index, "RoleSkin"); }
+
+void ConfigTools::StartReadingAll(eng::Component& owner) {
+    owner.StartRoutine(ReadRoleSkinText());
+    owner.StartRoutine(ReadAllDataText());
+    owner.StartRoutine(ReadDayDataText());
+    owner.StartRoutine(ReadSpecialDataText());
+    owner.StartRoutine(ReadOtherBuildText());
+    owner.StartRoutine(ReadWarDataText());
+}

@@ -19,6 +19,10 @@
 #include "game/config/ConfigData.h"
 #include "game/core/Singleton.h"
 
+namespace eng {
+class Component;
+}
+
 class ConfigTools : public Singleton<ConfigTools> {
 public:
     bool isReady = false;  ///< the read of AllData.csv has completed (and no line ended it early)
@@ -45,6 +49,9 @@ public:
     eng::Routine ReadSpecialDataText();
     eng::Routine ReadOtherBuildText();
     eng::Routine ReadWarDataText();
+    /// The six reading routines, started on `owner` in the game's fixed order (skins, the
+    /// balance table, days, the special shop, random buildings, the battle pass).
+    void StartReadingAll(eng::Component& owner);
 
     // What each routine does on the main thread once its read has completed (nullopt: the
     // file could not be read). Parsing and appending happen here, in one go.

@@ -43,12 +43,7 @@ void GameMain::Start() {
     ConfigTools& config = ConfigTools::Ins();
     config.InitConfigData();
     // Each read is issued now and completes later, in any order; nothing here waits for them.
-    StartRoutine(config.ReadRoleSkinText());
-    StartRoutine(config.ReadAllDataText());
-    StartRoutine(config.ReadDayDataText());
-    StartRoutine(config.ReadSpecialDataText());
-    StartRoutine(config.ReadOtherBuildText());
-    StartRoutine(config.ReadWarDataText());
+    config.StartReadingAll(*this);
 
     RoleManager::Ins().InitRole();
     TimeManager::Ins().Init();

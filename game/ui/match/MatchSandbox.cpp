@@ -88,12 +88,7 @@ MatchDriver* Create(const Options& options, EventSink sink) {
 void MatchDriver::Start() {
     ConfigTools& config = ConfigTools::Ins();
     config.InitConfigData();
-    StartRoutine(config.ReadRoleSkinText());
-    StartRoutine(config.ReadAllDataText());
-    StartRoutine(config.ReadDayDataText());
-    StartRoutine(config.ReadSpecialDataText());
-    StartRoutine(config.ReadOtherBuildText());
-    StartRoutine(config.ReadWarDataText());
+    config.StartReadingAll(*this);
     RoleManager::Ins().InitRole();
     MessageManager& bus = MessageManager::Ins();
     bus.AddMessageListen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
