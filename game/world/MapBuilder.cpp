@@ -365,9 +365,7 @@ json MapTemplate(const MapPlan& plan) {
             if (Walkable(k)) {
                 if (wayLayer >= 0) t["layer"] = wayLayer;
                 AddComp(t, Box(1.f, 1.f, true));
-            } else {
-                AddComp(t, Box(1.f, 1.f, false));
-            }
+            }  // blocked cells are solid through the merged wall runs below
             std::string sprite = k == Kind::Way ? roomFloor[cell] : std::string();
             if (sprite.empty()) sprite = DefaultSprite(k, r, c);
             if (!sprite.empty()) AddComp(t, Sprite(sprite, kTileOrder));
@@ -375,6 +373,25 @@ json MapTemplate(const MapPlan& plan) {
         }
     }
     AddChild(mapTile, std::move(tiles));
+    // Solid walls as one box per horizontal run of blocked cells: the same obstacle as a box
+    // per cell, at a fifth of the bodies the physics world has to step.
+    json wallRuns = Obj("WallRuns");
+    for (int r = 0; r < plan.rows; ++r) {
+        for (int c = 0; c < plan.cols;) {
+            if (Walkable(plan.At(r, c))) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end + 1 < plan.cols && !Walkable(plan.At(r, end + 1))) ++end;
+            const eng::Vec2 first = MapPlan::CellCentre(r, c), last = MapPlan::CellCentre(r, end);
+            json run = Obj("Run", (first + last) * 0.5f);
+            AddComp(run, Box(static_cast<float>(end - c + 1), 1.f, false));
+            AddChild(wallRuns, std::move(run));
+            c = end + 1;
+        }
+    }
+    AddChild(mapTile, std::move(wallRuns));
     AddChild(root, std::move(mapTile));
 
     json pos = Obj("MonsterPos");

@@ -1,6 +1,8 @@
 // The map builder and the designer's map check, on the shipped maps and on small broken ones.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -70,18 +72,31 @@ TEST_F(MapBuilderTest, TheNormalMapHasTheLayoutTheMatchReads) {
     EXPECT_FLOAT_EQ(tiles->children().back()->position().y, 0.5f);
 
     const int way = WorldLayers::Get("Way");
+    // Blocked cells are solid through the merged wall runs beside the tiles.
+    eng::Transform* runs = map->transform().Find("MapTile/WallRuns");
+    ASSERT_NE(runs, nullptr);
+    auto coveredBySolidRun = [&](eng::Vec2 p) {
+        for (eng::Transform* run : runs->children()) {
+            auto* box = run->gameObject().GetComponent<eng::BoxCollider2D>();
+            if (!box || box->isTrigger()) continue;
+            eng::Vec2 d = p - run->position();
+            if (std::abs(d.x) < box->size().x * 0.5f && std::abs(d.y) < box->size().y * 0.5f) return true;
+        }
+        return false;
+    };
     int ways = 0;
     for (eng::Transform* t : tiles->children()) {
         eng::GameObject& g = t->gameObject();
         auto* box = g.GetComponent<eng::BoxCollider2D>();
-        ASSERT_NE(box, nullptr);
         if (g.CompareTag("way")) {
             ++ways;
+            ASSERT_NE(box, nullptr);
             EXPECT_EQ(g.layer(), way);
             EXPECT_TRUE(box->isTrigger()) << "walkers pass over way tiles";
+            EXPECT_FALSE(coveredBySolidRun(t->position())) << "no wall over a way tile";
         } else if (g.CompareTag("wall")) {
             EXPECT_NE(g.layer(), way);
-            EXPECT_FALSE(box->isTrigger()) << "blocked tiles stop walkers";
+            EXPECT_TRUE(coveredBySolidRun(t->position())) << "blocked tiles stop walkers";
         }
     }
     EXPECT_GT(ways, 500);
