@@ -13,4 +13,9 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "--- a headless match on the normal map, the player on autopilot ---"
   exec env SDL_AUDIODRIVER=dummy ./build/release/bin/snooze-tool sandbox --headless --autopilot --seconds 150
 fi
+if [ ! -f assets/UIPanel/LoadPanel.json ]; then
+  # The menu screens are not in yet: open a match straight away so there is a game to play
+  # (WASD / arrows or the on-screen joystick to walk, lie down on a bed, hold the door).
+  exec ./build/release/bin/snooze-tool sandbox "$@"
+fi
 exec ./build/release/bin/snooze-siege "$@"
