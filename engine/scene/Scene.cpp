@@ -179,6 +179,10 @@ void Scene::RunRoutines() {
 // The frame ---------------------------------------------------------------------
 
 void Scene::RunStarts() {
+    // A waiting component can only become ready through a change of structure (activation,
+    // enabling, being added): with none since the last look, the waiting list stays as it is.
+    if (startsCheckedAt_ == structureVersion_) return;
+    bool settled = pendingStart_.empty();
     for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
         auto pending = std::move(pendingStart_);
         pendingStart_.clear();
@@ -197,8 +201,12 @@ void Scene::RunStarts() {
         }
         keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
         pendingStart_ = std::move(keep);
-        if (!ranAny) break;
+        if (!ranAny) {
+            settled = true;  // everything left waits for a change
+            break;
+        }
     }
+    if (settled) startsCheckedAt_ = structureVersion_;
 }
 
 void Scene::CollectComponents(std::vector<Component*>& out, unsigned stepBit) {

@@ -136,6 +136,7 @@ private:
     mutable std::vector<std::pair<const void*, void*>> systemCache_;
     FrameList fixedList_, updateList_, lateList_;
     unsigned structureVersion_ = 0;
+    unsigned startsCheckedAt_ = ~0u;
     double fixedAccumulator_ = 0;
     int maxFixedSteps_ = 8;
     int iterating_ = 0;
