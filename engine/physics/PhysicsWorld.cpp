@@ -95,6 +95,7 @@ PhysicsBody& PhysicsWorld::BodyFor(GameObject& obj) {
     PhysicsBody* raw = pb.get();
     bodies_.push_back(std::move(pb));
     byObject_[&obj] = raw;
+    moversDirty_ = true;
     return *raw;
 }
 
@@ -113,6 +114,7 @@ void PhysicsWorld::DestroyBody(PhysicsBody& pb) {
         world_.DestroyBody(pb.body);
     }
     byObject_.erase(pb.object);
+    moversDirty_ = true;
     size_t i = pb.index;
     if (i + 1 != bodies_.size()) {
         std::swap(bodies_[i], bodies_.back());
@@ -129,7 +131,10 @@ void PhysicsWorld::ApplyBodySettings(PhysicsBody& pb) {
     b2Body* b = pb.body;
     Rigidbody2D* rb = pb.rigidbody;
     b2BodyType type = rb ? ToBox2D(rb->type_) : b2_staticBody;
-    if (b->GetType() != type) b->SetType(type);
+    if (b->GetType() != type) {
+        b->SetType(type);
+        moversDirty_ = true;
+    }
     if (!rb) return;
     b->SetFixedRotation(rb->fixedRotation_);
     b->SetLinearDamping(rb->drag_);
@@ -246,54 +251,73 @@ void PhysicsWorld::ObjectDestroyed(Scene&, GameObject& obj) {
 // The step ---------------------------------------------------------------------------
 
 
+void PhysicsWorld::RebuildMovers() {
+    movers_.clear();
+    for (auto& up : bodies_) {
+        bool isStatic = up->body->GetType() == b2_staticBody;
+        // Static bodies are looked at only when a watched transform changed.
+        up->object->transform().SetWatched(isStatic);
+        if (!isStatic) movers_.push_back(up.get());
+    }
+    moversDirty_ = false;
+    watchedSeen_ = ~0u;  // look at everything once
+}
+
 void PhysicsWorld::SyncIn(float dt) {
     bool refilterAll = matrixVersion_ != CollisionMatrixVersion();
     matrixVersion_ = CollisionMatrixVersion();
-    for (auto& up : bodies_) {
-        PhysicsBody& pb = *up;
-        const Transform& t = pb.object->transform();
-        // Only a transform whose world placement may have changed is read again.
-        Vec2 p = pb.syncedPosition;
-        float r = pb.syncedRotation;
-        if (!pb.compared || t.placementVersion() != pb.syncedPlacement) {
-            pb.compared = true;
-            pb.syncedPlacement = t.placementVersion();
-            p = t.position();
-            r = t.rotation();
-        }
-        if (p != pb.syncedPosition || r != pb.syncedRotation) {
-            // Moved through its transform: the body follows (a teleport).
-            pb.syncedPosition = p;
-            pb.syncedRotation = r;
-            pb.body->SetTransform(b2Vec2(p.x, p.y), r * kDegToRad);
-            pb.bodyPosition = pb.body->GetPosition();
-            pb.bodyAngle = pb.body->GetAngle();
-        }
-        if (pb.object->layer() != pb.layer) {
-            pb.layer = pb.object->layer();
-            b2Filter filter;
-            filter.categoryBits = static_cast<uint16>(pb.layer);
-            for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) f->SetFilterData(filter);  // re-filters
-        } else if (refilterAll) {
-            for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
-        }
-        if (Rigidbody2D* rb = pb.rigidbody; rb && rb->hasMoveTarget_) {
-            rb->hasMoveTarget_ = false;
-            if (pb.body->GetType() == b2_staticBody) continue;
-            pb.moving = true;
-            pb.savedVelocity = pb.body->GetLinearVelocity();
-            b2Vec2 to(rb->moveTarget_.x, rb->moveTarget_.y);
-            b2Vec2 v = to - pb.body->GetPosition();
-            v *= 1.f / dt;
-            pb.body->SetLinearVelocity(v);
-        }
+    if (moversDirty_) RebuildMovers();
+    if (refilterAll || watchedSeen_ != Transform::WatchedChangeCount()) {
+        watchedSeen_ = Transform::WatchedChangeCount();
+        for (auto& up : bodies_) SyncBody(*up, refilterAll, dt);
+    } else {
+        for (PhysicsBody* pb : movers_) SyncBody(*pb, false, dt);
+    }
+}
+
+void PhysicsWorld::SyncBody(PhysicsBody& pb, bool refilterAll, float dt) {
+    const Transform& t = pb.object->transform();
+    // Only a transform whose world placement may have changed is read again.
+    Vec2 p = pb.syncedPosition;
+    float r = pb.syncedRotation;
+    if (!pb.compared || t.placementVersion() != pb.syncedPlacement) {
+        pb.compared = true;
+        pb.syncedPlacement = t.placementVersion();
+        p = t.position();
+        r = t.rotation();
+    }
+    if (p != pb.syncedPosition || r != pb.syncedRotation) {
+        // Moved through its transform: the body follows (a teleport).
+        pb.syncedPosition = p;
+        pb.syncedRotation = r;
+        pb.body->SetTransform(b2Vec2(p.x, p.y), r * kDegToRad);
+        pb.bodyPosition = pb.body->GetPosition();
+        pb.bodyAngle = pb.body->GetAngle();
+    }
+    if (pb.object->layer() != pb.layer) {
+        pb.layer = pb.object->layer();
+        b2Filter filter;
+        filter.categoryBits = static_cast<uint16>(pb.layer);
+        for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) f->SetFilterData(filter);  // re-filters
+    } else if (refilterAll) {
+        for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+    }
+    if (Rigidbody2D* rb = pb.rigidbody; rb && rb->hasMoveTarget_) {
+        rb->hasMoveTarget_ = false;
+        if (pb.body->GetType() == b2_staticBody) return;
+        pb.moving = true;
+        pb.savedVelocity = pb.body->GetLinearVelocity();
+        b2Vec2 to(rb->moveTarget_.x, rb->moveTarget_.y);
+        b2Vec2 v = to - pb.body->GetPosition();
+        v *= 1.f / dt;
+        pb.body->SetLinearVelocity(v);
     }
 }
 
 void PhysicsWorld::SyncOut() {
-    for (auto& up : bodies_) {
-        PhysicsBody& pb = *up;
-        if (pb.body->GetType() == b2_staticBody) continue;
+    if (moversDirty_) RebuildMovers();
+    for (PhysicsBody* body : movers_) {
+        PhysicsBody& pb = *body;
         if (pb.moving) {
             pb.moving = false;
             pb.body->SetLinearVelocity(pb.savedVelocity);

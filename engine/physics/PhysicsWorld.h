@@ -101,10 +101,15 @@ private:
     void CreateFixtures(Collider2D& c, PhysicsBody& pb);
     void DestroyFixtures(Collider2D& c);
     void SyncIn(float dt);
+    void SyncBody(PhysicsBody& pb, bool refilterAll, float dt);
+    void RebuildMovers();
     void SyncOut();
 
     b2World world_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    std::vector<PhysicsBody*> movers_;  ///< the bodies that are not static
+    bool moversDirty_ = true;
+    unsigned watchedSeen_ = ~0u;  ///< Transform::WatchedChangeCount() at the last full look
     std::unordered_map<GameObject*, PhysicsBody*> byObject_;
     std::unordered_set<b2Body*> doomed_;  // removal asked for while the world was locked
     std::unordered_map<uint64_t, int> pairTouches_;

@@ -24,6 +24,7 @@ void GameObject::SetLayer(int layer) {
         Log::Error("layer {} of '{}' is outside 0..31", layer, name_);
         return;
     }
+    if (layer != layer_ && transform_.watched()) Transform::NoteWatchedChange();
     layer_ = layer;
 }
 

@@ -98,6 +98,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::TouchPlacement() {
     ++placementVersion_;
+    if (watched_) NoteWatchedChange();
     for (Transform* c : children_) c->TouchPlacement();
 }
 

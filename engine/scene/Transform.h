@@ -63,6 +63,13 @@ public:
     /// Grows whenever the world placement may have changed: a change of this transform, of
     /// any ancestor, or of the parent. Lets followers (physics) skip objects that stayed put.
     unsigned placementVersion() const { return placementVersion_; }
+    /// A watched transform (physics watches those of static bodies) counts every change of
+    /// its world placement or of its object's layer in one shared counter, so a follower can
+    /// tell "none of mine moved" without looking at each of them.
+    void SetWatched(bool on) { watched_ = on; }
+    bool watched() const { return watched_; }
+    static unsigned WatchedChangeCount() { return s_watchedChanges; }
+    static void NoteWatchedChange() { ++s_watchedChanges; }
 
 private:
     friend class GameObject;
@@ -77,6 +84,8 @@ private:
     Vec2 localScale_{1, 1};
     unsigned version_ = 0;
     unsigned placementVersion_ = 0;
+    bool watched_ = false;
+    static inline unsigned s_watchedChanges = 0;
 };
 
 }  // namespace eng
