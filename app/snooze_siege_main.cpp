@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
@@ -57,22 +58,18 @@ int main(int argc, char** argv) {
     game::RegisterGameComponents();
     int status = 0;
     {
-        eng::App app(config);
-        if (!app.Init()) {
+        // A window when it opens; otherwise the same game headless.
+        auto app = std::make_unique<eng::App>(config);
+        if (!app->Init()) {
             std::printf("snooze-siege: the window could not be opened, running the headless demo instead\n");
             config.headless = true;
-            config.runSeconds = config.runSeconds < 0 ? 5 : config.runSeconds;
-            eng::App fallback(config);
-            fallback.Init();
-            eng::Renderer* renderer = eng::InstallRenderer(fallback);
-            status = RunGame(fallback);
-            if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
-        } else {
-            eng::Renderer* renderer = eng::InstallRenderer(app);
-            status = RunGame(app);
-            if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
-            if (config.headless) std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app.elapsed());
+            app = std::make_unique<eng::App>(config);
+            app->Init();
         }
+        eng::Renderer* renderer = eng::InstallRenderer(*app);
+        status = RunGame(*app);
+        if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
+        if (config.headless) std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app->elapsed());
     }  // the scene goes here: GameMain saves the profile and cancels the timed actions
     TimeManager::Ins().StopTicking();
     return status;

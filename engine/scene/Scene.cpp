@@ -9,7 +9,8 @@
 namespace eng {
 
 namespace {
-Scene* g_active = nullptr;
+// Live scenes, oldest first: the newest is the active one, whatever order they go in.
+std::vector<Scene*> g_live;
 
 void CollectTree(GameObject& g, std::vector<GameObject*>& out) {
     out.push_back(&g);
@@ -17,7 +18,7 @@ void CollectTree(GameObject& g, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-Scene::Scene() : previousActive_(g_active) { g_active = this; }
+Scene::Scene() { g_live.push_back(this); }
 
 Scene::~Scene() {
     Clear();
@@ -25,10 +26,10 @@ Scene::~Scene() {
     graveyard_.clear();
     componentGraveyard_.clear();
     systems_.clear();
-    if (g_active == this) g_active = previousActive_;
+    std::erase(g_live, this);
 }
 
-Scene* Scene::Active() { return g_active; }
+Scene* Scene::Active() { return g_live.empty() ? nullptr : g_live.back(); }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));

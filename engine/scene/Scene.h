@@ -140,7 +140,6 @@ private:
     double fixedAccumulator_ = 0;
     int maxFixedSteps_ = 8;
     int iterating_ = 0;
-    Scene* previousActive_ = nullptr;
 };
 
 // Free functions on the active scene, as game code writes them.

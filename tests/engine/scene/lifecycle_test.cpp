@@ -226,3 +226,14 @@ TEST(Components, GetComponentsInChildrenFollowsHierarchyOrder) {
     EXPECT_EQ(order(root->GetComponentsInChildren<Tag>(true)), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(aa->GetComponentInParent<Tag>()->n, 2);
 }
+
+TEST(SceneTest, ActiveIsTheNewestLiveSceneWhateverOrderTheyGo) {
+    testkit::TestWorld w;
+    auto a = std::make_unique<Scene>();
+    auto b = std::make_unique<Scene>();
+    EXPECT_EQ(Scene::Active(), b.get());
+    a.reset();  // the older one goes first
+    EXPECT_EQ(Scene::Active(), b.get());
+    b.reset();
+    EXPECT_EQ(Scene::Active(), &w.scene());
+}
