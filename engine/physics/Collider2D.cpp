@@ -119,7 +119,7 @@ Rect Collider2D::bounds() const {
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
     for (b2Fixture* f : fixtures_)
-        if (f->TestPoint(b2Vec2(p.x, p.y))) return true;
+        if (FixtureContainsPoint(*f, b2Vec2(p.x, p.y))) return true;
     return false;
 }
 

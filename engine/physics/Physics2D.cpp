@@ -60,6 +60,28 @@ bool CircleOverlaps(const b2CircleShape& circle, const b2Transform& at, b2Fixtur
 }
 }  // namespace
 
+bool FixtureContainsPoint(const b2Fixture& f, b2Vec2 p) {
+    constexpr float kSlop = 1e-4f;
+    const b2Transform& xf = f.GetBody()->GetTransform();
+    const b2Shape* shape = f.GetShape();
+    switch (shape->GetType()) {
+        case b2Shape::e_circle: {
+            auto* c = static_cast<const b2CircleShape*>(shape);
+            b2Vec2 d = p - b2Mul(xf, c->m_p);
+            float r = c->m_radius + kSlop;
+            return b2Dot(d, d) <= r * r;
+        }
+        case b2Shape::e_polygon: {
+            auto* poly = static_cast<const b2PolygonShape*>(shape);
+            b2Vec2 local = b2MulT(xf, p);
+            for (int32 i = 0; i < poly->m_count; ++i)
+                if (b2Dot(poly->m_normals[i], local - poly->m_vertices[i]) > kSlop) return false;
+            return true;
+        }
+        default: return f.TestPoint(p);
+    }
+}
+
 unsigned CollisionMatrixVersion() { return TheMatrix().version; }
 bool LayersCollide(int a, int b) {
     if (!ValidLayer(a) || !ValidLayer(b)) return true;
@@ -133,7 +155,7 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
         Collider2D* hit = nullptr;
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* c = Candidate(f, mask);
-            if (!c || !f->TestPoint(p)) return true;
+            if (!c || !FixtureContainsPoint(*f, p)) return true;
             hit = c;
             return false;
         }

@@ -2,7 +2,9 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
+#include <box2d/b2_circle_shape.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
 
@@ -30,6 +32,27 @@ uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
     return (x << 32) | y;
 }
 
+/// Moves a body-space shape into world space (the shapes our colliders build: circles, polygons).
+void PlaceShape(b2Shape& shape, const b2Transform& xf) {
+    switch (shape.GetType()) {
+        case b2Shape::e_circle: {
+            auto& c = static_cast<b2CircleShape&>(shape);
+            c.m_p = b2Mul(xf, c.m_p);
+            break;
+        }
+        case b2Shape::e_polygon: {
+            auto& p = static_cast<b2PolygonShape&>(shape);
+            for (int32 i = 0; i < p.m_count; ++i) {
+                p.m_vertices[i] = b2Mul(xf, p.m_vertices[i]);
+                p.m_normals[i] = b2Mul(xf.q, p.m_normals[i]);
+            }
+            p.m_centroid = b2Mul(xf, p.m_centroid);
+            break;
+        }
+        default: Log::Error("physics: a shape of type {} cannot be placed in world space", static_cast<int>(shape.GetType()));
+    }
+}
+
 b2BodyType ToBox2D(BodyType t) {
     switch (t) {
         case BodyType::Dynamic: return b2_dynamicBody;
@@ -48,6 +71,9 @@ PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) {
     // cannot tunnel through a one-tile wall, and the time-of-impact pass is not worth its cost.
     world_.SetContinuousPhysics(false);
     matrixVersion_ = CollisionMatrixVersion();
+    b2BodyDef ground;
+    ground.type = b2_staticBody;
+    ground_ = world_.CreateBody(&ground);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -82,15 +108,10 @@ PhysicsBody& PhysicsWorld::BodyFor(GameObject& obj) {
     pb->syncedPosition = t.position();
     pb->syncedRotation = t.rotation();
     pb->layer = obj.layer();
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(pb->syncedPosition.x, pb->syncedPosition.y);
-    def.angle = pb->syncedRotation * kDegToRad;
-    def.allowSleep = false;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(pb.get());
-    pb->body = world_.CreateBody(&def);
-    pb->bodyPosition = pb->body->GetPosition();
-    pb->bodyAngle = pb->body->GetAngle();
+    pb->shared = true;
+    pb->body = ground_;
+    pb->bodyPosition.Set(pb->syncedPosition.x, pb->syncedPosition.y);
+    pb->bodyAngle = pb->syncedRotation * kDegToRad;
     pb->index = bodies_.size();
     PhysicsBody* raw = pb.get();
     bodies_.push_back(std::move(pb));
@@ -105,7 +126,9 @@ void PhysicsWorld::DestroyBody(PhysicsBody& pb) {
         c->fixtures_.clear();
     }
     if (pb.rigidbody) pb.rigidbody->body_ = nullptr;
-    if (world_.IsLocked()) {
+    if (pb.shared) {
+        // Its shapes are gone already (DestroyFixtures); the ground stays.
+    } else if (world_.IsLocked()) {
         // Inside a Box2D callback: unhook it now, destroy it after the step.
         for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) f->GetUserData().pointer = 0;
         pb.body->GetUserData().pointer = 0;
@@ -147,6 +170,10 @@ void PhysicsWorld::ApplyBodySettings(PhysicsBody& pb) {
 }
 
 void PhysicsWorld::RefreshBodyTransform(PhysicsBody& pb) {
+    if (pb.shared) {
+        if (!world_.IsLocked()) MoveToOwnBody(pb);
+        return;
+    }
     Transform& t = pb.object->transform();
     pb.syncedPosition = t.position();
     pb.syncedRotation = t.rotation();
@@ -161,6 +188,13 @@ void PhysicsWorld::AttachRigidbody(Rigidbody2D& rb) {
     if (pb.rigidbody && pb.rigidbody != &rb) {
         Log::Error("object '{}' has two Rigidbody2D; the second is ignored", rb.gameObject().name());
         return;
+    }
+    if (pb.shared) {
+        if (world_.IsLocked()) {
+            Log::Error("Rigidbody2D of '{}' added during the physics step; ignored", rb.gameObject().name());
+            return;
+        }
+        MoveToOwnBody(pb);
     }
     pb.rigidbody = &rb;
     rb.body_ = &pb;
@@ -188,7 +222,9 @@ void PhysicsWorld::CreateFixtures(Collider2D& c, PhysicsBody& pb) {
     Vec2 s = c.gameObject().transform().lossyScale();
     std::vector<std::unique_ptr<b2Shape>> shapes;
     c.BuildShapes({std::abs(s.x), std::abs(s.y)}, shapes);
+    b2Transform placement(pb.bodyPosition, b2Rot(pb.bodyAngle));
     for (auto& shape : shapes) {
+        if (pb.shared) PlaceShape(*shape, placement);
         b2FixtureDef def;
         def.shape = shape.get();
         def.density = c.density_;
@@ -204,12 +240,37 @@ void PhysicsWorld::DestroyFixtures(Collider2D& c) {
     if (!c.body_) return;
     b2Body* b = c.body_->body;
     for (b2Fixture* f : c.fixtures_) {
-        if (world_.IsLocked())
-            f->GetUserData().pointer = 0;  // cannot go while Box2D runs; goes with its body
-        else
+        if (world_.IsLocked()) {
+            f->GetUserData().pointer = 0;  // cannot go while Box2D runs: after the step, or with its body
+            if (c.body_->shared) doomedFixtures_.push_back(f);
+        } else {
             b->DestroyFixture(f);  // fires EndContact for what it touched
+        }
     }
     c.fixtures_.clear();
+}
+
+void PhysicsWorld::MoveToOwnBody(PhysicsBody& pb) {
+    Transform& t = pb.object->transform();
+    pb.syncedPosition = t.position();
+    pb.syncedRotation = t.rotation();
+    pb.syncedPlacement = t.placementVersion();
+    pb.compared = true;
+    rehoming_ = &pb;
+    for (Collider2D* c : pb.colliders) DestroyFixtures(*c);
+    rehoming_ = nullptr;
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(pb.syncedPosition.x, pb.syncedPosition.y);
+    def.angle = pb.syncedRotation * kDegToRad;
+    def.allowSleep = false;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&pb);
+    pb.body = world_.CreateBody(&def);
+    pb.shared = false;
+    pb.bodyPosition = pb.body->GetPosition();
+    pb.bodyAngle = pb.body->GetAngle();
+    for (Collider2D* c : pb.colliders) CreateFixtures(*c, pb);
+    moversDirty_ = true;
 }
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
@@ -286,7 +347,9 @@ void PhysicsWorld::SyncBody(PhysicsBody& pb, bool refilterAll, float dt) {
         p = t.position();
         r = t.rotation();
     }
-    if (p != pb.syncedPosition || r != pb.syncedRotation) {
+    if ((p != pb.syncedPosition || r != pb.syncedRotation) && pb.shared) {
+        MoveToOwnBody(pb);  // at its new placement
+    } else if (p != pb.syncedPosition || r != pb.syncedRotation) {
         // Moved through its transform: the body follows (a teleport).
         pb.syncedPosition = p;
         pb.syncedRotation = r;
@@ -294,14 +357,8 @@ void PhysicsWorld::SyncBody(PhysicsBody& pb, bool refilterAll, float dt) {
         pb.bodyPosition = pb.body->GetPosition();
         pb.bodyAngle = pb.body->GetAngle();
     }
-    if (pb.object->layer() != pb.layer) {
-        pb.layer = pb.object->layer();
-        b2Filter filter;
-        filter.categoryBits = static_cast<uint16>(pb.layer);
-        for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) f->SetFilterData(filter);  // re-filters
-    } else if (refilterAll) {
-        for (b2Fixture* f = pb.body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
-    }
+    if (pb.object->layer() != pb.layer) SetFilters(pb, true);
+    else if (refilterAll) SetFilters(pb, false);
     if (Rigidbody2D* rb = pb.rigidbody; rb && rb->hasMoveTarget_) {
         rb->hasMoveTarget_ = false;
         if (pb.body->GetType() == b2_staticBody) return;
@@ -312,6 +369,17 @@ void PhysicsWorld::SyncBody(PhysicsBody& pb, bool refilterAll, float dt) {
         v *= 1.f / dt;
         pb.body->SetLinearVelocity(v);
     }
+}
+
+void PhysicsWorld::SetFilters(PhysicsBody& pb, bool layerChanged) {
+    pb.layer = pb.object->layer();
+    b2Filter filter;
+    filter.categoryBits = static_cast<uint16>(pb.layer);
+    for (Collider2D* c : pb.colliders)
+        for (b2Fixture* f : c->fixtures_) {
+            if (layerChanged) f->SetFilterData(filter);  // re-filters its contacts
+            else f->Refilter();
+        }
 }
 
 void PhysicsWorld::SyncOut() {
@@ -340,6 +408,9 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
     world_.Step(dt, 8, 3);
     for (b2Body* b : doomed_) world_.DestroyBody(b);
     doomed_.clear();
+    for (b2Fixture* f : doomedFixtures_) ground_->DestroyFixture(f);
+    doomedFixtures_.clear();
+    ReleaseHeldExits();
     SyncOut();
     Deliver();
 }
@@ -362,13 +433,16 @@ void PhysicsWorld::Record(b2Contact* contact, bool enter) {
     if (!a || !b || a == b) return;
     uint64_t key = PairKey(a, b);
     // One enter when the first shape pair of two colliders touches, one exit when the last lets go.
+    bool held = false;
     if (enter) {
         if (pairTouches_[key]++ != 0) return;
+        if (heldExits_.erase(key) != 0) return;  // touches again after a move to its own body
     } else {
         auto it = pairTouches_.find(key);
         if (it == pairTouches_.end()) return;
         if (--it->second != 0) return;
         pairTouches_.erase(it);
+        held = rehoming_ && (a->body_ == rehoming_ || b->body_ == rehoming_);
     }
     Event e;
     e.enter = enter;
@@ -384,7 +458,17 @@ void PhysicsWorld::Record(b2Contact* contact, bool enter) {
         contact->GetWorldManifold(&wm);
         e.point = {wm.points[0].x, wm.points[0].y};
     }
-    events_.push_back(std::move(e));
+    if (held) heldExits_.insert_or_assign(key, std::move(e));
+    else events_.push_back(std::move(e));
+}
+
+void PhysicsWorld::ReleaseHeldExits() {
+    if (heldExits_.empty()) return;
+    // What a moved object no longer touches hears its exit now, in a fixed order.
+    std::vector<std::pair<uint64_t, Event>> left(heldExits_.begin(), heldExits_.end());
+    heldExits_.clear();
+    std::sort(left.begin(), left.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [key, e] : left) events_.push_back(std::move(e));
 }
 
 void PhysicsWorld::Deliver() {

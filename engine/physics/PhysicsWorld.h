@@ -12,6 +12,7 @@
 ///      component of both objects (an object or component destroyed by an earlier callback is
 ///      skipped; the other side still gets its call, with the tag and layer copied at contact time)
 /// A collider pair with several shapes (capsules, split polygons) reports one enter and one exit.
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
@@ -30,9 +31,20 @@ namespace eng {
 class Collider2D;
 class Rigidbody2D;
 
+/// Whether a world point lies in a fixture's shape, edges included. A point on the seam of two
+/// triangles of a split polygon must not fall between them when rounding puts it a hair outside
+/// both, so the test allows a slop far below anything a game can place.
+bool FixtureContainsPoint(const b2Fixture& f, b2Vec2 worldPoint);
+
 /// The world's record of one object's body.
+///
+/// Static colliders that have never moved share one body, the world's ground, with their shapes
+/// placed in world space: a map has about a thousand of them (walls, floor tiles, doors), and
+/// Box2D walks every body several times a step. The first time such an object moves (or gets a
+/// Rigidbody2D) it moves to a body of its own; what it touched hears no exit and enter for that.
 struct PhysicsBody {
-    b2Body* body = nullptr;
+    b2Body* body = nullptr;  ///< the ground body while `shared`
+    bool shared = false;
     GameObject* object = nullptr;
     Rigidbody2D* rigidbody = nullptr;  ///< nullptr: a static body for colliders alone
     std::vector<Collider2D*> colliders;
@@ -100,12 +112,22 @@ private:
     void DestroyBody(PhysicsBody& pb);
     void CreateFixtures(Collider2D& c, PhysicsBody& pb);
     void DestroyFixtures(Collider2D& c);
+    /// Gives a shared static object a body of its own at its current placement.
+    void MoveToOwnBody(PhysicsBody& pb);
+    void SetFilters(PhysicsBody& pb, bool layerChanged);
+    void ReleaseHeldExits();
     void SyncIn(float dt);
     void SyncBody(PhysicsBody& pb, bool refilterAll, float dt);
     void RebuildMovers();
     void SyncOut();
 
     b2World world_;
+    b2Body* ground_ = nullptr;  ///< at the origin, unrotated: its shapes are in world space
+    std::vector<b2Fixture*> doomedFixtures_;  // ground shapes whose removal was asked for while locked
+    // While an object moves to its own body, the exits its old shapes fire are held: a pair that
+    // touches again in the next step never left; the rest are delivered after that step.
+    const PhysicsBody* rehoming_ = nullptr;
+    std::unordered_map<uint64_t, Event> heldExits_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     std::vector<PhysicsBody*> movers_;  ///< the bodies that are not static
     bool moversDirty_ = true;

@@ -266,6 +266,53 @@ TEST_F(Contacts, ARestingBodyStillSeesASensorCreatedLater) {
     EXPECT_EQ(log->log, (Steps{"TriggerEnter" + kFromDoor}));
 }
 
+TEST_F(Contacts, StaticCollidersShareOneBodyAndMovingOneOutDoesNotRestartItsContacts) {
+    for (int i = 0; i < 40; ++i) Door({10.f + 2.f * static_cast<float>(i), 10}, i % 2 == 0);
+    auto* door = w.Create("Door");  // turned before its shape is made, so it starts shared
+    door->SetTag("Door");
+    door->SetLayer(kWall);
+    door->transform().SetLocalRotation(30);
+    door->AddComponent<BoxCollider2D>()->SetTrigger(true);
+    auto* runner = Runner({0, 0}, {});
+    auto* doorLog = door->AddComponent<ContactLog>();
+    auto* runnerLog = runner->AddComponent<ContactLog>();
+    PhysicsWorld& world = PhysicsWorld::Of(w.scene());
+    w.Step(2);
+    EXPECT_EQ(world.world().GetBodyCount(), 2);  // the runner, and one for all 41 doors
+    EXPECT_EQ(world.bodyCount(), 42u);
+    EXPECT_NE(Physics2D::OverlapPoint(door->transform().TransformPoint({0.45f, 0.45f})), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.6f, 0.6f}), nullptr);  // a corner of the unturned box
+    ASSERT_EQ(runnerLog->log, (Steps{"TriggerEnter" + kFromDoor}));
+
+    // A nudge that keeps it over the runner gives it a body of its own and no new callbacks.
+    door->transform().SetPosition({0.2f, 0});
+    w.Step(3);
+    EXPECT_EQ(world.world().GetBodyCount(), 3);
+    EXPECT_EQ(runnerLog->log, (Steps{"TriggerEnter" + kFromDoor}));
+    EXPECT_EQ(doorLog->log, (Steps{"TriggerEnter" + kFromRunner}));
+
+    // Moved off the runner, both sides hear one exit.
+    door->transform().SetPosition({4, 0});
+    w.Step(3);
+    EXPECT_EQ(runnerLog->log, (Steps{"TriggerEnter" + kFromDoor, "TriggerExit" + kFromDoor}));
+    EXPECT_EQ(doorLog->log, (Steps{"TriggerEnter" + kFromRunner, "TriggerExit" + kFromRunner}));
+}
+
+TEST_F(Contacts, AStaticColliderThatJumpsAwayInOneMoveStillSendsItsExit) {
+    auto* door = Door({0, 0}, true);
+    auto* runner = Runner({0, 0}, {});
+    auto* runnerLog = runner->AddComponent<ContactLog>();
+    w.Step(2);
+    door->transform().SetPosition({5, 0});  // its first move, straight off the runner
+    w.Step(2);
+    EXPECT_EQ(runnerLog->log, (Steps{"TriggerEnter" + kFromDoor, "TriggerExit" + kFromDoor}));
+    // And a rigidbody added to a shared static object takes it off the shared body as well.
+    auto* wall = Door({-5, 0}, false);
+    wall->AddComponent<Rigidbody2D>()->SetVelocity({0, 1});
+    w.Step(50);
+    EXPECT_NEAR(wall->transform().position().y, 1.f, 1e-3f);
+}
+
 TEST_F(Contacts, ACapsuleOfThreeShapesReportsOneEnterAndOneExit) {
     auto* door = Door({0, 0}, true, {3, 3});
     auto* g = w.Create("Capsule");
