@@ -35,6 +35,10 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 using Clock = std::chrono::steady_clock;
 
+/// The measured frames go through here, so a profiler can be told to look at them alone
+/// (valgrind --tool=callgrind --toggle-collect='*MeasuredStep*').
+[[gnu::noinline]] void MeasuredStep(eng::Scene& scene) { scene.Step(kDt); }
+
 struct Match {
     std::unique_ptr<eng::Scene> scene;
     MatchSandbox::MatchDriver* driver = nullptr;
@@ -63,7 +67,7 @@ Match& Open(Match& m, bool endless) {
     });
     m.driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
     // The tables are read on a background thread: wait for them by the wall clock.
-    const auto until = Clock::now() + std::chrono::seconds(10);
+    const auto until = Clock::now() + std::chrono::seconds(600);  // generous: profilers run slowly
     while (!m.driver->ClockStarted() && !m.driver->Over() && Clock::now() < until) m.scene->Step(kDt);
     return m;
 }
@@ -109,7 +113,7 @@ void Endless100(benchmark::State& state) {
     int fewest = rm.MonsterNum;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        m.scene->Step(kDt);
+        MeasuredStep(*m.scene);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         frameUs.push_back(us);
         wall += us / 1e6;
@@ -132,7 +136,7 @@ void TenWaves(benchmark::State& state) {
         bool held = false;
         while (m.waves < 10 && !m.driver->Over() && m.driver->ClockTime() < 400) {
             const auto t0 = Clock::now();
-            m.scene->Step(kDt);
+            MeasuredStep(*m.scene);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             frameUs.push_back(us);
             wall += us / 1e6;

@@ -5,6 +5,7 @@
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_timer.h>
 
 #include <algorithm>
 
@@ -13,6 +14,14 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+
+// Box2D times every step, and every island inside it, for its b2Profile: about six reads of the
+// wall clock per moving body per step, a tenth of a crowded match's frame. Nothing of ours reads
+// b2Profile, so the game links a timer that does not read the clock. These definitions take the
+// place of the shared library's own (Box2D calls them through its PLT); the profile reads zero.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.f; }
 
 namespace eng {
 
@@ -315,10 +324,10 @@ void PhysicsWorld::ObjectDestroyed(Scene&, GameObject& obj) {
 void PhysicsWorld::RebuildMovers() {
     movers_.clear();
     for (auto& up : bodies_) {
-        bool isStatic = up->body->GetType() == b2_staticBody;
-        // Static bodies are looked at only when a watched transform changed.
-        up->object->transform().SetWatched(isStatic);
-        if (!isStatic) movers_.push_back(up.get());
+        // Shapes on the shared ground are looked at only when a watched transform changed; a
+        // static object that has moved once (a collider on a moving child) is checked each step.
+        up->object->transform().SetWatched(up->shared);
+        if (!up->shared) movers_.push_back(up.get());
     }
     moversDirty_ = false;
     watchedSeen_ = ~0u;  // look at everything once

@@ -129,7 +129,7 @@ private:
     const PhysicsBody* rehoming_ = nullptr;
     std::unordered_map<uint64_t, Event> heldExits_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
-    std::vector<PhysicsBody*> movers_;  ///< the bodies that are not static
+    std::vector<PhysicsBody*> movers_;  ///< the bodies of their own (all but the shared statics)
     bool moversDirty_ = true;
     unsigned watchedSeen_ = ~0u;  ///< Transform::WatchedChangeCount() at the last full look
     std::unordered_map<GameObject*, PhysicsBody*> byObject_;

@@ -59,6 +59,7 @@ Transform& Transform::root() {
 }
 
 void Transform::Detach() {
+    worldKnown_ = false;
     if (parent_) {
         auto& list = parent_->children_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -119,9 +120,12 @@ void Transform::SetLocalScale(Vec2 s) {
 }
 
 Affine2 Transform::localToWorld() const {
+    if (worldKnown_ && worldAt_ == placementVersion_) return world_;
     Affine2 m = Affine2::TRS(localPos_, localRot_, localScale_);
-    for (const Transform* p = parent_; p; p = p->parent_) m = Affine2::TRS(p->localPos_, p->localRot_, p->localScale_) * m;
-    return m;
+    world_ = parent_ ? parent_->localToWorld() * m : m;
+    worldAt_ = placementVersion_;
+    worldKnown_ = true;
+    return world_;
 }
 
 Vec2 Transform::position() const {

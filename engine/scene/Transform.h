@@ -84,6 +84,11 @@ private:
     Vec2 localScale_{1, 1};
     unsigned version_ = 0;
     unsigned placementVersion_ = 0;
+    // localToWorld() as of placementVersion_ `worldAt_`: placements are read far more often
+    // than they change, and each read would otherwise walk the chain of parents.
+    mutable Affine2 world_;
+    mutable unsigned worldAt_ = 0;
+    mutable bool worldKnown_ = false;
     bool watched_ = false;
     static inline unsigned s_watchedChanges = 0;
 };

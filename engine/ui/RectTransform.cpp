@@ -21,6 +21,8 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
+    // Followers (health bars) set it every frame; one that stayed put leaves its subtree alone.
+    if (refreshed_ && p == anchoredPosition_ && transform().version() == writtenVersion_) return;
     anchoredPosition_ = p;
     if (refreshed_) {
         // Place it now so a position read before the next layout pass is already right.

@@ -69,6 +69,14 @@ void MonsterRole::Start() {
 }
 
 void MonsterRole::OnDestroy() {
+    if (!dead) {
+        // Gone with its map: on game over the match panel clears the map before the monsters
+        // hear the news, and a monster must still die as one (the bus and the count hear of it).
+        dead = true;
+        if (parts::AudioSource* a = _audio.get()) RoleManager::Ins().RemoveMusic(a);
+        MessageManager::Ins().BroadCast(LocalMsg::MonsterDie, selfHash);
+        RoleManager::Ins().OnCutMonsterNum(selfHash);
+    }
     if (!listening) return;
     MessageManager& bus = MessageManager::Ins();
     bus.RemoveMessageListen(LocalMsg::DoorDie, this, &MonsterRole::DelectDoor);

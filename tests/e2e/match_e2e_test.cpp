@@ -87,10 +87,15 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
         }
     EXPECT_FALSE(driver->Won());
     EXPECT_EQ(driver->GameOverCount(), 1);
-    EXPECT_EQ(events.back().what, "gameover lost");
-    EXPECT_GT(events.back().t, *First("door-broken"));
-    // A few seconds more: the game over stays single and the match is torn down.
+    ASSERT_TRUE(First("gameover"));
+    EXPECT_GT(*First("gameover"), *First("door-broken"));
+    // A few seconds more: the game over stays single, every monster still alive dies with the
+    // match, and the match is torn down.
     for (int i = 0; i < 180; ++i) w.Step();
+    EXPECT_EQ(Count("monster-died"), 3);  // the held one and the first wave's two
+    auto over = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.what == "gameover lost"; });
+    for (auto it = std::next(over); it != events.end(); ++it) EXPECT_EQ(it->what, "monster-died");
+    EXPECT_EQ(events.end() - over, 4);
     EXPECT_EQ(driver->GameOverCount(), 1);
     EXPECT_FALSE(DataCenter::Ins()._grid);
     EXPECT_TRUE(RoleManager::Ins().monster_List.empty());

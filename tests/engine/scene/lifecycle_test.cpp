@@ -200,6 +200,18 @@ TEST(TransformTest, WorldPlacementFollowsParentAndReparentingKeepsOrNot) {
     c->transform().SetParent(&p->transform(), false);
     EXPECT_NEAR(c->transform().localPosition().x, 15, 1e-4);  // local kept, world moves
     EXPECT_EQ(p->transform().GetChild(0), &c->transform());
+    EXPECT_NEAR(c->transform().position().y, 30, 1e-4);
+
+    // World placements are remembered between reads: a move of any ancestor must still show.
+    auto* g = w.Create("g", &c->transform());
+    g->transform().SetLocalPosition({1, 0});
+    Vec2 before = g->transform().position();
+    p->transform().SetLocalPosition({10, 1});
+    EXPECT_NEAR(g->transform().position().y, before.y + 1, 1e-4);
+    p->transform().SetLocalRotation(0);  // c sits at p + 2 * (15, 7), turned 90 degrees, scaled 4
+    EXPECT_NEAR(g->transform().position().x, 40, 1e-3);
+    EXPECT_NEAR(g->transform().position().y, 19, 1e-3);
+    EXPECT_NEAR(g->transform().TransformPoint({0, 1}).x, 36, 1e-3);
 }
 
 TEST(Components, GetComponentsInChildrenFollowsHierarchyOrder) {
