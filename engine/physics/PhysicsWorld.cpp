@@ -412,9 +412,14 @@ void PhysicsWorld::SyncOut() {
     }
 }
 
+void PhysicsWorld::SetSolverIterations(int velocity, int position) {
+    velocityIterations_ = std::clamp(velocity, 1, 100);
+    positionIterations_ = std::clamp(position, 1, 100);
+}
+
 void PhysicsWorld::FixedStep(Scene&, float dt) {
     SyncIn(dt);
-    world_.Step(dt, 8, 3);
+    world_.Step(dt, velocityIterations_, positionIterations_);
     for (b2Body* b : doomed_) world_.DestroyBody(b);
     doomed_.clear();
     for (b2Fixture* f : doomedFixtures_) ground_->DestroyFixture(f);

@@ -74,6 +74,11 @@ public:
     void ObjectDestroyed(Scene& scene, GameObject& obj) override;
 
     b2World& world() { return world_; }
+    /// Solver passes per step (Box2D's recommended 8 and 3 by default). A game whose moving bodies
+    /// only ever push against static ones converges in far fewer.
+    void SetSolverIterations(int velocity, int position);
+    int velocityIterations() const { return velocityIterations_; }
+    int positionIterations() const { return positionIterations_; }
     size_t bodyCount() const { return bodies_.size(); }
     /// Contact callbacks delivered so far (enter and exit, both sides counted once per event).
     size_t deliveredEvents() const { return delivered_; }
@@ -138,6 +143,8 @@ private:
     std::vector<Event> events_;
     unsigned matrixVersion_ = 0;
     size_t delivered_ = 0;
+    int velocityIterations_ = 8;
+    int positionIterations_ = 3;
 };
 
 }  // namespace eng

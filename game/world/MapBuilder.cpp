@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "game/world/WorldLayers.h"
 
@@ -422,7 +424,13 @@ eng::GameObject* BuildMapObject(const nlohmann::json& tmj, std::string name, eng
         eng::Log::Error("地图错误！！ {}: {}", name, error);
         return nullptr;
     }
-    return eng::InstantiateJson(MapBuild::MapTemplate(*plan), parent);
+    eng::GameObject* map = eng::InstantiateJson(MapBuild::MapTemplate(*plan), parent);
+    // In a match every moving body (characters, monsters) touches only static ones: walls, doors,
+    // beds, buildings; monsters pass through each other and through the characters. One body
+    // against fixed shapes settles in a pass or two, so Box2D's 8 and 3 solver passes (meant for
+    // stacks of moving bodies) are halved: they were a third of a crowded match's frame.
+    if (map) eng::PhysicsWorld::Of(map->scene()).SetSolverIterations(4, 2);
+    return map;
 }
 
 eng::GameObject* BuildMapObject(std::string_view name, eng::Transform* parent) {

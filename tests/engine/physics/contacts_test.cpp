@@ -266,6 +266,36 @@ TEST_F(Contacts, ARestingBodyStillSeesASensorCreatedLater) {
     EXPECT_EQ(log->log, (Steps{"TriggerEnter" + kFromDoor}));
 }
 
+// Characters are pushed into walls and doors every step. With fewer solver passes a body held
+// against a corner of static shapes must still stay out of them.
+TEST_F(Contacts, ABodyPushedIntoACornerStaysOutWithFewerSolverPasses) {
+    struct Push : Component {
+        Vec2 v;
+        void FixedUpdate() override { GetComponent<Rigidbody2D>()->SetVelocity(v); }
+    };
+    const std::pair<int, int> passes[] = {{8, 3}, {4, 2}, {2, 1}};
+    for (auto [velocity, position] : passes) {
+        testkit::TestWorld world{0.02f};
+        PhysicsWorld::Of(world.scene()).SetSolverIterations(velocity, position);
+        auto wall = [&](Vec2 at, Vec2 size) {
+            auto* g = world.Create("Wall");
+            g->transform().SetPosition(at);
+            g->AddComponent<BoxCollider2D>()->SetSize(size);
+        };
+        wall({0, -1}, {6, 1});  // floor: top edge at y = -0.5
+        wall({2, 0}, {1, 6});   // side: left edge at x = 1.5
+        auto* g = world.Create("Runner");
+        g->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+        g->AddComponent<Rigidbody2D>()->SetFixedRotation(true);
+        g->AddComponent<Push>()->v = {4, -4};
+        world.Step(150);
+        Vec2 p = g->transform().position();
+        SCOPED_TRACE(testing::Message() << velocity << "/" << position << " passes");
+        EXPECT_NEAR(p.x, 1.25f, 0.02f);
+        EXPECT_NEAR(p.y, -0.25f, 0.02f);
+    }
+}
+
 TEST_F(Contacts, StaticCollidersShareOneBodyAndMovingOneOutDoesNotRestartItsContacts) {
     for (int i = 0; i < 40; ++i) Door({10.f + 2.f * static_cast<float>(i), 10}, i % 2 == 0);
     auto* door = w.Create("Door");  // turned before its shape is made, so it starts shared
