@@ -142,6 +142,8 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::Clear() {
+    const bool wasClosing = closing_;
+    closing_ = true;
     ++iterating_;
     while (!roots_.empty()) DestroyTree(roots_.back()->gameObject());
     destroyQueue_.clear();
@@ -149,6 +151,7 @@ void Scene::Clear() {
     pendingStart_.clear();
     --iterating_;
     FreeDestroyed();
+    closing_ = wasClosing;
 }
 
 // Routines ---------------------------------------------------------------------

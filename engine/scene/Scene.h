@@ -62,6 +62,9 @@ public:
     void DestroyImmediate(Component* c);
     /// Destroys every object at once (scene teardown).
     void Clear();
+    /// True while Clear() (or the scene's end) destroys everything: an OnDestroy can tell a
+    /// teardown from an object going in play.
+    bool closing() const { return closing_; }
 
     /// One frame with `unscaledDt` seconds of real time.
     void Step(float unscaledDt);
@@ -140,6 +143,7 @@ private:
     double fixedAccumulator_ = 0;
     int maxFixedSteps_ = 8;
     int iterating_ = 0;
+    bool closing_ = false;
 };
 
 // Free functions on the active scene, as game code writes them.

@@ -69,9 +69,10 @@ void MonsterRole::Start() {
 }
 
 void MonsterRole::OnDestroy() {
-    if (!dead) {
+    if (!dead && !scene().closing()) {
         // Gone with its map: on game over the match panel clears the map before the monsters
         // hear the news, and a monster must still die as one (the bus and the count hear of it).
+        // Closing the whole scene (leaving the game) is no death.
         dead = true;
         if (parts::AudioSource* a = _audio.get()) RoleManager::Ins().RemoveMusic(a);
         MessageManager::Ins().BroadCast(LocalMsg::MonsterDie, selfHash);

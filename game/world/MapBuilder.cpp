@@ -304,7 +304,17 @@ json MapTemplate(const MapPlan& plan) {
                 AddComp(shield, Sprite("Img/ShieldFx", kFxOrder));
                 AddChild(img, std::move(shield));
                 AddChild(door, std::move(img));
-                AddChild(door, Obj("Hit"));
+                // The sparks of a monster's blow: a short burst, gone before the next blow lands.
+                json hit = Obj("Hit");
+                AddComp(hit, {{"type", "ParticleSystem"},
+                              {"sprite", "Img/Fx_spark"},
+                              {"count", 8},
+                              {"lifetime", {0.25, 0.5}},
+                              {"speed", {1.0, 2.5}},
+                              {"size", {1.0, 0.4}},
+                              {"spread", 360},
+                              {"sortingOrder", kFxOrder}});
+                AddChild(door, std::move(hit));
                 json fire = Obj("Fire");
                 fire["active"] = false;
                 AddComp(fire, Sprite("Img/Fire0", kFxOrder));

@@ -148,6 +148,26 @@ TEST(Destruction, ChildrenGoWithTheirParentAndEveryRefEmpties) {
     w.Step();  // nothing dangles
 }
 
+TEST(Destruction, OnDestroyCanTellPlayFromTeardown) {
+    std::vector<bool> closing;  // outlives the scene
+    struct Note : Component {
+        std::vector<bool>* out = nullptr;
+        void OnDestroy() override { out->push_back(scene().closing()); }
+    };
+    {
+        testkit::TestWorld w;
+        for (int i = 0; i < 3; ++i) w.Create("x")->AddComponent<Note>()->out = &closing;
+        w.Step();
+        Destroy(&w.scene().roots().front()->gameObject());
+        w.Step();
+        EXPECT_FALSE(w.scene().closing());
+        w.scene().Clear();
+        EXPECT_FALSE(w.scene().closing());  // only while it clears
+        w.Create("y")->AddComponent<Note>()->out = &closing;
+    }
+    EXPECT_EQ(closing, (std::vector<bool>{false, true, true, true}));
+}
+
 TEST(Destruction, DestroyingItselfInsideUpdateIsSafe) {
     testkit::TestWorld w;
     struct SelfDestruct : Component {
