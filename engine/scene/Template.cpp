@@ -178,4 +178,14 @@ GameObject* Instantiate(std::string_view templatePath, Transform* parent) {
     return InstantiateJson(asset->json, parent);
 }
 
+bool Preload(std::string_view templatePath) {
+    Scene* scene = Scene::Active();
+    if (!scene) return false;
+    GameObject* holder = scene->CreateGameObject("Preload");
+    holder->SetActive(false);
+    GameObject* built = Instantiate(templatePath, &holder->transform());
+    scene->DestroyImmediate(holder);
+    return built != nullptr;
+}
+
 }  // namespace eng

@@ -50,5 +50,9 @@ private:
 GameObject* InstantiateJson(const nlohmann::json& tmpl, Transform* parent = nullptr);
 /// The template asset at `path` (e.g. "Prefab/Door"); nullptr when it is missing.
 GameObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
+/// Loads every asset the template at `path` uses (sprites, animation sets, sounds), so the
+/// first real Instantiate of it costs no decoding: it is built once under an inactive holder
+/// and destroyed at once, so no Awake, OnEnable or OnDestroy of it runs. False when missing.
+bool Preload(std::string_view templatePath);
 
 }  // namespace eng

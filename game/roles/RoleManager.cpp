@@ -81,6 +81,10 @@ eng::GameObject* RoleManager::CreatMonster(bool ismove) {
     return obj;
 }
 
+void RoleManager::PreloadMonsters() {
+    for (int k = 1; k <= 3; ++k) eng::Preload(ResManager::FullPath(fmt::format("Monster{0}", k), ResFile::Role));
+}
+
 bool RoleManager::GetRandomRole(eng::Ref<eng::GameObject>& target) {
     std::lock_guard<std::mutex> hold(NamedLock::Get(LockFindRole));
     if (NoticPercent != 0) {

@@ -63,6 +63,9 @@ public:
     eng::GameObject* CreatRoleNPC(const char* NPCName, int index);
     /// One monster of kind 1..3 at the next spawn point, with the row of the current wave.
     eng::GameObject* CreatMonster(bool ismove);
+    /// Loads the pictures and animations of the three monster kinds, so the first of each kind
+    /// to come in a match does not stall that frame decoding them.
+    void PreloadMonsters();
     /// Draws a victim; true when it is the player.
     bool GetRandomRole(eng::Ref<eng::GameObject>& target);
     /// The win rule, every frame from the round clock.

@@ -91,6 +91,7 @@ void GamePanel::ResEndless() {
 void GamePanel::ResBase() {
     SetText(txt_Round, fmt::format("当前波次：{0}", RoleManager::Ins().Round()));
     RoleManager::Ins().CreatRole("Role");
+    RoleManager::Ins().PreloadMonsters();  // now, not when the first wave comes
     list_Nums = {1, 1, 1};
     // Clock start.
     countTimer_N = 0;

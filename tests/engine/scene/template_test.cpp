@@ -11,11 +11,16 @@ struct Probe : Component {
     int value = 0;
     GameObject* link = nullptr;
     bool awokeWithChildren = false;
+    static inline int awakes = 0, destroys = 0;
+    void OnDestroy() override { ++destroys; }
     void Load(const nlohmann::json& data, const TemplateContext& ctx) override {
         value = data.value("value", 0);
         link = ctx.ResolveField(data, "link");
     }
-    void Awake() override { awokeWithChildren = transform().childCount() > 0; }
+    void Awake() override {
+        ++awakes;
+        awokeWithChildren = transform().childCount() > 0;
+    }
 };
 
 class TemplateTest : public ::testing::Test {
@@ -72,4 +77,20 @@ TEST_F(TemplateTest, BadTemplatesLogAndLeaveNothingBehind) {
     EXPECT_EQ(w.scene().objectCount(), before);
     EXPECT_EQ(InstantiateJson(nlohmann::json{{"components", {{{"type", "NoSuchThing"}}}}}) != nullptr, true);
     EXPECT_TRUE(testkit::TestWorld::LogContains("unknown component type 'NoSuchThing'"));
+}
+
+TEST_F(TemplateTest, PreloadReadsEverythingOnceAndWakesNothing) {
+    const size_t objects = w.scene().objectCount();
+    const int awakes = Probe::awakes, destroys = Probe::destroys;
+    EXPECT_TRUE(Preload("Prefab/Room"));
+    w.Step();
+    EXPECT_EQ(w.scene().objectCount(), objects);
+    EXPECT_EQ(Probe::awakes, awakes);
+    EXPECT_EQ(Probe::destroys, destroys);
+    const size_t reads = AssetStore::Get().diskAccessCount();
+    ASSERT_NE(Instantiate("Prefab/Room"), nullptr);
+    EXPECT_EQ(AssetStore::Get().diskAccessCount(), reads);  // nested templates too
+    EXPECT_GT(Probe::awakes, awakes);
+    EXPECT_FALSE(Preload("Prefab/NoSuchThing"));
+    EXPECT_TRUE(w.LogContains("Prefab/NoSuchThing"));
 }
