@@ -81,7 +81,7 @@ struct Shop {
         auto* c = scene->CreateGameObject("Content", &view->transform());
         content = Add<RectTransform>(c);
         content->SetAnchors({0, 1}, {1, 1});
-        content->pivot = {0.5f, 1};
+        content->SetPivot({0.5f, 1});
         content->SetSizeDelta({0, 0});
         auto* v = Add<VerticalLayoutGroup>(c);
         v->paddingLeft = v->paddingRight = v->paddingTop = v->paddingBottom = 10;

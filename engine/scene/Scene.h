@@ -101,6 +101,8 @@ public:
     /// Something that decides who gets frame steps changed (objects, components, activity,
     /// order): the cached frame lists are rebuilt before their next use.
     void MarkStructureChanged() { ++structureVersion_; }
+    /// Grows with every change of objects, components, hierarchy or activity.
+    unsigned structureVersion() const { return structureVersion_; }
     void StartRoutine(Component* owner, Routine r);
     void StopRoutines(Component* owner);
 

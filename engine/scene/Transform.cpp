@@ -80,6 +80,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec2 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
     owner_.scene().MarkStructureChanged();
+    if (parent_) parent_->NoteSubtreeChanged();
     Detach();
     parent_ = newParent;
     if (newParent)
@@ -94,6 +95,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     ++version_;
     TouchPlacement();
+    subtreeChanged_ = false;
+    NoteSubtreeChanged();
     if (wasActive != owner_.activeInHierarchy()) UpdateActivation(owner_);
 }
 
@@ -103,20 +106,27 @@ void Transform::TouchPlacement() {
     for (Transform* c : children_) c->TouchPlacement();
 }
 
+void Transform::NoteSubtreeChanged() {
+    for (Transform* t = this; t && !t->subtreeChanged_; t = t->parent_) t->subtreeChanged_ = true;
+}
+
 void Transform::SetLocalPosition(Vec2 p) {
     localPos_ = p;
     ++version_;
     TouchPlacement();
+    NoteSubtreeChanged();
 }
 void Transform::SetLocalRotation(float degrees) {
     localRot_ = degrees;
     ++version_;
     TouchPlacement();
+    NoteSubtreeChanged();
 }
 void Transform::SetLocalScale(Vec2 s) {
     localScale_ = s;
     ++version_;
     TouchPlacement();
+    NoteSubtreeChanged();
 }
 
 Affine2 Transform::localToWorld() const {

@@ -71,6 +71,13 @@ public:
     static unsigned WatchedChangeCount() { return s_watchedChanges; }
     static void NoteWatchedChange() { ++s_watchedChanges; }
 
+    /// Set when this transform or one below it changed its local placement (or said so through
+    /// NoteSubtreeChanged), until the flag is cleared. A pass over a tree (the UI layout) can
+    /// then skip every subtree in which nothing moved. Marking stops at an ancestor already set.
+    bool subtreeChanged() const { return subtreeChanged_; }
+    void NoteSubtreeChanged();
+    void ClearSubtreeChanged() { subtreeChanged_ = false; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -90,6 +97,7 @@ private:
     mutable unsigned worldAt_ = 0;
     mutable bool worldKnown_ = false;
     bool watched_ = false;
+    bool subtreeChanged_ = true;  // a new transform has never been looked at
     static inline unsigned s_watchedChanges = 0;
 };
 

@@ -81,7 +81,7 @@ void Image::SetFillAmount(float f) {
 void Image::SetNativeSize() {
     if (!sprite || sprite->rect.w <= 0) return;
     auto& rt = rectTransform();
-    rt.anchorMax = rt.anchorMin;
+    rt.SetAnchors(rt.anchorMin(), rt.anchorMin());
     rt.SetSizeDelta({static_cast<float>(sprite->rect.w), static_cast<float>(sprite->rect.h)});
 }
 

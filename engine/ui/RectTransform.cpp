@@ -9,9 +9,9 @@
 namespace eng {
 
 Vec2 RectTransform::AnchorReference(const Rect& p) const {
-    Vec2 amin{p.x + anchorMin.x * p.w, p.y + anchorMin.y * p.h};
-    Vec2 amax{p.x + anchorMax.x * p.w, p.y + anchorMax.y * p.h};
-    return {amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
+    Vec2 amin{p.x + anchorMin_.x * p.w, p.y + anchorMin_.y * p.h};
+    Vec2 amax{p.x + anchorMax_.x * p.w, p.y + anchorMax_.y * p.h};
+    return {amin.x + (amax.x - amin.x) * pivot_.x, amin.y + (amax.y - amin.y) * pivot_.y};
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -24,11 +24,37 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
     // Followers (health bars) set it every frame; one that stayed put leaves its subtree alone.
     if (refreshed_ && p == anchoredPosition_ && transform().version() == writtenVersion_) return;
     anchoredPosition_ = p;
+    Changed();
     if (refreshed_) {
         // Place it now so a position read before the next layout pass is already right.
         transform().SetLocalPosition(AnchorReference(parentRect_) + p);
         writtenVersion_ = transform().version();
     }
+}
+
+void RectTransform::SetPivot(Vec2 p) {
+    if (p == pivot_) return;
+    pivot_ = p;
+    Changed();
+}
+
+void RectTransform::SetSizeDelta(Vec2 s) {
+    if (s == sizeDelta_) return;
+    sizeDelta_ = s;
+    Changed();
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Changed();
+}
+
+void RectTransform::SetFixed(Vec2 anchor, Vec2 size, Vec2 pivotAt) {
+    SetAnchors(anchor, anchor);
+    SetPivot(pivotAt);
+    SetSizeDelta(size);
 }
 
 Vec2 RectTransform::size() const {
@@ -37,14 +63,15 @@ Vec2 RectTransform::size() const {
 }
 
 void RectTransform::SetSize(Vec2 s) {
-    Vec2 span{(anchorMax.x - anchorMin.x) * parentRect_.w, (anchorMax.y - anchorMin.y) * parentRect_.h};
+    Vec2 span{(anchorMax_.x - anchorMin_.x) * parentRect_.w, (anchorMax_.y - anchorMin_.y) * parentRect_.h};
     sizeDelta_ = s - span;
     size_ = s;
+    Changed();
 }
 
 Rect RectTransform::rect() const {
     Vec2 s = size();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 void RectTransform::Refresh(const Rect& parent) {
@@ -53,8 +80,8 @@ void RectTransform::Refresh(const Rect& parent) {
         anchoredPosition_ = t.localPosition() - AnchorReference(parentRect_);
     parentRect_ = parent;
     refreshed_ = true;
-    size_ = {(anchorMax.x - anchorMin.x) * parent.w + sizeDelta_.x,
-             (anchorMax.y - anchorMin.y) * parent.h + sizeDelta_.y};
+    size_ = {(anchorMax_.x - anchorMin_.x) * parent.w + sizeDelta_.x,
+             (anchorMax_.y - anchorMin_.y) * parent.h + sizeDelta_.y};
     Vec2 lp = AnchorReference(parent) + anchoredPosition_;
     if (!(t.localPosition() == lp)) t.SetLocalPosition(lp);
     writtenVersion_ = t.version();
@@ -99,18 +126,18 @@ bool RectTransform::ScreenCorners(Vec2 out[4]) const {
 }
 
 void RectTransform::Load(const nlohmann::json& d, const TemplateContext&) {
-    ui_json::ReadVec2(d, "anchorMin", anchorMin);
-    ui_json::ReadVec2(d, "anchorMax", anchorMax);
+    ui_json::ReadVec2(d, "anchorMin", anchorMin_);
+    ui_json::ReadVec2(d, "anchorMax", anchorMax_);
     if (auto it = d.find("anchor"); it != d.end()) {
-        ui_json::ReadVec2(d, "anchor", anchorMin);
-        anchorMax = anchorMin;
+        ui_json::ReadVec2(d, "anchor", anchorMin_);
+        anchorMax_ = anchorMin_;
     }
     if (auto it = d.find("stretch"); it != d.end() && it->is_boolean() && it->get<bool>()) {
-        anchorMin = {0, 0};
-        anchorMax = {1, 1};
+        anchorMin_ = {0, 0};
+        anchorMax_ = {1, 1};
         sizeDelta_ = {0, 0};
     }
-    ui_json::ReadVec2(d, "pivot", pivot);
+    ui_json::ReadVec2(d, "pivot", pivot_);
     ui_json::ReadVec2(d, "anchoredPosition", anchoredPosition_);
     ui_json::ReadVec2(d, "sizeDelta", sizeDelta_);
     ui_json::ReadVec2(d, "size", sizeDelta_);  // with meeting anchors size and sizeDelta agree

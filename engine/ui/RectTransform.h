@@ -8,7 +8,8 @@
 //
 /// The rectangle is brought up to date by the canvas's layout pass (UiSystem, before drawing
 /// and before pointer routing). Moving the Transform directly (tweens) is picked up by the
-/// next pass as a new anchoredPosition.
+/// next pass as a new anchoredPosition. The setters tell the pass what changed, so it can
+/// leave alone the subtrees in which nothing did.
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
@@ -18,28 +19,22 @@ class Canvas;
 
 class RectTransform : public Component {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    void SetPivot(Vec2 p);
 
     Vec2 anchoredPosition() const;
     void SetAnchoredPosition(Vec2 p);
     Vec2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vec2 s) { sizeDelta_ = s; }
+    void SetSizeDelta(Vec2 s);
     /// Width and height as of the last layout pass (or from sizeDelta when the anchors meet).
     Vec2 size() const;
     /// Sets the size keeping the anchors (sizeDelta becomes size minus the anchors' span).
     void SetSize(Vec2 size);
-    void SetAnchors(Vec2 min, Vec2 max) {
-        anchorMin = min;
-        anchorMax = max;
-    }
+    void SetAnchors(Vec2 min, Vec2 max);
     /// Anchors at one point and a fixed size (a common set-up for list entries and icons).
-    void SetFixed(Vec2 anchor, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f}) {
-        anchorMin = anchorMax = anchor;
-        pivot = pivotAt;
-        sizeDelta_ = size;
-    }
+    void SetFixed(Vec2 anchor, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f});
 
     /// The rectangle in this object's local space (the pivot is the origin).
     Rect rect() const;
@@ -66,11 +61,19 @@ public:
 
 private:
     Vec2 AnchorReference(const Rect& parent) const;
+    /// Tells the layout pass that this rectangle's inputs changed.
+    void Changed() { transform().NoteSubtreeChanged(); }
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
     Vec2 anchoredPosition_;
     Vec2 sizeDelta_{100, 100};
     Rect parentRect_{};    // as of the last Refresh
     Vec2 size_{100, 100};  // as of the last Refresh
     bool refreshed_ = false;
+    bool plainSubtree_ = false;  // no layout group or scroll view here or below (the layout pass's note)
+    friend class UiSystem;
+    friend struct LayoutPass;
     unsigned writtenVersion_ = ~0u;  // the Transform version we last wrote
 };
 

@@ -35,18 +35,40 @@ bool UnderAnotherCanvas(const Canvas& c) {
     return false;
 }
 
-void LayoutNode(GameObject& g, const Rect& parentRect) {
-    if (!g.activeSelf()) return;
-    Rect mine{};
-    auto* rt = g.GetComponent<RectTransform>();
-    if (rt) {
-        rt->Refresh(parentRect);
-        if (auto* lg = g.GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->Arrange(*rt);
-        mine = rt->rect();
+}  // namespace
+
+/// One layout pass over a canvas's tree. `full`: look at every node (after a change of
+/// structure); otherwise skip the plain subtrees in which nothing changed.
+struct LayoutPass {
+    bool full;
+
+    static bool SameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+    /// Lays out `g` and below; returns whether that subtree is plain (no layout group or scroll view).
+    bool Node(GameObject& g, const Rect& parentRect) const {
+        if (!g.activeSelf()) return true;  // activating it later is a change of structure
+        Transform& t = g.transform();
+        auto* rt = g.GetComponent<RectTransform>();
+        if (!full && rt && rt->refreshed_ && rt->plainSubtree_ && !t.subtreeChanged() && SameRect(rt->parentRect_, parentRect))
+            return true;  // nothing here moved or changed
+        Rect mine{};
+        auto* lg = g.GetComponent<LayoutGroup>();
+        auto* sr = g.GetComponent<ScrollRect>();
+        bool plain = !lg && !sr;
+        if (rt) {
+            rt->Refresh(parentRect);
+            if (lg && lg->enabled()) lg->Arrange(*rt);
+            mine = rt->rect();
+        }
+        for (Transform* child : t.children()) plain = Node(child->gameObject(), mine) && plain;
+        if (sr && sr->enabled()) sr->Clamp();
+        if (rt) rt->plainSubtree_ = plain;
+        t.ClearSubtreeChanged();
+        return plain;
     }
-    for (Transform* child : g.transform().children()) LayoutNode(child->gameObject(), mine);
-    if (auto* sr = g.GetComponent<ScrollRect>(); sr && sr->enabled()) sr->Clamp();
-}
+};
+
+namespace {
 
 Affine2 CanvasToScreen(const Canvas& c) {
     float k = c.scaleFactor();
@@ -194,6 +216,7 @@ std::vector<Canvas*> UiSystem::Canvases(Scene& scene) const {
 
 void UiSystem::Layout(Scene& scene) {
     Vec2 screen = screenSize();
+    const LayoutPass pass{scene.structureVersion() != laidOutStructure_};
     for (Canvas* c : Canvases(scene)) {
         c->SetScreenSize(screen);
         RectTransform& rt = c->rectTransform();
@@ -201,8 +224,11 @@ void UiSystem::Layout(Scene& scene) {
         rt.SetAnchoredPosition({0, 0});
         rt.Refresh(Rect{});
         Rect mine = rt.rect();
-        for (Transform* child : c->transform().children()) LayoutNode(child->gameObject(), mine);
+        for (Transform* child : c->transform().children()) pass.Node(child->gameObject(), mine);
+        c->transform().ClearSubtreeChanged();
     }
+    // Layout changes no structure, so a pass after this one may skip what is unchanged.
+    laidOutStructure_ = scene.structureVersion();
 }
 
 void UiSystem::DrawAll(Scene& scene, UiPainter& painter) {

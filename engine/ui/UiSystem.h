@@ -40,7 +40,10 @@ public:
 
     /// The root canvases (active), in drawing order.
     std::vector<Canvas*> Canvases(Scene& scene) const;
-    /// Brings every rectangle up to date (layout groups, scroll bounds).
+    /// Brings every rectangle up to date (layout groups, scroll bounds). After a change of the
+    /// scene's structure (objects, components, activity) it looks at everything; otherwise it
+    /// skips the subtrees without layout groups or scroll views in which no transform moved and
+    /// no RectTransform setter changed anything (see Transform::subtreeChanged).
     void Layout(Scene& scene);
     /// Layout, then draws every canvas with `painter`.
     void DrawAll(Scene& scene, UiPainter& painter);
@@ -58,6 +61,7 @@ private:
     bool drawInRender_ = true;
     Renderer* renderer_ = nullptr;
     int layerId_ = 0;
+    unsigned laidOutStructure_ = ~0u;  ///< the scene's structure version at the last layout
 };
 
 /// One pointer change, in screen pixels (origin top-left).

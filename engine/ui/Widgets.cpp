@@ -277,7 +277,7 @@ void LayoutGroup::Arrange(RectTransform& self) {
             yDown = paddingTop + (row == 0 ? 0 : row == 1 ? (innerH - sz.y) * 0.5f : innerH - sz.y);
             along += sz.x + spacing;
         }
-        k->SetAnchoredPosition({x + k->pivot.x * sz.x, -yDown - (1 - k->pivot.y) * sz.y});
+        k->SetAnchoredPosition({x + k->pivot().x * sz.x, -yDown - (1 - k->pivot().y) * sz.y});
     }
 }
 

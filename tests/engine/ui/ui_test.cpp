@@ -1,6 +1,8 @@
 // Canvas scaling, rect placement, pointer routing, widgets, labels and fill bars.
 #include <SDL.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
@@ -67,7 +69,7 @@ TEST_F(UiTest, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
     auto* child = w.Create("bar", &panel->transform());
     auto* rt = child->AddComponent<RectTransform>();
     rt->SetAnchors({0, 1}, {1, 1});  // stretched along the top edge
-    rt->pivot = {0.5f, 1};
+    rt->SetPivot({0.5f, 1});
     rt->SetSizeDelta({-20, 50});
     rt->SetAnchoredPosition({0, -10});
     ui->Layout(w.scene());
@@ -147,6 +149,56 @@ TEST_F(UiTest, LayoutGroupsStackChildrenWithPaddingAndSpacing) {
     EXPECT_NEAR(a->transform().localPosition().x, -40, 1e-4);
     EXPECT_NEAR(b->transform().localPosition().x, 30, 1e-4);
     EXPECT_NEAR(b->transform().localPosition().y, 0, 1e-4);
+}
+
+// A pass after the first skips the subtrees in which nothing changed. Whatever changed, its
+// result must be the one a pass over everything gives.
+TEST_F(UiTest, LayoutThatSkipsUnchangedSubtreesMatchesAFullOne) {
+    auto* panel = Box("panel", nullptr, {10, 20}, {400, 300});
+    auto* child = Box("child", panel, {5, 5}, {100, 80});
+    auto* grandchild = Box("grandchild", child, {0, 0}, {20, 20});
+    auto* list = Box("list", panel, {0, -100}, {200, 10});
+    auto* v = list->AddComponent<VerticalLayoutGroup>();
+    v->fitContent = true;
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 3; ++i) items.push_back(Box("item", list, {}, {50, 30}));
+    auto* idle = Box("idle", nullptr, {-200, -200}, {10, 10});
+
+    auto snapshot = [&] {
+        std::vector<float> out;
+        for (GameObject* g : {panel, child, grandchild, list, items[0], items[1], items[2], idle}) {
+            auto* rt = g->GetComponent<RectTransform>();
+            Vec2 p = g->transform().position();
+            out.insert(out.end(), {p.x, p.y, rt->size().x, rt->size().y});
+        }
+        return out;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"grandchild resized", [&] { grandchild->GetComponent<RectTransform>()->SetSizeDelta({40, 10}); }},
+        {"child stretched", [&] { child->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1}); }},
+        {"child pivot", [&] { child->GetComponent<RectTransform>()->SetPivot({0, 1}); }},
+        {"grandchild moved by its transform", [&] { grandchild->transform().SetLocalPosition({7, -3}); }},
+        {"panel moved", [&] { panel->GetComponent<RectTransform>()->SetAnchoredPosition({-30, 0}); }},
+        {"panel resized by SetSize", [&] { panel->GetComponent<RectTransform>()->SetSize({500, 350}); }},
+        {"item grown", [&] { items[1]->GetComponent<RectTransform>()->SetSizeDelta({50, 60}); }},
+        {"list spacing", [&] { v->spacing = 12; }},
+        {"item hidden", [&] { items[0]->SetActive(false); }},
+        {"screen turned", [&] { ui->SetScreenSize({1280, 720}); }},
+    };
+    ui->Layout(w.scene());
+    ui->Layout(w.scene());
+    for (const Change& c : changes) {
+        c.apply();
+        ui->Layout(w.scene());
+        std::vector<float> quick = snapshot();
+        w.scene().MarkStructureChanged();  // the next pass looks at everything
+        ui->Layout(w.scene());
+        EXPECT_EQ(quick, snapshot()) << c.what;
+    }
 }
 
 // ---- pointer routing ------------------------------------------------------------------------
@@ -294,7 +346,7 @@ struct ScrollTest : UiTest {
         auto* c = w.Create("Content", &view->transform());
         content = c->AddComponent<RectTransform>();
         content->SetAnchors({0, 1}, {1, 1});
-        content->pivot = {0.5f, 1};
+        content->SetPivot({0.5f, 1});
         content->SetSizeDelta({0, 0});
         auto* v = c->AddComponent<VerticalLayoutGroup>();
         v->controlChildWidth = true;
