@@ -36,7 +36,8 @@ constexpr float kDt = 1.f / 60.f;
 using Clock = std::chrono::steady_clock;
 
 /// The measured frames go through here, so a profiler can be told to look at them alone
-/// (valgrind --tool=callgrind --toggle-collect='*MeasuredStep*').
+/// (valgrind --tool=callgrind --fair-sched=yes --toggle-collect='*MeasuredStep*'; fair scheduling lets
+/// the table reader's thread finish while the main thread waits for it).
 [[gnu::noinline]] void MeasuredStep(eng::Scene& scene) { scene.Step(kDt); }
 
 struct Match {
@@ -67,7 +68,7 @@ Match& Open(Match& m, bool endless) {
     });
     m.driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
     // The tables are read on a background thread: wait for them by the wall clock.
-    const auto until = Clock::now() + std::chrono::seconds(600);  // generous: profilers run slowly
+    const auto until = Clock::now() + std::chrono::seconds(120);  // generous: profilers run slowly
     while (!m.driver->ClockStarted() && !m.driver->Over() && Clock::now() < until) m.scene->Step(kDt);
     return m;
 }
