@@ -356,9 +356,10 @@ void PhysicsWorld::SyncBody(PhysicsBody& pb, bool refilterAll, float dt) {
         p = t.position();
         r = t.rotation();
     }
-    if ((p != pb.syncedPosition || r != pb.syncedRotation) && pb.shared) {
-        MoveToOwnBody(pb);  // at its new placement
-    } else if (p != pb.syncedPosition || r != pb.syncedRotation) {
+    const bool moved = p != pb.syncedPosition || r != pb.syncedRotation;
+    if (moved && pb.shared) {
+        MoveToOwnBody(pb);  // off the shared ground, at its new placement
+    } else if (moved) {
         // Moved through its transform: the body follows (a teleport).
         pb.syncedPosition = p;
         pb.syncedRotation = r;

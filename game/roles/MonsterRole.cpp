@@ -69,15 +69,10 @@ void MonsterRole::Start() {
 }
 
 void MonsterRole::OnDestroy() {
-    if (!dead && !scene().closing()) {
-        // Gone with its map: on game over the match panel clears the map before the monsters
-        // hear the news, and a monster must still die as one (the bus and the count hear of it).
-        // Closing the whole scene (leaving the game) is no death.
-        dead = true;
-        if (parts::AudioSource* a = _audio.get()) RoleManager::Ins().RemoveMusic(a);
-        MessageManager::Ins().BroadCast(LocalMsg::MonsterDie, selfHash);
-        RoleManager::Ins().OnCutMonsterNum(selfHash);
-    }
+    // Gone with its map: on game over the match panel clears the map before the monsters hear
+    // the news, and a monster must still die as one (the bus and the count hear of it). Closing
+    // the whole scene (leaving the game) is no death.
+    if (!scene().closing()) MarkDead();
     if (!listening) return;
     MessageManager& bus = MessageManager::Ins();
     bus.RemoveMessageListen(LocalMsg::DoorDie, this, &MonsterRole::DelectDoor);
@@ -310,11 +305,16 @@ void MonsterRole::OnHurt(int atk) {
 
 void MonsterRole::OnDie() {
     if (dead) return;
+    MarkDead();
+    eng::Destroy(&gameObject());
+}
+
+void MonsterRole::MarkDead() {
+    if (dead) return;
     dead = true;
     RoleManager::Ins().RemoveMusic(_audio.get());
     MessageManager::Ins().BroadCast(LocalMsg::MonsterDie, selfHash);
     RoleManager::Ins().OnCutMonsterNum(selfHash);
-    eng::Destroy(&gameObject());
 }
 
 }  // namespace Role

@@ -48,6 +48,8 @@ private:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    /// Once: the death everyone hears of (its sound stops, the bus and the count are told).
+    void MarkDead();
     void OnCollisionEnter2D(const eng::Contact2D& c) override;
     void FindToTarget();
     void GetMobilePath();
