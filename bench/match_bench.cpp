@@ -27,7 +27,7 @@
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
-#include "game/ui/match/MatchSandbox.h"
+#include "game/sandbox/MatchSandbox.h"
 #include "game/world/DataCenter.h"
 
 namespace {

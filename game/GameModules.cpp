@@ -14,7 +14,6 @@
 #include "game/roles/RoleBlood.h"
 #include "game/roles/SelfRole.h"
 #include "game/ui/match/GamePanel.h"
-#include "game/core/EngineParts.h"
 
 namespace game {
 

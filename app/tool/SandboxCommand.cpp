@@ -26,7 +26,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 #include "game/core/TimeManager.h"
-#include "game/ui/match/MatchSandbox.h"
+#include "game/sandbox/MatchSandbox.h"
 
 namespace tool {
 namespace {

@@ -30,8 +30,8 @@ T* EnsureOn(eng::Transform* t) {
 
 void Chair_C::Awake() {
     eng::Transform* burst = transform().GetChild(0);
-    _AddMoney = EnsureOn<parts::ParticleSystem>(burst);
-    _PartNum = EnsureOn<parts::ParticleSystem>(burst ? burst->GetChild(0) : nullptr);
+    _AddMoney = EnsureOn<eng::ParticleSystem>(burst);
+    _PartNum = EnsureOn<eng::ParticleSystem>(burst ? burst->GetChild(0) : nullptr);
     gameObject().SetName("Chair");
 }
 

@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
-#include "game/roles/MatchParts.h"
+#include "engine/anim/ParticleSystem.h"
 
 class ChairData;
 class NPCOperation;
@@ -38,8 +38,8 @@ private:
 
     ChairData* _chairData = nullptr;
     int leven = 0;
-    eng::Ref<parts::ParticleSystem> _AddMoney;
-    eng::Ref<parts::ParticleSystem> _PartNum;
+    eng::Ref<eng::ParticleSystem> _AddMoney;
+    eng::Ref<eng::ParticleSystem> _PartNum;
     eng::Ref<eng::SpriteRenderer> img_self;
     NPCOperation* npcControl = nullptr;
     bool isSelf = false;

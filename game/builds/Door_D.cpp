@@ -27,8 +27,8 @@ void Door_D::Awake() {
         if (eng::Transform* tro = pic->GetChild(0)) img_Tro = &tro->gameObject();
     }
     if (eng::Transform* hit = transform().GetChild(1)) {
-        auto* ps = hit->gameObject().GetComponent<parts::ParticleSystem>();
-        _particleSystem = ps ? ps : hit->gameObject().AddComponent<parts::ParticleSystem>();
+        auto* ps = hit->gameObject().GetComponent<eng::ParticleSystem>();
+        _particleSystem = ps ? ps : hit->gameObject().AddComponent<eng::ParticleSystem>();
     }
     if (eng::Transform* fire = transform().GetChild(2)) _parFire = &fire->gameObject();
     if (auto* t = img_Tro.get()) t->SetActive(false);
@@ -93,11 +93,11 @@ void Door_D::SetPos(eng::Transform* master) {
     if (eng::GameObject* wrench = eng::Instantiate(ResManager::FullPath(StringCon::WrenchObj, ResFile::UiPrefab),
                                                    blood ? &blood->transform() : nullptr)) {
         img_wean = wrench;
-        auto* g = wrench->GetComponent<parts::CanvasGroup>();
-        if (!g) g = wrench->AddComponent<parts::CanvasGroup>();
+        auto* g = wrench->GetComponent<eng::CanvasGroup>();
+        if (!g) g = wrench->AddComponent<eng::CanvasGroup>();
         g->alpha = 0;
         wean_Group = g;
-        eng::Ref<parts::CanvasGroup> group(g);
+        eng::Ref<eng::CanvasGroup> group(g);
         se = eng::Tween::NewSequence()
                  .Append(eng::Tween::Rotate(wrench->transform(), 45, 0.4f))
                  .SetAutoKill(false)

@@ -11,8 +11,9 @@
 #include "engine/scene/Hooks.h"
 #include "engine/tween/Tween.h"
 #include "game/core/LocalMsg.h"
-#include "game/core/EngineParts.h"
-#include "game/roles/MatchParts.h"
+#include "engine/ui/Canvas.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/scene/Math.h"
 
 class DoorData;
 class NPCOperation;
@@ -67,11 +68,11 @@ private:
     bool isDie = false;
     eng::Ref<eng::SpriteRenderer> img_self;
     eng::Ref<eng::GameObject> img_Tro;
-    eng::Ref<parts::ParticleSystem> _particleSystem;
+    eng::Ref<eng::ParticleSystem> _particleSystem;
     eng::Ref<eng::GameObject> _parFire;
     int _cityID = 0;
     eng::Ref<eng::GameObject> img_wean;
-    eng::Ref<parts::CanvasGroup> wean_Group;
+    eng::Ref<eng::CanvasGroup> wean_Group;
     float times = 0;
     float waitTimes = 0.7f;
     bool retrunFirst = false;

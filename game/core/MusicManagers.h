@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/core/EngineParts.h"
+#include "engine/audio/Audio.h"
 
 class MusicManagers : public eng::Component {
 public:
     static MusicManagers* ins;
-    std::vector<std::shared_ptr<parts::AudioClip>> audiosList;
+    std::vector<std::shared_ptr<eng::AudioClip>> audiosList;
 
     void Load(const nlohmann::json& data, const eng::TemplateContext& ctx) override;
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -20,7 +22,7 @@ float MyTools::FinObjectToOtherDis(const eng::Transform& t1, const eng::Transfor
     return dx * dx + dy * dy;  // both lie in the z = 0 plane
 }
 
-void MyTools::SetImageSize(parts::Image* item, float size) {
+void MyTools::SetImageSize(eng::Image* item, float size) {
     if (!item || !item->sprite || item->sprite->rect.w <= 0 || item->sprite->rect.h <= 0) return;
     item->SetNativeSize();
     eng::Vec2 native = item->rectTransform().sizeDelta();
@@ -45,9 +47,9 @@ float MyTools::GetIsRightValue(const eng::Transform& baseTrans, Vec3 pos) {
 
 void MyTools::ResetCanvasSize() {
     if (!_canvas) return;
-    auto* scaler = _canvas->GetComponent<parts::CanvasScaler>();
+    auto* scaler = _canvas->GetComponent<eng::CanvasScaler>();
     if (!scaler) return;
-    scaler->referenceResolution = parts::Screen::Size();
+    scaler->referenceResolution = eng::Screen::Size();
     eng::Vec2 r = scaler->referenceResolution;
     MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, fmt::format("当前比值：{0}", fmt::format("({:.1f}, {:.1f})", r.x, r.y)));
 }

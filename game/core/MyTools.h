@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 #include "game/core/Singleton.h"
-#include "game/core/EngineParts.h"
+#include "engine/ui/Graphic.h"
 
 class ClickTipsPanel;
 
@@ -35,7 +35,7 @@ public:
     /// squared ranges.
     static float FinObjectToOtherDis(const eng::Transform& t1, const eng::Transform& t2);
     /// Native size of the sprite, then scaled by `size` keeping the sprite's proportions.
-    static void SetImageSize(parts::Image* item, float size);
+    static void SetImageSize(eng::Image* item, float size);
 
     /// Dot product of baseTrans's forward direction with pos - baseTrans's position. Scene
     /// objects face the viewer (forward is +z), as every object of this 2D game does.

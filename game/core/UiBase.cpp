@@ -19,8 +19,8 @@ void UiBase::Load(const nlohmann::json& data, const eng::TemplateContext&) {
 }
 
 void UiBase::InitPanel() {
-    _canvasGroup = GetComponent<parts::CanvasGroup>();
-    if (!_canvasGroup) _canvasGroup = gameObject().AddComponent<parts::CanvasGroup>();
+    _canvasGroup = GetComponent<eng::CanvasGroup>();
+    if (!_canvasGroup) _canvasGroup = gameObject().AddComponent<eng::CanvasGroup>();
 }
 
 void UiBase::Show() {

@@ -4,12 +4,12 @@
 // ("panelType" takes Normal, Fix, Mutual or 0..2; Normal when absent).
 #include "engine/scene/Component.h"
 #include "game/core/PanelName.h"
-#include "game/core/EngineParts.h"
+#include "engine/ui/Canvas.h"
 
 class UiBase : public eng::Component {
 public:
     /// The panel object's transparency group; set by InitPanel.
-    parts::CanvasGroup* _canvasGroup = nullptr;
+    eng::CanvasGroup* _canvasGroup = nullptr;
     /// From the template data; never written by code.
     PanelType type = PanelType::Normal;
 

@@ -7,7 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/MessageManager.h"
-#include "game/roles/MatchParts.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Math.h"
 
 namespace {
 float Length(eng::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -71,8 +72,8 @@ eng::Vec2 JoyStickControl::GetMovePos() const {
         if (len > 1e-5f) return p * (1.f / len);
     }
     // Desktop: arrows and WASD, with the same one speed.
-    using parts::Key;
-    using parts::Keys;
+    using eng::Key;
+    using Keys = eng::Input;
     eng::Vec2 k;
     if (Keys::GetKey(Key::Left) || Keys::GetKey(Key::A)) k.x -= 1;
     if (Keys::GetKey(Key::Right) || Keys::GetKey(Key::D)) k.x += 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
@@ -33,11 +34,11 @@ float SqrDist(eng::Vec2 a, eng::Vec2 b) {
 void MonsterRole::Awake() {
     RoleObject::Awake();
     _anim = animator;
-    parts::AudioSource* audio = GetComponent<parts::AudioSource>();
-    if (!audio) audio = gameObject().AddComponent<parts::AudioSource>();
+    eng::AudioSource* audio = GetComponent<eng::AudioSource>();
+    if (!audio) audio = gameObject().AddComponent<eng::AudioSource>();
     _audio = audio;
     if (eng::Transform* c2 = transform().GetChild(2)) _objIce = &c2->gameObject();
-    if (parts::Animator* a = _anim.get()) {
+    if (eng::Animator* a = _anim.get()) {
         a->AddBehaviour(std::make_shared<Monster>(), "Atk");
         a->SetEnabled(false);
     }
@@ -63,7 +64,7 @@ void MonsterRole::Start() {
     bus.AddMessageListen(LocalMsg::NPCDie, this, &MonsterRole::OnNpcDie);
     listening = true;
     target.reset();
-    if (parts::AudioSource* a = _audio.get()) a->SetClip(DataCenter::Ins().audioDic.count("CreatMonster") ? DataCenter::Ins().FindAudio("CreatMonster") : nullptr);
+    if (eng::AudioSource* a = _audio.get()) a->SetClip(DataCenter::Ins().audioDic.count("CreatMonster") ? DataCenter::Ins().FindAudio("CreatMonster") : nullptr);
     IsDie = false;
     if (eng::GameObject* ice = _objIce.get()) ice->SetActive(false);
 }
@@ -113,7 +114,7 @@ void MonsterRole::Update() {
             case MonsterState::NoMove: isMove = false; break;
         }
     }
-    if (parts::Keys::GetKeyDown(parts::Key::A)) {
+    if (eng::Input::GetKeyDown(eng::Key::A)) {
         if (auto* r = _spriteRander.get()) r->flipX = false;
         if (auto* a = _anim.get()) a->SetBool("Atk1", true);
     }
@@ -261,7 +262,7 @@ void MonsterRole::AttTheBuild() {
 void MonsterRole::PlayAtkAndMusic() {
     if (auto* r = _spriteRander.get()) r->flipX = false;
     if (auto* a = _anim.get()) a->SetBool("Atk1", true);
-    if (parts::AudioSource* a = _audio.get()) {
+    if (eng::AudioSource* a = _audio.get()) {
         DataCenter& dc = DataCenter::Ins();
         a->SetClip(dc.audioDic.count("Matk") ? dc.FindAudio("Matk") : nullptr);
         a->SetLoop(false);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/scene/Math.h"
-#include "game/core/EngineParts.h"
-#include "game/roles/MatchParts.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/anim/Animator.h"
 #include "game/roles/RoleObject.h"
 #include "game/world/MapManager.h"
 
@@ -63,13 +63,13 @@ private:
     std::stack<MapPoint> mplist;
     MonsterData* _data = nullptr;
     eng::Ref<eng::GameObject> target;
-    eng::Ref<parts::Animator> _anim;
+    eng::Ref<eng::Animator> _anim;
     int selfHash = -1;
     float atkPercent = 0;
     eng::Ref<RoleBlood> _blood;
     eng::Ref<Door_D> _door;
     bool targetIsRole = false;
-    eng::Ref<parts::AudioSource> _audio;
+    eng::Ref<eng::AudioSource> _audio;
     eng::Ref<eng::GameObject> _objIce;
     eng::Ref<SelfRole> _playerRole;
     NPCOperation* _npcControl = nullptr;

@@ -21,8 +21,8 @@ void RoleBlood::Init(float blood, MonsterRole* follom, Door_D* door) {
     isInvincible = false;
     maxHealth = blood + extraBlood * blood;
     NowHealth = blood;
-    parts::FillImage* img = nullptr;
-    if (eng::Transform* c0 = transform().GetChild(0)) img = c0->gameObject().GetComponentInChildren<parts::FillImage>(true);
+    eng::Image* img = nullptr;
+    if (eng::Transform* c0 = transform().GetChild(0)) img = c0->gameObject().GetComponentInChildren<eng::Image>(true);
     img_Blood = img;
     if (!follom) {
         targetTrs = door ? &door->gameObject() : nullptr;
@@ -34,11 +34,11 @@ void RoleBlood::Init(float blood, MonsterRole* follom, Door_D* door) {
 }
 
 void RoleBlood::SetFill(float f) {
-    if (parts::FillImage* img = img_Blood.get()) img->fillAmount = f;
+    if (eng::Image* img = img_Blood.get()) img->fillAmount = f;
 }
 
 float RoleBlood::fill() const {
-    parts::FillImage* img = img_Blood.get();
+    eng::Image* img = img_Blood.get();
     return img ? img->fillAmount : 1.f;
 }
 

@@ -2,7 +2,7 @@
 // RoleBlood: a health value with a bar on the interface layer that follows its owner on the
 // screen. Monsters and doors own one. Made by ResManager::CreatBloodObject.
 #include "engine/scene/Component.h"
-#include "game/roles/MatchParts.h"
+#include "engine/ui/Graphic.h"
 #include "game/roles/RolePorts.h"
 
 class Door_D;
@@ -13,7 +13,7 @@ class RoleBlood : public eng::Component, public IHurtPort {
 public:
     float maxHealth = 0;
     float NowHealth = 0;
-    eng::Ref<parts::FillImage> img_Blood;
+    eng::Ref<eng::Image> img_Blood;
     eng::Ref<MonsterRole> MonsterObj;
     eng::Ref<Door_D> DoorObj;
     eng::Ref<eng::GameObject> targetTrs;

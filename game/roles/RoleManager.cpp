@@ -156,13 +156,13 @@ void RoleManager::OnCutMonsterNum(int obj) {
     MonsterNum -= 1;
 }
 
-void RoleManager::AddMusic(parts::AudioSource* auio) {
+void RoleManager::AddMusic(eng::AudioSource* auio) {
     if (!auio) return;
     if (isClose) auio->SetVolume(0);
     sources_list.emplace_back(auio);
 }
 
-void RoleManager::RemoveMusic(parts::AudioSource* auio) {
+void RoleManager::RemoveMusic(eng::AudioSource* auio) {
     for (auto it = sources_list.begin(); it != sources_list.end(); ++it) {
         if (it->get() == auio) {
             sources_list.erase(it);
@@ -175,7 +175,7 @@ void RoleManager::OnCloseSound(bool obj) {
     isClose = obj;
     followMusic = !obj;
     for (size_t i = sources_list.size(); i-- > 0;) {
-        parts::AudioSource* source = sources_list[i].get();
+        eng::AudioSource* source = sources_list[i].get();
         if (!source) continue;  // its object is gone
         source->SetVolume(obj ? 0.f : 0.5f);
     }

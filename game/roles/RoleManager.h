@@ -10,7 +10,7 @@
 #include "engine/scene/Object.h"
 #include "game/core/Singleton.h"
 #include "game/core/LocalMsg.h"
-#include "game/core/EngineParts.h"
+#include "engine/audio/AudioSource.h"
 
 class Floor_F;
 class BatteryData;
@@ -30,7 +30,7 @@ public:
     /// Victims: each rival once, the player selfCount times.
     std::vector<eng::Ref<eng::GameObject>> Role_list;
     /// Sources that follow the sound switch; never cleared.
-    std::vector<eng::Ref<parts::AudioSource>> sources_list;
+    std::vector<eng::Ref<eng::AudioSource>> sources_list;
     int MonsterNum = 0;
     bool playerIsSet = false;
     int round = 1;
@@ -80,9 +80,9 @@ public:
     void OnCutMonsterNum(int obj);
 
     /// Follows the switch from now on; starts muted while sound is off.
-    void AddMusic(parts::AudioSource* auio);
+    void AddMusic(eng::AudioSource* auio);
     /// Stops following (the first registration of it; nothing when absent).
-    void RemoveMusic(parts::AudioSource* auio);
+    void RemoveMusic(eng::AudioSource* auio);
     /// LocalMsg::CloseSound: true mutes every registered source, false sets each to 0.5.
     void OnCloseSound(bool obj);
 

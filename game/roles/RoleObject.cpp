@@ -11,11 +11,11 @@ void RoleObject::Awake() {
     if (!pic) return;
     _spriteRander = pic->gameObject().GetComponent<eng::SpriteRenderer>();
     // A picture without an animator (a still test figure) just keeps its sprite.
-    animator = pic->gameObject().GetComponent<parts::Animator>();
+    animator = pic->gameObject().GetComponent<eng::Animator>();
 }
 
 void RoleObject::RoleAnimations(int i) {
-    parts::Animator* anim = animator.get();
+    eng::Animator* anim = animator.get();
     if (!anim) return;
     for (int n = 1; n <= 10; ++n) anim->SetBool("Role" + std::to_string(n), false);
     if (i >= 1 && i <= 10) anim->SetBool("Role" + std::to_string(i), true);

@@ -3,7 +3,7 @@
 // A character object carries its picture as child 0, with a sprite renderer and an animator.
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
-#include "game/roles/MatchParts.h"
+#include "engine/anim/Animator.h"
 
 class Chair_C;
 
@@ -27,7 +27,7 @@ protected:
     void Update() override {}
 
     eng::Ref<eng::SpriteRenderer> _spriteRander;
-    eng::Ref<parts::Animator> animator;
+    eng::Ref<eng::Animator> animator;
     bool isMove = false;
 };
 

@@ -313,10 +313,10 @@ int DataCenter::FindHeadIndex(int id) const {
 
 void DataCenter::InitAudioDic() {
     audioDic = {};
-    for (const char* name : StringCon::Musics) audioDic[name] = ResManager::Ins().MyLoad<parts::AudioClip>(name, ResFile::Music);
+    for (const char* name : StringCon::Musics) audioDic[name] = ResManager::Ins().MyLoad<eng::AudioClip>(name, ResFile::Music);
 }
 
-std::shared_ptr<parts::AudioClip> DataCenter::FindAudio(const std::string& name) const {
+std::shared_ptr<eng::AudioClip> DataCenter::FindAudio(const std::string& name) const {
     auto it = audioDic.find(name);
     if (it == audioDic.end()) {
         eng::Log::Error("Warning is Name");

@@ -18,7 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/Singleton.h"
-#include "game/core/EngineParts.h"
+#include "engine/audio/Audio.h"
 #include "game/world/WorldPorts.h"
 
 class PlayerData;
@@ -44,7 +44,7 @@ public:
     std::vector<eng::Ref<eng::GameObject>> list_Select;  ///< the floor marker's two children
     std::vector<eng::Ref<eng::GameObject>> list_MonsterBorth;  ///< spawn markers
     /// The seven game sounds by name; made anew at every match set-up.
-    std::map<std::string, std::shared_ptr<parts::AudioClip>> audioDic;
+    std::map<std::string, std::shared_ptr<eng::AudioClip>> audioDic;
     std::shared_ptr<PlayerData> player_data;        ///< the profile, once loaded
     std::shared_ptr<Pre_PropData> pre_PropData;
     eng::Ref<eng::GameObject> _flootSelect;  ///< the floor selection marker
@@ -108,7 +108,7 @@ public:
     /// stored empty, after the loader's error). Part of the match set-up.
     void InitAudioDic();
     /// The clip stored under `name`; "Warning is Name" in the log and nullptr when there is none.
-    std::shared_ptr<parts::AudioClip> FindAudio(const std::string& name) const;
+    std::shared_ptr<eng::AudioClip> FindAudio(const std::string& name) const;
 
 private:
     friend class Singleton<DataCenter>;

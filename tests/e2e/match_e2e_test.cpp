@@ -13,7 +13,7 @@
 #include "game/builds/Door_D.h"
 #include "game/core/TimeManager.h"
 #include "game/roles/RoleManager.h"
-#include "game/ui/match/MatchSandbox.h"
+#include "game/sandbox/MatchSandbox.h"
 #include "game/world/DataCenter.h"
 #include "kit/TestWorld.h"
 

@@ -18,21 +18,21 @@
 std::function<void(const std::string&)> GamePanel::clockEvents;
 
 namespace {
-parts::Text* TextAt(eng::Transform& root, const char* name) {
+eng::Text* TextAt(eng::Transform& root, const char* name) {
     eng::Transform* t = root.Find(name);
     if (!t) {
         eng::Log::Error("GamePanel: missing control {}", name);
         return nullptr;
     }
-    auto* text = t->gameObject().GetComponent<parts::Text>();
-    return text ? text : t->gameObject().AddComponent<parts::Text>();
+    auto* text = t->gameObject().GetComponent<eng::Text>();
+    return text ? text : t->gameObject().AddComponent<eng::Text>();
 }
 eng::GameObject* ObjAt(eng::Transform& root, const char* name) {
     eng::Transform* t = root.Find(name);
     return t ? &t->gameObject() : nullptr;
 }
-void SetText(const eng::Ref<parts::Text>& t, std::string s) {
-    if (parts::Text* text = t.get()) text->SetText(std::move(s));
+void SetText(const eng::Ref<eng::Text>& t, std::string s) {
+    if (eng::Text* text = t.get()) text->SetText(std::move(s));
 }
 const std::string& EmptyText() {
     static const std::string e;

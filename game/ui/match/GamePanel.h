@@ -11,7 +11,7 @@
 #include "engine/scene/Object.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/UiBase.h"
-#include "game/roles/MatchParts.h"
+#include "engine/ui/Graphic.h"
 
 namespace Role {
 class MonsterRole;
@@ -65,7 +65,7 @@ private:
         if (clockEvents) clockEvents(e);
     }
 
-    eng::Ref<parts::Text> txt_Time, txt_Money, txt_Power, txt_Round;
+    eng::Ref<eng::Text> txt_Time, txt_Money, txt_Power, txt_Round;
     eng::Ref<eng::GameObject> txt_name, obj_Roles, obj_Prop;
     std::vector<int> list_Nums{1, 1, 1};
     int GetResNum = 60;

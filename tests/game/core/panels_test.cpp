@@ -1,6 +1,7 @@
 // The panel manager: loading once, the panel stack, Mutual and Fix panels, errors, the scaler.
 #include <gtest/gtest.h>
 
+#include "engine/platform/Screen.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/Template.h"
 #include "game/core/CavasUiChoose.h"
@@ -154,22 +155,22 @@ TEST_F(PanelsTest, APanelThatDestroyedItselfIsNeverOpenedAgain) {
 TEST_F(PanelsTest, CanvasShrinksOnlyOnA1440By3200Screen) {
     struct Case {
         float w, h;
-        parts::CanvasScaler::ScreenMatchMode mode;
+        eng::CanvasScaler::ScreenMatchMode mode;
         const char* log;
     };
-    for (Case c : {Case{1440, 3200, parts::CanvasScaler::ScreenMatchMode::Shrink, "进"},
-                   Case{3200, 1440, parts::CanvasScaler::ScreenMatchMode::Expand, "进+1"},
-                   Case{720, 1280, parts::CanvasScaler::ScreenMatchMode::Expand, "进+1"}}) {
-        parts::Screen::SetOverride(eng::Vec2{c.w, c.h});
+    for (Case c : {Case{1440, 3200, eng::CanvasScaler::ScreenMatchMode::Shrink, "进"},
+                   Case{3200, 1440, eng::CanvasScaler::ScreenMatchMode::Expand, "进+1"},
+                   Case{720, 1280, eng::CanvasScaler::ScreenMatchMode::Expand, "进+1"}}) {
+        eng::Screen::SetOverride(eng::Vec2{c.w, c.h});
         eng::Log::ClearCapture();
         auto* obj = w.Create("Canvas2");
-        auto* scaler = obj->AddComponent<parts::CanvasScaler>();
-        scaler->screenMatchMode = parts::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+        auto* scaler = obj->AddComponent<eng::CanvasScaler>();
+        scaler->screenMatchMode = eng::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
         obj->AddComponent<CavasUiChoose>();
         w.Step();
         EXPECT_EQ(scaler->screenMatchMode, c.mode) << c.w << "x" << c.h;
         ASSERT_EQ(eng::Log::Captured().size(), 1u);
         EXPECT_EQ(eng::Log::Captured()[0].text, c.log);
     }
-    parts::Screen::SetOverride(std::nullopt);
+    eng::Screen::SetOverride(std::nullopt);
 }

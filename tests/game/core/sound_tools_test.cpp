@@ -1,4 +1,6 @@
 // The sound registry and switch, and MyTools' geometry and picture sizing.
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/Sprite.h"
 #include <gtest/gtest.h>
 
@@ -31,8 +33,8 @@ protected:
         roles.followMusic = true;
         roles.InitRole();
     }
-    parts::AudioSource* Source(float volume) {
-        auto* s = w.Create("Sound")->AddComponent<parts::AudioSource>();
+    eng::AudioSource* Source(float volume) {
+        auto* s = w.Create("Sound")->AddComponent<eng::AudioSource>();
         s->SetVolume(volume);
         return s;
     }
@@ -151,11 +153,11 @@ TEST(MyToolsTest, ResetCanvasSizeTakesTheScreenSize) {
     TipCatcher tips;
     MessageManager::Ins().AddMessageListen(LocalMsg::ShowTipsText, &tips, &TipCatcher::OnTip);
     auto* canvas = w.Create("Canvas");
-    auto* scaler = canvas->AddComponent<parts::CanvasScaler>();
+    auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
     MyTools::Ins()._canvas = canvas;
-    parts::Screen::SetOverride(eng::Vec2{1080, 2400});
+    eng::Screen::SetOverride(eng::Vec2{1080, 2400});
     MyTools::Ins().ResetCanvasSize();
-    parts::Screen::SetOverride(std::nullopt);
+    eng::Screen::SetOverride(std::nullopt);
     MyTools::Ins()._canvas.reset();
     EXPECT_EQ(scaler->referenceResolution, (eng::Vec2{1080, 2400}));
     EXPECT_EQ(tips.last, "当前比值：(1080.0, 2400.0)");

@@ -1,4 +1,4 @@
-#include "game/ui/match/MatchSandbox.h"
+#include "game/sandbox/MatchSandbox.h"
 
 #include <fmt/format.h>
 

@@ -1,21 +1,21 @@
-#include "game/core/EngineParts.h"
+#include "engine/platform/Screen.h"
 
 #include <SDL.h>
 
 #include "engine/platform/App.h"
 
-namespace standin {
+namespace eng {
 
 namespace {
-std::optional<eng::Vec2>& ScreenOverride() {
-    static std::optional<eng::Vec2> size;
+std::optional<Vec2>& ScreenOverride() {
+    static std::optional<Vec2> size;
     return size;
 }
 }  // namespace
 
-eng::Vec2 Screen::Size() {
+Vec2 Screen::Size() {
     if (ScreenOverride()) return *ScreenOverride();
-    if (eng::App* app = eng::App::Current()) {
+    if (App* app = App::Current()) {
         if (SDL_Window* w = app->window()) {
             int width = 0, height = 0;
             SDL_GetWindowSizeInPixels(w, &width, &height);
@@ -26,6 +26,6 @@ eng::Vec2 Screen::Size() {
     return {720, 1280};
 }
 
-void Screen::SetOverride(std::optional<eng::Vec2> size) { ScreenOverride() = size; }
+void Screen::SetOverride(std::optional<Vec2> size) { ScreenOverride() = size; }
 
-}  // namespace standin
+}  // namespace eng
