@@ -218,6 +218,8 @@ void PhysicsWorld::DetachRigidbody(Rigidbody2D& rb) {
     rb.angularVelocity_ = pb->body->GetAngularVelocity() * kRadToDeg;
     rb.body_ = nullptr;
     pb->rigidbody = nullptr;
+    ResetInterpolation(*pb);
+    pb->object->transform().SetDrawOffset({});
     if (pb->colliders.empty()) {
         DestroyBody(*pb);
         return;
@@ -419,6 +421,7 @@ void PhysicsWorld::SetSolverIterations(int velocity, int position) {
 }
 
 void PhysicsWorld::FixedStep(Scene&, float dt) {
+    ForgetMovesOutsideSteps();
     SyncIn(dt);
     world_.Step(dt, velocityIterations_, positionIterations_);
     for (b2Body* b : doomed_) world_.DestroyBody(b);
@@ -428,6 +431,50 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
     ReleaseHeldExits();
     SyncOut();
     Deliver();
+}
+
+// Interpolated drawing -------------------------------------------------------------
+
+namespace {
+bool Interpolates(const PhysicsBody& pb) {
+    const Rigidbody2D* rb = pb.rigidbody;
+    return rb && rb->interpolate && rb->bodyType() != BodyType::Static;
+}
+}  // namespace
+
+void PhysicsWorld::ResetInterpolation(PhysicsBody& pb) { pb.stepKnown = false; }
+
+void PhysicsWorld::AfterFixedStep(Scene&) {
+    if (moversDirty_) RebuildMovers();
+    for (PhysicsBody* pb : movers_) {
+        if (!Interpolates(*pb)) continue;
+        const Vec2 now = pb->object->transform().position();
+        pb->stepFrom = pb->stepKnown ? pb->stepTo : now;
+        pb->stepTo = now;
+        pb->stepKnown = true;
+    }
+}
+
+void PhysicsWorld::ForgetMovesOutsideSteps() {
+    if (moversDirty_) RebuildMovers();
+    for (PhysicsBody* pb : movers_) {
+        if (!Interpolates(*pb)) continue;
+        const Vec2 now = pb->object->transform().position();
+        // Not stepped yet, or moved since the last step (a teleport): from here on, no sweep.
+        if (!pb->stepKnown || now != pb->stepTo) {
+            pb->stepFrom = pb->stepTo = now;
+            pb->stepKnown = true;
+        }
+    }
+}
+
+void PhysicsWorld::AfterUpdate(Scene& scene, float) {
+    ForgetMovesOutsideSteps();
+    const float f = scene.fixedStepFraction();
+    for (PhysicsBody* pb : movers_) {
+        if (!Interpolates(*pb)) continue;
+        pb->object->transform().SetDrawOffset((pb->stepFrom - pb->stepTo) * (1.f - f));
+    }
 }
 
 // Contacts ---------------------------------------------------------------------------
