@@ -13,6 +13,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
@@ -223,4 +225,30 @@ TEST_F(MatchE2E, EveryPaymentOfThePlayersBedShowsItsCoinsAndItsNumber) {
         last = bed->Timer();
     }
     EXPECT_EQ(payments, 3);
+}
+
+// The match opens on the player: from the first frame the player is on screen, the camera is on
+// it (as near as the map's bounds allow) and does not glide in from elsewhere.
+TEST_F(MatchE2E, TheCameraOpensOnThePlayer) {
+    game::RegisterGameComponents();
+    eng::InstallUi(w.scene());
+    driver = MatchSandbox::Create({}, [this](double t, const std::string& e) { events.push_back({t, e}); });
+    ASSERT_NE(driver, nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    eng::GameObject* player = nullptr;
+    while (!(player = RoleManager::Ins().RoleMain()) && std::chrono::steady_clock::now() < until) w.Step();
+    ASSERT_NE(player, nullptr);
+    eng::FollowCamera* follow = DataCenter::Ins()._followCamera.get();
+    ASSERT_NE(follow, nullptr);
+    auto* cam = follow->GetComponent<eng::Camera>();
+    ASSERT_NE(cam, nullptr);
+    for (int f = 0; f < 30; ++f) {
+        w.Step();
+        const eng::Vec2 want = follow->Confine(player->transform().drawnPosition(), cam->HalfExtents());
+        const eng::Vec2 at = follow->transform().position();
+        EXPECT_NEAR(at.x, want.x, 0.05f) << "frame " << f;
+        EXPECT_NEAR(at.y, want.y, 0.05f) << "frame " << f;
+        const eng::Vec2 s = cam->WorldToScreenPoint(player->transform().drawnPosition());
+        EXPECT_TRUE(s.x > 0 && s.x < 720 && s.y > 0 && s.y < 1280) << "frame " << f;
+    }
 }
