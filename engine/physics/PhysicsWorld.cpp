@@ -448,32 +448,40 @@ void PhysicsWorld::AfterFixedStep(Scene&) {
     if (moversDirty_) RebuildMovers();
     for (PhysicsBody* pb : movers_) {
         if (!Interpolates(*pb)) continue;
-        const Vec2 now = pb->object->transform().position();
+        const Transform& t = pb->object->transform();
+        const Vec2 now = t.position();
         pb->stepFrom = pb->stepKnown ? pb->stepTo : now;
         pb->stepTo = now;
+        pb->stepPlacement = t.placementVersion();
         pb->stepKnown = true;
     }
 }
 
+void PhysicsWorld::ForgetMoveOutsideSteps(PhysicsBody& pb) {
+    const Transform& t = pb.object->transform();
+    if (pb.stepKnown && t.placementVersion() == pb.stepPlacement) return;  // untouched since the step
+    const Vec2 now = t.position();
+    // Not stepped yet, or moved since the last step (a teleport): from here on, no sweep.
+    if (!pb.stepKnown || now != pb.stepTo) {
+        pb.stepFrom = pb.stepTo = now;
+        pb.stepKnown = true;
+    }
+    pb.stepPlacement = t.placementVersion();
+}
+
 void PhysicsWorld::ForgetMovesOutsideSteps() {
     if (moversDirty_) RebuildMovers();
-    for (PhysicsBody* pb : movers_) {
-        if (!Interpolates(*pb)) continue;
-        const Vec2 now = pb->object->transform().position();
-        // Not stepped yet, or moved since the last step (a teleport): from here on, no sweep.
-        if (!pb->stepKnown || now != pb->stepTo) {
-            pb->stepFrom = pb->stepTo = now;
-            pb->stepKnown = true;
-        }
-    }
+    for (PhysicsBody* pb : movers_)
+        if (Interpolates(*pb)) ForgetMoveOutsideSteps(*pb);
 }
 
 void PhysicsWorld::AfterUpdate(Scene& scene, float) {
-    ForgetMovesOutsideSteps();
-    const float f = scene.fixedStepFraction();
+    if (moversDirty_) RebuildMovers();
+    const float keep = 1.f - scene.fixedStepFraction();
     for (PhysicsBody* pb : movers_) {
         if (!Interpolates(*pb)) continue;
-        pb->object->transform().SetDrawOffset((pb->stepFrom - pb->stepTo) * (1.f - f));
+        ForgetMoveOutsideSteps(*pb);
+        pb->object->transform().SetDrawOffset((pb->stepFrom - pb->stepTo) * keep);
     }
 }
 

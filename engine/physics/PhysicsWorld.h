@@ -68,6 +68,7 @@ struct PhysicsBody {
     size_t index = 0;      ///< in PhysicsWorld::bodies_
     // Interpolated drawing: the object's world position at the end of the last two fixed steps.
     Vec2 stepFrom, stepTo;
+    unsigned stepPlacement = 0;  ///< the transform's placementVersion when stepTo was taken
     bool stepKnown = false;
 };
 
@@ -143,6 +144,7 @@ private:
     void SyncOut();
     /// Bodies whose objects moved since the last fixed step are drawn from where they are now.
     void ForgetMovesOutsideSteps();
+    void ForgetMoveOutsideSteps(PhysicsBody& pb);
 
     b2World world_;
     b2Body* ground_ = nullptr;  ///< at the origin, unrotated: its shapes are in world space
