@@ -64,7 +64,6 @@ public:
     /// moves evenly at any frame rate while game code keeps reading the stepped placement.
     /// The offset is in world units and carries down to the children; it changes no version.
     void SetDrawOffset(Vec2 worldOffset) { drawOffset_ = worldOffset; }
-    Vec2 ownDrawOffset() const { return drawOffset_; }
     /// The sum of this transform's and its ancestors' offsets.
     Vec2 drawOffset() const;
     Vec2 drawnPosition() const { return position() + drawOffset(); }
