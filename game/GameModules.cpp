@@ -4,6 +4,7 @@
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
 #include "game/builds/Gift_G.h"
+#include "game/builds/Wall_obj.h"
 #include "game/core/CavasUiChoose.h"
 #include "game/core/GameMain.h"
 #include "game/core/MusicManagers.h"
@@ -13,7 +14,10 @@
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/SelfRole.h"
+#include "game/ui/match/GameOverPanel.h"
 #include "game/ui/match/GamePanel.h"
+#include "game/ui/match/MatchEffects.h"
+#include "game/ui/match/TryTipsPanel.h"
 
 namespace game {
 
@@ -33,8 +37,14 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<Chair_C>("Chair_C");
     eng::ComponentRegistry::Register<Gift_G>("Gift_G");
     eng::ComponentRegistry::Register<TimedDestroy>("TimedDestroy");
+    eng::ComponentRegistry::Register<Wall_obj>("Wall_obj");
     // Match screens
     eng::ComponentRegistry::Register<GamePanel>("GamePanel");
+    eng::ComponentRegistry::Register<TryTipsPanel>("TryTipsPanel");
+    eng::ComponentRegistry::Register<GameOverPanel>("GameOverPanel");
+    eng::ComponentRegistry::Register<PlaneTxt>("PlaneTxt");
+    eng::ComponentRegistry::Register<Img_Hurt>("Img_Hurt");
+    eng::ComponentRegistry::Register<CityCount>("CityCount");
     Role::SetupMatchLayers();
 }
 

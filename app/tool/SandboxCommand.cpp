@@ -9,6 +9,9 @@
 // --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
 // --frames-at saves N consecutive frames from clock time T on, as PREFIX-00.png, PREFIX-01.png ...
 // (to see how evenly things move from one frame to the next).
+// --prop SLOT:NUMBER (repeatable) notes a pre-game prop before the match, as the special shop does.
+// The game-over screen's reward buttons go back to a fresh match; headless runs end half a second
+// after the game over, or with --autopilot (which takes the plain reward) after the reward.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +41,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
-                 "[--screenshot-at T FILE ...] [--frames-at T N PREFIX]\n");
+                 "[--screenshot-at T FILE ...] [--frames-at T N PREFIX] [--prop SLOT:NUMBER ...]\n");
     return 2;
 }
 
@@ -63,6 +66,15 @@ int RunSandbox(const Args& args) {
         else if (a == "--seconds" && i + 1 < args.size()) seconds = std::atof(args[++i].c_str());
         else if (a == "--script" && i + 1 < args.size()) scriptFile = args[++i];
         else if (a == "--autopilot") autopilot = true;
+        else if (a == "--prop" && i + 1 < args.size()) {
+            int slot = -1, number = 0;
+            char tail = 0;
+            if (std::sscanf(args[++i].c_str(), "%d:%d%c", &slot, &number, &tail) != 2 || slot < 0 || slot > 6) {
+                std::fprintf(stderr, "sandbox: --prop takes SLOT:NUMBER with a slot from 0 to 6\n");
+                return 2;
+            }
+            options.props.emplace_back(slot, number);
+        }
         else if (a == "--screenshot-at" && i + 2 < args.size()) {
             shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
             i += 2;
@@ -130,10 +142,12 @@ int RunSandbox(const Args& args) {
                     status = 1;
                 }
             }
-        if (driver->Over() && overAt < 0) overAt = t;
+        // Headless, the run ends half a second after the game over (with the autopilot: after its
+        // reward); windowed, the player takes a reward and plays on until the window closes.
+        const bool ended = autopilot ? driver->RewardCount() > 0 : driver->Over();
+        if (ended && overAt < 0) overAt = t;
         const bool shotsLeft = std::any_of(shots.begin(), shots.end(), [](const Shot& s) { return !s.done; });
-        // After the game over: a few seconds more on screen (windowed), or to the last screenshot.
-        if (overAt >= 0 && t >= overAt + (config.headless ? 0.5 : 3.0) && !shotsLeft) break;
+        if (config.headless && overAt >= 0 && t >= overAt + 0.5 && !shotsLeft) break;
         if (!driver->Opened() && driver->Over()) break;  // the map could not be built
         if (seconds >= 0 && driver->ClockStarted() && t >= seconds) break;
     }
@@ -146,7 +160,7 @@ int RunSandbox(const Args& args) {
 
 ToolCommand reg{"sandbox",
                 "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--screenshot-at T FILE ...] "
-                "[--frames-at T N PREFIX]",
+                "[--frames-at T N PREFIX] [--prop SLOT:NUMBER ...]",
                 "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/world/WorldLayers.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Template.h"
+#include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "game/builds/Chair_C.h"
 #include "game/config/ConfigTools.h"
@@ -25,7 +26,14 @@
 #include "game/core/UiManager.h"
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
+#include "game/core/PropBus.h"
+#include "game/profile/Pre_PropData.h"
+#include "game/ui/match/GameOverPanel.h"
 #include "game/ui/match/GamePanel.h"
+#include "game/ui/match/PanelParts.h"
+#include "game/ui/match/TryTipsPanel.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapBuilder.h"
 #include "game/world/MapManager.h"
@@ -97,10 +105,23 @@ void MatchDriver::Start() {
     bus.AddMessageListen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
     listening_ = true;
     GamePanel::clockEvents = [this](const std::string& e) { Emit(e); };
+    TryTipsPanel::tipEvents = [this](const std::string& e) { Emit(e); };
+    GameOverPanel::rewardEvents = [this](const std::string& e) {
+        ++rewards_;
+        Emit(e);
+    };
+    GameOverPanel::backToMenu = [this] { reopen_ = true; };
+    PropBus::sent = [this](int slot, int number) { Emit(fmt::format("prop {} {}", slot, number)); };
+    // The profile, as the loading screen loads it: the reward buttons pay into it and save it.
+    if (!DataCenter::Ins().player_data) StartRoutine(MyTools::Ins().SaveToPPath());
 }
 
 void MatchDriver::OnDestroy() {
     GamePanel::clockEvents = nullptr;
+    TryTipsPanel::tipEvents = nullptr;
+    GameOverPanel::rewardEvents = nullptr;
+    GameOverPanel::backToMenu = nullptr;
+    PropBus::sent = nullptr;
     if (!listening_) return;
     MessageManager& bus = MessageManager::Ins();
     bus.RemoveMessageListen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
@@ -110,6 +131,12 @@ void MatchDriver::OnDestroy() {
 }
 
 void MatchDriver::Update() {
+    if (reopen_) {  // a reward button took the player "back to the menu": a fresh match
+        reopen_ = false;
+        over_ = false;
+        if (!OpenMatch()) over_ = true;
+        return;
+    }
     if (opened_) return;
     ConfigTools& config = ConfigTools::Ins();
     if (!config.isReady) {
@@ -131,6 +158,8 @@ bool MatchDriver::OpenMatch() {
     dc.SelectPattern = map;
     dc.SelectRoleIndex = options.skin;
     rm.TrueWuJing = options.endless;
+    if (matches_ == 0) PreparePanels();
+    NoteProps();
     eng::GameObject* grid = BuildMapObject(map);
     if (!grid) return false;
     dc._grid = grid;
@@ -151,10 +180,43 @@ bool MatchDriver::OpenMatch() {
         eng::Log::Error("sandbox: the match panel did not start its clock");
         return false;
     }
+    if (!clockStarted_) clockStart_ = eng::Time::TimeSinceStart();  // one clock over every match of the run
     clockStarted_ = true;
-    clockStart_ = eng::Time::TimeSinceStart();
-    if (onClockStart) onClockStart();
+    if (matches_++ == 0 && onClockStart) onClockStart();
     return true;
+}
+
+void MatchDriver::PreparePanels() {
+    // As the loading screen leaves them: created, listening, hidden (the overlay stays on top).
+    UiManager& ui = UiManager::Ins();
+    const bool buildMenu = eng::ComponentRegistry::Has("ClickTipsPanel");
+    ui.OpenUI(PanelName::GameOverPanel);
+    ui.CloseUI(PanelName::GameOverPanel);
+    ui.OpenUI(PanelName::TryTipsPanel);
+    if (buildMenu) ui.OpenUI(PanelName::ClickTipsPanel);
+    ui.CloseUI(PanelName::TryTipsPanel);
+    if (buildMenu) ui.CloseUI(PanelName::ClickTipsPanel);
+}
+
+void MatchDriver::NoteProps() {
+    if (options.props.empty()) return;
+    DataCenter& dc = DataCenter::Ins();
+    if (!dc.pre_PropData) dc.pre_PropData = std::make_shared<Pre_PropData>();
+    Pre_PropData& table = *dc.pre_PropData;
+    for (auto [slot, number] : options.props) {
+        if (slot < 0 || slot > 6) {
+            eng::Log::Error("sandbox: no prop slot {}", slot);
+            continue;
+        }
+        if (slot == 5) {  // the box: one of the five plain props, with the box's number
+            const int a = eng::Random::RangeInclusive(0, 4);
+            table.bool_list[static_cast<size_t>(a)] = true;
+            table.num_list[static_cast<size_t>(a)] = number;
+            number = a;
+        }
+        table.bool_list[static_cast<size_t>(slot)] = true;
+        table.num_list[static_cast<size_t>(slot)] = number;
+    }
 }
 
 double MatchDriver::ClockTime() const { return clockStarted_ ? eng::Time::TimeSinceStart() - clockStart_ : 0; }
@@ -245,9 +307,37 @@ void Autopilot::Release() {
     held_ = 0;
 }
 
+void Autopilot::TakeReward() {
+    eng::Input* input = eng::Input::Active();
+    if (tapping_ > 0) {
+        --tapping_;
+        return;
+    }
+    auto& panels = UiManager::Ins().uidic;
+    auto it = panels.find(PanelName::GameOverPanel);
+    auto* over = it != panels.end() ? dynamic_cast<GameOverPanel*>(it->second.get()) : nullptr;
+    if (!over || !over->Shown() || !over->AnimationDone() || !input) return;
+    eng::Transform* b = panel_parts::FindDeep(over->transform(), "btn_Next");
+    auto* rect = b ? b->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    eng::Vec2 corners[4];
+    if (!rect || !rect->ScreenCorners(corners)) return;
+    const eng::Vec2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    input->InjectTouch(eng::TouchAction::Down, 9, at);
+    input->InjectTouch(eng::TouchAction::Up, 9, at);
+    tapping_ = 30;  // then wait a moment before looking again
+}
+
 void Autopilot::Update() {
-    if (arrived_) return;
+    TakeReward();
     eng::GameObject* player = RoleManager::Ins().RoleMain();
+    if (player && player != player_.get()) {  // a fresh match: walk again
+        player_ = player;
+        way_.clear();
+        next_ = 0;
+        waited_ = 0;
+        planned_ = arrived_ = false;
+    }
+    if (arrived_) return;
     auto* self = player ? player->GetComponent<Role::SelfRole>() : nullptr;
     if (!self) return;
     if (self->CityTarget()) {  // lying down

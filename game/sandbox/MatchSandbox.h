@@ -8,11 +8,17 @@
 // Used by `snooze-tool sandbox`, the whole-match tests and the match benchmark. It reports the
 // match's events, one line each, with the seconds since the round clock started:
 //   sit <room-id>, countdown-end, release, wave <round> <monsters>, earthquake,
-//   door-broken <room-id>, monster-died, gameover won|lost
+//   door-broken <room-id>, monster-died, gameover won|lost, tip <text>, offer gift|prop,
+//   prop <slot> <number> (a pre-game prop takes effect), reward <coins> <tokens>
+// Before the first match it prepares the game-over screen, the tips overlay and the build menu
+// as the loading screen does, and loads the profile as the game does (rewards are saved to it).
+// A reward button goes back to a fresh match (the menus are not in yet).
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -28,6 +34,9 @@ namespace MatchSandbox {
 struct Options {
     bool endless = false;  ///< "Plane2" instead of "Planetxt"
     int skin = 1;          ///< the player's skin, 1..10
+    /// Pre-game props noted before the match as the special shop notes them: (slot 0..6, number).
+    /// Slot 5 (the box) picks one of slots 0..4 at random; slot 6's number is a building kind.
+    std::vector<std::pair<int, int>> props;
 };
 
 /// An event line: seconds since the round clock started, then the event text.
@@ -47,6 +56,10 @@ public:
     bool Over() const { return over_; }
     bool Won() const { return won_; }
     int GameOverCount() const { return gameOvers_; }
+    /// Reward buttons pressed so far (each opens a fresh match).
+    int RewardCount() const { return rewards_; }
+    /// Matches opened so far.
+    int MatchCount() const { return matches_; }
     /// Seconds of game time since the round clock started (0 before).
     double ClockTime() const;
     GamePanel* Panel() const { return panel_.get(); }
@@ -63,14 +76,17 @@ private:
     void Update() override;
     void OnDestroy() override;
     bool OpenMatch();
+    void PreparePanels();
+    void NoteProps();
     void Emit(const std::string& e) const;
 
     eng::Ref<GamePanel> panel_;
     std::map<int, int> doorRoom_;  // door identity -> room identity, taken when the match opens
     double clockStart_ = 0;
     bool opened_ = false, clockStarted_ = false, over_ = false, won_ = false, listening_ = false;
-    int gameOvers_ = 0;
+    int gameOvers_ = 0, rewards_ = 0, matches_ = 0;
     int waitFrames_ = 0;
+    bool reopen_ = false;
 };
 
 /// Builds the sandbox in the active scene: the main-scene parts and the driver. The match opens
@@ -79,7 +95,8 @@ MatchDriver* Create(const Options& options, EventSink sink);
 
 /// Test and sandbox autopilot: walks the player along the map's way to the bed of the room
 /// nearest the birth tile (or of room `roomIndex` when > 0) by holding W/A/S/D through
-/// eng::Input, the same keys a desktop player presses.
+/// eng::Input, the same keys a desktop player presses. On the game-over screen it taps the plain
+/// reward button once the screen's animation has run.
 class Autopilot : public eng::Component {
 public:
     int roomIndex = 0;
@@ -89,12 +106,15 @@ public:
 
 private:
     void Update() override;
+    void TakeReward();
     bool Plan();
     void Release();
     std::vector<eng::Vec2> way_;
     size_t next_ = 0;
     float waited_ = 0;
     bool planned_ = false, arrived_ = false;
+    eng::Ref<eng::GameObject> player_;  // the match walked for; a new one starts over
+    int tapping_ = 0;                    // frames until the reward tap lifts
     int held_ = 0;  // bit mask of W, A, S, D held
 };
 
