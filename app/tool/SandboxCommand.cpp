@@ -1,13 +1,18 @@
 // snooze-tool sandbox: a match straight on a map, without the menus.
 //   snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot]
-//                       [--screenshot-at T FILE ...]
+//                       [--trace SECONDS] [--screenshot-at T FILE ...]
 // Windowed by default: walk with the joystick or WASD/arrows into a room and lie down, then
 // watch the waves come. Headless: plays the input script (engine/input/README.md format; its
 // frame 0 is the frame the round clock starts) and prints the match's events, one per line,
 // "<t> <event> [args]" with t the seconds since the round clock started. Without a script the
-// player stands still at the birth tile; --autopilot walks it to the nearest bed.
+// player stands still at the birth tile; --autopilot walks it to the nearest bed by dragging
+// the on-screen joystick with a finger. --trace SECONDS adds "player <x> <y>" every SECONDS of
+// game time and "health <owner> <value> <max>" whenever a door's or a monster's health changes.
 // --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
+// --seconds bounds the whole run: the match's clock time once it runs, and as much wall clock
+// (at least 10 s) for opening it. A match that cannot open exits with status 1.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,7 +39,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
-                 "[--screenshot-at T FILE ...]\n");
+                 "[--trace SECONDS] [--screenshot-at T FILE ...]\n");
     return 2;
 }
 
@@ -50,6 +55,7 @@ int RunSandbox(const Args& args) {
     double seconds = -1;
     std::string scriptFile;
     bool autopilot = false;
+    double trace = 0;
     std::vector<Shot> shots;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -58,6 +64,10 @@ int RunSandbox(const Args& args) {
         else if (a == "--seconds" && i + 1 < args.size()) seconds = std::atof(args[++i].c_str());
         else if (a == "--script" && i + 1 < args.size()) scriptFile = args[++i];
         else if (a == "--autopilot") autopilot = true;
+        else if (a == "--trace" && i + 1 < args.size()) {
+            trace = std::atof(args[++i].c_str());
+            if (!(trace > 0)) return Usage();
+        }
         else if (a == "--screenshot-at" && i + 2 < args.size()) {
             shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
             i += 2;
@@ -93,20 +103,24 @@ int RunSandbox(const Args& args) {
         return RunSandbox(again);
     }
     eng::Renderer* renderer = eng::InstallRenderer(app);
+    game::InstallPausedScreen(*renderer, app);
     eng::InstallUi(app.scene());
     eng::Input& input = eng::Input::Of(app.scene());
-    if (!config.headless) input.Attach(app);
+    input.Attach(app);
 
     MatchSandbox::MatchDriver* driver = MatchSandbox::Create(options, [](double t, const std::string& e) {
         std::printf("%.2f %s\n", t, e.c_str());
         std::fflush(stdout);
     });
     if (!driver) return 1;
+    driver->traceEvery = trace;
     if (script) driver->onClockStart = [&input, &script] { input.Play(*script); };
     if (autopilot) driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
 
     double overAt = -1;
     int status = 0;
+    // Opening waits on the table reader's thread: bound it by the wall clock as well as by frames.
+    const auto openedBy = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(seconds, 10.0));
     while (app.RunFrame()) {
         const double t = driver->ClockTime();
         for (Shot& s : shots)
@@ -117,13 +131,18 @@ int RunSandbox(const Args& args) {
                     status = 1;
                 }
             }
+        if (driver->Failed()) break;  // no map, no tables: nothing to play
         if (driver->Over() && overAt < 0) overAt = t;
         const bool shotsLeft = std::any_of(shots.begin(), shots.end(), [](const Shot& s) { return !s.done; });
         // After the game over: a few seconds more on screen (windowed), or to the last screenshot.
         if (overAt >= 0 && t >= overAt + (config.headless ? 0.5 : 3.0) && !shotsLeft) break;
-        if (!driver->Opened() && driver->Over()) break;  // the map could not be built
         if (seconds >= 0 && driver->ClockStarted() && t >= seconds) break;
+        if (seconds >= 0 && !driver->ClockStarted() && std::chrono::steady_clock::now() >= openedBy) {
+            std::fprintf(stderr, "sandbox: the match did not open within the time given\n");
+            break;
+        }
     }
+    if (driver->Failed()) std::fprintf(stderr, "sandbox: the match could not open: %s\n", driver->Error().c_str());
     for (const Shot& s : shots)
         if (!s.done) std::fprintf(stderr, "sandbox: the match ended before the screenshot at %.2f s\n", s.at);
     TimeManager::Ins().StopTicking();
@@ -131,7 +150,7 @@ int RunSandbox(const Args& args) {
     return status;
 }
 
-ToolCommand reg{"sandbox", "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--screenshot-at T FILE ...]",
+ToolCommand reg{"sandbox", "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--trace SECONDS] [--screenshot-at T FILE ...]",
                 "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
 
 }  // namespace
