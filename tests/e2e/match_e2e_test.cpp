@@ -1,10 +1,11 @@
 // Whole matches, headless, through the same set-up as `snooze-tool sandbox`: the shipped maps,
-// tables and templates, the player walked by keys (the autopilot holds W/A/S/D through Input).
+// tables and templates, the player walked by the autopilot's finger on the on-screen joystick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
     EXPECT_GT(*First("door-broken"), 36.0);
     // The broken door is the player's room's.
     const std::string sit = events[0].what;
-    ASSERT_EQ(sit.rfind("sit ", 0), 0u);
+    ASSERT_TRUE(std::regex_match(sit, std::regex(R"(sit \d+ room \d+)"))) << sit;
     for (auto& e : events)
         if (e.what.rfind("door-broken", 0) == 0) {
             EXPECT_EQ(e.what.substr(12), sit.substr(4));
@@ -94,7 +95,10 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
     for (int i = 0; i < 180; ++i) w.Step();
     EXPECT_EQ(Count("monster-died"), 3);  // the held one and the first wave's two
     auto over = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.what == "gameover lost"; });
-    for (auto it = std::next(over); it != events.end(); ++it) EXPECT_EQ(it->what, "monster-died");
+    for (auto it = std::next(over); it != events.end(); ++it) {
+        EXPECT_EQ(it->what.rfind("monster-died ", 0), 0u) << it->what;
+        EXPECT_EQ(it->what.substr(it->what.size() - 8), " cleared") << "they went with the match";
+    }
     EXPECT_EQ(events.end() - over, 4);
     EXPECT_EQ(driver->GameOverCount(), 1);
     EXPECT_FALSE(DataCenter::Ins()._grid);
