@@ -93,6 +93,7 @@ MatchDriver* Create(const Options& options, EventSink sink) {
 void MatchDriver::Start() {
     ConfigTools& config = ConfigTools::Ins();
     config.InitConfigData();
+    config.isReady = false;  // the tables were just emptied: wait for these reads, not an earlier run's
     config.StartReadingAll(*this);
     RoleManager::Ins().InitRole();
     MessageManager& bus = MessageManager::Ins();
