@@ -209,19 +209,26 @@ void MatchDriver::Trace() {
     eng::GameObject* bars = ResManager::Ins()._bloodPoint.get();
     if (!bars) return;
     for (Role::RoleBlood* b : bars->GetComponentsInChildren<Role::RoleBlood>(true)) {
-        std::string owner;
-        if (Door_D* d = b->DoorObj.get()) {
-            const int id = d->gameObject().GetInstanceID();
-            auto room = doorRoom_.find(id);
-            owner = fmt::format("door {} room {}", id, RoomIndex(room != doorRoom_.end() ? room->second : 0));
-        } else if (Role::MonsterRole* m = b->MonsterObj.get()) {
-            owner = fmt::format("monster {}", m->gameObject().GetInstanceID());
-        } else {
+        auto it = health_.find(b->gameObject().GetInstanceID());
+        if (it == health_.end()) {
+            // The owner is named when the bar is first seen: a killed monster lets go of its bar.
+            std::string owner;
+            if (Door_D* d = b->DoorObj.get()) {
+                const int id = d->gameObject().GetInstanceID();
+                auto room = doorRoom_.find(id);
+                owner = fmt::format("door {} room {}", id, RoomIndex(room != doorRoom_.end() ? room->second : 0));
+            } else if (Role::MonsterRole* m = b->MonsterObj.get()) {
+                owner = fmt::format("monster {}", m->gameObject().GetInstanceID());
+            } else {
+                continue;
+            }
+            it = health_.emplace(b->gameObject().GetInstanceID(), Health{b->NowHealth, b->maxHealth, owner}).first;
+        } else if (it->second.now == b->NowHealth && it->second.max == b->maxHealth) {
             continue;
         }
-        auto [it, fresh] = health_.try_emplace(b->gameObject().GetInstanceID(), Health{b->NowHealth, b->maxHealth});
-        if (!fresh && it->second.now == b->NowHealth && it->second.max == b->maxHealth) continue;
-        it->second = {b->NowHealth, b->maxHealth};
+        it->second.now = b->NowHealth;
+        it->second.max = b->maxHealth;
+        const std::string& owner = it->second.owner;
         Emit(fmt::format("health {} {:g} {:g}", owner, b->NowHealth, b->maxHealth));
     }
 }

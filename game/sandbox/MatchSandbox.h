@@ -91,6 +91,7 @@ private:
     std::map<int, int> roomIndex_;  // room identity -> its index under the rooms object
     struct Health {
         float now, max;
+        std::string owner;
     };
     std::map<int, Health> health_;  // last reported, by the bar's identity
     double nextTrace_ = 0;

@@ -13,6 +13,8 @@
 #include "game/GameModules.h"
 #include "game/builds/Door_D.h"
 #include "game/core/TimeManager.h"
+#include "game/roles/MonsterRole.h"
+#include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/sandbox/MatchSandbox.h"
 #include "game/world/DataCenter.h"
@@ -121,6 +123,30 @@ TEST_F(MatchE2E, NotLyingDownLosesAfterTheCountdownAndNoMonsterComes) {
     EXPECT_NEAR(events[1].t, 30.35, 0.05);
     EXPECT_NEAR(events[1].t - events[0].t, 0.35, 0.02);
     EXPECT_EQ(driver->GameOverCount(), 1);
+}
+
+TEST_F(MatchE2E, AMonsterKilledInPlayIsToldApartFromOnesTheMatchClearsAndItsHealthIsTraced) {
+    Open(false, true);
+    driver->traceEvery = 1000;  // the health lines, hardly any player lines
+    while (!First("release") && driver->ClockTime() < 40) w.Step();
+    ASSERT_TRUE(First("release"));
+    RoleManager& rm = RoleManager::Ins();
+    ASSERT_EQ(rm.monster_List.size(), 1u);
+    Role::MonsterRole* held = rm.monster_List.front().get();
+    ASSERT_NE(held, nullptr);
+    const std::string id = std::to_string(held->gameObject().GetInstanceID());
+    Role::RoleBlood* bar = held->Blood();
+    ASSERT_NE(bar, nullptr);
+    bar->OnHurt(25);  // as a turret's shot would
+    w.Step();
+    bar->OnHurt(1000);
+    w.Step();
+    EXPECT_EQ(Count("monster-died " + id + " killed"), 1);
+    EXPECT_EQ(Count("monster-died " + id + " cleared"), 0);
+    std::vector<std::string> health;
+    for (auto& e : events)
+        if (e.what.rfind("health monster " + id + " ", 0) == 0) health.push_back(e.what.substr(e.what.rfind(id) + id.size() + 1));
+    EXPECT_EQ(health, (std::vector<std::string>{"60 60", "35 60", "0 60"}));
 }
 
 TEST_F(MatchE2E, EndlessClosesEveryOpenDoorOnLyingDown) {
