@@ -24,10 +24,13 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // Every run is bounded from outside too, so a regression fails instead of hanging the suite.
-std::string Env(const std::string& assets) { return "SNOOZE_ASSETS_DIR='" + assets + "' timeout 60"; }
+std::string Env(const std::string& assets, int seconds = 60) {
+    return "SNOOZE_ASSETS_DIR='" + assets + "' timeout " + std::to_string(seconds);
+}
 
 TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
-    const auto run = RunTool("sandbox --headless --autopilot --seconds 55 --trace 0.5", Env(SNOOZE_TEST_ASSETS));
+    // (Slow builds, sanitizers, take about a wall second per match second.)
+    const auto run = RunTool("sandbox --headless --autopilot --seconds 53 --trace 0.5", Env(SNOOZE_TEST_ASSETS, 110));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::regex player(R"((\d+\.\d\d) player (-?\d+\.\d\d) (-?\d+\.\d\d))");
     const std::regex health(R"((\d+\.\d\d) health door (\d+) room (\d+) (\d+) (\d+))");
