@@ -150,7 +150,9 @@ int RunSandbox(const Args& args) {
     return status;
 }
 
-ToolCommand reg{"sandbox", "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--trace SECONDS] [--screenshot-at T FILE ...]",
+ToolCommand reg{"sandbox",
+                "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--trace SECONDS] "
+                "[--screenshot-at T FILE ...]",
                 "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
 
 }  // namespace

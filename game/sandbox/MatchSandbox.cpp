@@ -169,7 +169,8 @@ bool MatchDriver::OpenMatch() {
         for (int i = 0; i < rooms->childCount(); ++i) {
             eng::Transform* room = rooms->GetChild(i);
             roomIndex_[room->gameObject().GetInstanceID()] = i;
-            if (eng::Transform* door = room->Find("Door")) doorRoom_[door->gameObject().GetInstanceID()] = room->gameObject().GetInstanceID();
+            if (eng::Transform* door = room->Find("Door"))
+                doorRoom_[door->gameObject().GetInstanceID()] = room->gameObject().GetInstanceID();
         }
 
     UiManager::Ins().OpenUI(PanelName::GamePanel);
@@ -256,7 +257,9 @@ void MatchDriver::OnDoorDie(int door) {
 
 // The game over reaches this driver before the monsters (it listened first), so a death after
 // it is the match clearing its monsters away.
-void MatchDriver::OnMonsterDie(int monster) { Emit(fmt::format("monster-died {} {}", monster, over_ ? "cleared" : "killed")); }
+void MatchDriver::OnMonsterDie(int monster) {
+    Emit(fmt::format("monster-died {} {}", monster, over_ ? "cleared" : "killed"));
+}
 
 void MatchDriver::OnGameOver(bool won) {
     ++gameOvers_;

@@ -41,7 +41,9 @@ double Screenshot::MeanLuma(int x, int y, int w, int h) const {
     return sum / (static_cast<double>(w) * h);
 }
 
-bool Screenshot::Save(const std::string& path) const { return surface_ && IMG_SavePNG(surface_.get(), path.c_str()) == 0; }
+bool Screenshot::Save(const std::string& path) const {
+    return surface_ && IMG_SavePNG(surface_.get(), path.c_str()) == 0;
+}
 
 // Phone --------------------------------------------------------------------------------------
 
