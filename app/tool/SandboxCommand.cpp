@@ -1,6 +1,6 @@
 // snooze-tool sandbox: a match straight on a map, without the menus.
 //   snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot]
-//                       [--trace SECONDS] [--screenshot-at T FILE ...]
+//                       [--trace SECONDS] [--screenshot-at T FILE ...] [--frames-at T N PREFIX]
 // Windowed by default: walk with the joystick or WASD/arrows into a room and lie down, then
 // watch the waves come. Headless: plays the input script (engine/input/README.md format; its
 // frame 0 is the frame the round clock starts) and prints the match's events, one per line,
@@ -9,6 +9,8 @@
 // the on-screen joystick with a finger. --trace SECONDS adds "player <x> <y>" every SECONDS of
 // game time and "health <owner> <value> <max>" whenever a door's or a monster's health changes.
 // --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
+// --frames-at saves N consecutive frames from clock time T on, as PREFIX-00.png, PREFIX-01.png ...
+// (to see how evenly things move from one frame to the next).
 // --seconds bounds the whole run: the match's clock time once it runs, and as much wall clock
 // (at least 10 s) for opening it. A match that cannot open exits with status 1.
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "ToolCommand.h"
 #include "engine/Engine.h"
@@ -39,7 +43,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
-                 "[--trace SECONDS] [--screenshot-at T FILE ...]\n");
+                 "[--trace SECONDS] [--screenshot-at T FILE ...] [--frames-at T N PREFIX]\n");
     return 2;
 }
 
@@ -47,6 +51,7 @@ struct Shot {
     double at;
     std::string file;
     bool done = false;
+    bool afterPrevious = false;  ///< taken on a later frame than the shot before it
 };
 
 int RunSandbox(const Args& args) {
@@ -67,17 +72,22 @@ int RunSandbox(const Args& args) {
         else if (a == "--trace" && i + 1 < args.size()) {
             trace = std::atof(args[++i].c_str());
             if (!(trace > 0)) return Usage();
-        }
-        else if (a == "--screenshot-at" && i + 2 < args.size()) {
+        } else if (a == "--screenshot-at" && i + 2 < args.size()) {
             shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
             i += 2;
+        } else if (a == "--frames-at" && i + 3 < args.size()) {
+            // One shot per frame: each waits for the frame after the one before it.
+            const double at = std::atof(args[i + 1].c_str());
+            const int n = std::clamp(std::atoi(args[i + 2].c_str()), 1, 600);
+            for (int k = 0; k < n; ++k) shots.push_back({at, fmt::format("{}-{:02}.png", args[i + 3], k), false, k > 0});
+            i += 3;
         } else
             return Usage();
     }
     if (config.headless && seconds < 0) seconds = 120;
     // A headless run has no business with the sound card (and must not spam its errors).
     if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
+    std::stable_sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
 
     std::optional<eng::InputScript> script;
     if (!scriptFile.empty()) {
@@ -123,9 +133,11 @@ int RunSandbox(const Args& args) {
     const auto openedBy = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(seconds, 10.0));
     while (app.RunFrame()) {
         const double t = driver->ClockTime();
+        bool tookOne = false;
         for (Shot& s : shots)
-            if (!s.done && driver->ClockStarted() && t >= s.at) {
+            if (!s.done && driver->ClockStarted() && t >= s.at && !(s.afterPrevious && tookOne)) {
                 s.done = true;
+                tookOne = true;
                 if (!renderer->SaveScreenshot(s.file)) {
                     std::fprintf(stderr, "sandbox: could not save %s\n", s.file.c_str());
                     status = 1;
@@ -152,7 +164,7 @@ int RunSandbox(const Args& args) {
 
 ToolCommand reg{"sandbox",
                 "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--trace SECONDS] "
-                "[--screenshot-at T FILE ...]",
+                "[--screenshot-at T FILE ...] [--frames-at T N PREFIX]",
                 "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
 
 }  // namespace

@@ -105,13 +105,15 @@ void RoleBlood::LateUpdate() {
     eng::UICamera* ui = MyTools::Ins()._cameraUI.get();
     if (!cam || !ui) return;  // no cameras (headless tests): the bar keeps its place
     // Just above the owner's head, in the canvas's own units (origin at the centre, y up).
-    eng::Vec2 screen = cam->WorldToScreenPoint(target->transform().position() + eng::Vec2{0, 0.7f});
+    // Drawn, not stepped: the bar moves with the picture of its owner.
+    const eng::Vec2 drawn = target->transform().drawnPosition();
+    eng::Vec2 screen = cam->WorldToScreenPoint(drawn + eng::Vec2{0, 0.7f});
     eng::GameObject* canvasObj = MyTools::Ins()._canvas.get();
     eng::Canvas* canvas = canvasObj ? canvasObj->GetComponent<eng::Canvas>() : nullptr;
     if (auto* rt = GetComponent<eng::RectTransform>(); rt && canvas)
         rt->SetAnchoredPosition(canvas->ScreenToCanvas(screen));
     else
-        transform().SetPosition(ui->WorldToCanvas(*cam, target->transform().position()));
+        transform().SetPosition(ui->WorldToCanvas(*cam, drawn));
 }
 
 }  // namespace Role
