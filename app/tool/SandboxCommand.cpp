@@ -1,18 +1,23 @@
 // snooze-tool sandbox: a match straight on a map, without the menus.
 //   snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot]
-//                       [--screenshot-at T FILE ...] [--frames-at T N PREFIX]
+//                       [--trace SECONDS] [--screenshot-at T FILE ...] [--frames-at T N PREFIX]
 // Windowed by default: walk with the joystick or WASD/arrows into a room and lie down, then
 // watch the waves come. Headless: plays the input script (engine/input/README.md format; its
 // frame 0 is the frame the round clock starts) and prints the match's events, one per line,
 // "<t> <event> [args]" with t the seconds since the round clock started. Without a script the
-// player stands still at the birth tile; --autopilot walks it to the nearest bed.
+// player stands still at the birth tile; --autopilot walks it to the nearest bed by dragging
+// the on-screen joystick with a finger. --trace SECONDS adds "player <x> <y>" every SECONDS of
+// game time and "health <owner> <value> <max>" whenever a door's or a monster's health changes.
 // --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
 // --frames-at saves N consecutive frames from clock time T on, as PREFIX-00.png, PREFIX-01.png ...
 // (to see how evenly things move from one frame to the next).
+// --seconds bounds the whole run: the match's clock time once it runs, and as much wall clock
+// (at least 10 s) for opening it. A match that cannot open exits with status 1.
 // --prop SLOT:NUMBER (repeatable) notes a pre-game prop before the match, as the special shop does.
 // The game-over screen's reward buttons go back to a fresh match; headless runs end half a second
 // after the game over, or with --autopilot (which takes the plain reward) after the reward.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,7 +46,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
-                 "[--screenshot-at T FILE ...] [--frames-at T N PREFIX] [--prop SLOT:NUMBER ...]\n");
+                 "[--trace SECONDS] [--screenshot-at T FILE ...] [--frames-at T N PREFIX] [--prop SLOT:NUMBER ...]\n");
     return 2;
 }
 
@@ -58,6 +63,7 @@ int RunSandbox(const Args& args) {
     double seconds = -1;
     std::string scriptFile;
     bool autopilot = false;
+    double trace = 0;
     std::vector<Shot> shots;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -66,7 +72,10 @@ int RunSandbox(const Args& args) {
         else if (a == "--seconds" && i + 1 < args.size()) seconds = std::atof(args[++i].c_str());
         else if (a == "--script" && i + 1 < args.size()) scriptFile = args[++i];
         else if (a == "--autopilot") autopilot = true;
-        else if (a == "--prop" && i + 1 < args.size()) {
+        else if (a == "--trace" && i + 1 < args.size()) {
+            trace = std::atof(args[++i].c_str());
+            if (!(trace > 0)) return Usage();
+        } else if (a == "--prop" && i + 1 < args.size()) {
             int slot = -1, number = 0;
             char tail = 0;
             if (std::sscanf(args[++i].c_str(), "%d:%d%c", &slot, &number, &tail) != 2 || slot < 0 || slot > 6) {
@@ -74,8 +83,7 @@ int RunSandbox(const Args& args) {
                 return 2;
             }
             options.props.emplace_back(slot, number);
-        }
-        else if (a == "--screenshot-at" && i + 2 < args.size()) {
+        } else if (a == "--screenshot-at" && i + 2 < args.size()) {
             shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
             i += 2;
         } else if (a == "--frames-at" && i + 3 < args.size()) {
@@ -116,20 +124,24 @@ int RunSandbox(const Args& args) {
         return RunSandbox(again);
     }
     eng::Renderer* renderer = eng::InstallRenderer(app);
+    game::InstallPausedScreen(*renderer, app);
     eng::InstallUi(app.scene());
     eng::Input& input = eng::Input::Of(app.scene());
-    if (!config.headless) input.Attach(app);
+    input.Attach(app);
 
     MatchSandbox::MatchDriver* driver = MatchSandbox::Create(options, [](double t, const std::string& e) {
         std::printf("%.2f %s\n", t, e.c_str());
         std::fflush(stdout);
     });
     if (!driver) return 1;
+    driver->traceEvery = trace;
     if (script) driver->onClockStart = [&input, &script] { input.Play(*script); };
     if (autopilot) driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
 
     double overAt = -1;
     int status = 0;
+    // Opening waits on the table reader's thread: bound it by the wall clock as well as by frames.
+    const auto openedBy = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(seconds, 10.0));
     while (app.RunFrame()) {
         const double t = driver->ClockTime();
         bool tookOne = false;
@@ -142,15 +154,20 @@ int RunSandbox(const Args& args) {
                     status = 1;
                 }
             }
+        if (driver->Failed()) break;  // no map, no tables: nothing to play
         // Headless, the run ends half a second after the game over (with the autopilot: after its
         // reward); windowed, the player takes a reward and plays on until the window closes.
         const bool ended = autopilot ? driver->RewardCount() > 0 : driver->Over();
         if (ended && overAt < 0) overAt = t;
         const bool shotsLeft = std::any_of(shots.begin(), shots.end(), [](const Shot& s) { return !s.done; });
         if (config.headless && overAt >= 0 && t >= overAt + 0.5 && !shotsLeft) break;
-        if (!driver->Opened() && driver->Over()) break;  // the map could not be built
         if (seconds >= 0 && driver->ClockStarted() && t >= seconds) break;
+        if (seconds >= 0 && !driver->ClockStarted() && std::chrono::steady_clock::now() >= openedBy) {
+            std::fprintf(stderr, "sandbox: the match did not open within the time given\n");
+            break;
+        }
     }
+    if (driver->Failed()) std::fprintf(stderr, "sandbox: the match could not open: %s\n", driver->Error().c_str());
     for (const Shot& s : shots)
         if (!s.done) std::fprintf(stderr, "sandbox: the match ended before the screenshot at %.2f s\n", s.at);
     TimeManager::Ins().StopTicking();
@@ -159,8 +176,8 @@ int RunSandbox(const Args& args) {
 }
 
 ToolCommand reg{"sandbox",
-                "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--screenshot-at T FILE ...] "
-                "[--frames-at T N PREFIX] [--prop SLOT:NUMBER ...]",
+                "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--trace SECONDS] "
+                "[--screenshot-at T FILE ...] [--frames-at T N PREFIX] [--prop SLOT:NUMBER ...]",
                 "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
 
 }  // namespace

@@ -17,13 +17,21 @@
 
 namespace Role {
 
+eng::Image* RoleBlood::FindFill(eng::GameObject& bar) {
+    eng::Transform* c0 = bar.transform().GetChild(0);
+    if (!c0) return nullptr;
+    // The filled image is the bar; a background or frame drawn with it must not take its place.
+    auto images = c0->gameObject().GetComponentsInChildren<eng::Image>(true);
+    for (eng::Image* img : images)
+        if (img->type == eng::Image::Type::Filled) return img;
+    return images.empty() ? nullptr : images.front();
+}
+
 void RoleBlood::Init(float blood, MonsterRole* follom, Door_D* door) {
     isInvincible = false;
     maxHealth = blood + extraBlood * blood;
     NowHealth = blood;
-    eng::Image* img = nullptr;
-    if (eng::Transform* c0 = transform().GetChild(0)) img = c0->gameObject().GetComponentInChildren<eng::Image>(true);
-    img_Blood = img;
+    img_Blood = FindFill(gameObject());
     if (!follom) {
         targetTrs = door ? &door->gameObject() : nullptr;
         DoorObj = door;
@@ -118,8 +126,7 @@ Role::RoleBlood* ResManager::CreatBloodObject(float blood, Role::MonsterRole* mo
     if (!blood_) blood_ = bar->AddComponent<Role::RoleBlood>();
     // A door's bar reads orange, a monster's red, so a glance tells them apart.
     if (door)
-        if (eng::Transform* fill = bar->transform().Find("Bg/Fill"))
-            if (auto* img = fill->gameObject().GetComponent<eng::Image>()) img->SetSprite("Img/BloodFillDoor");
+        if (eng::Image* fill = Role::RoleBlood::FindFill(*bar)) fill->SetSprite("Img/BloodFillDoor");
     blood_->Init(blood, monter, door);
     return blood_;
 }

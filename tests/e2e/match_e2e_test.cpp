@@ -1,10 +1,11 @@
 // Whole matches, headless, through the same set-up as `snooze-tool sandbox`: the shipped maps,
-// tables and templates, the player walked by keys (the autopilot holds W/A/S/D through Input).
+// tables and templates, the player walked by the autopilot's finger on the on-screen joystick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
 #include "game/core/TimeManager.h"
+#include "game/roles/MonsterRole.h"
+#include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/sandbox/MatchSandbox.h"
 #include "game/world/DataCenter.h"
@@ -38,7 +41,10 @@ protected:
         eng::InstallUi(w.scene());
         MatchSandbox::Options o;
         o.endless = endless;
-        driver = MatchSandbox::Create(o, [this](double t, const std::string& e) { events.push_back({t, e}); });
+        // The floating tips go to a list of their own: the match's course is in `events`.
+        driver = MatchSandbox::Create(o, [this](double t, const std::string& e) {
+            (e.rfind("tip ", 0) == 0 ? tips : events).push_back({t, e});
+        });
         ASSERT_NE(driver, nullptr);
         if (walk) pilot = driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
         // The tables are read on a background thread: wait for them by the wall clock.
@@ -64,6 +70,7 @@ protected:
     void TearDown() override { TimeManager::Ins().StopTicking(); }
 
     std::vector<Event> events;  // before the world: the match reports into it while it is torn down
+    std::vector<Event> tips;
     testkit::TestWorld w;
     MatchSandbox::MatchDriver* driver = nullptr;
     MatchSandbox::Autopilot* pilot = nullptr;
@@ -87,7 +94,7 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
     EXPECT_GT(*First("door-broken"), 36.0);
     // The broken door is the player's room's.
     const std::string sit = events[0].what;
-    ASSERT_EQ(sit.rfind("sit ", 0), 0u);
+    ASSERT_TRUE(std::regex_match(sit, std::regex(R"(sit \d+ room \d+)"))) << sit;
     for (auto& e : events)
         if (e.what.rfind("door-broken", 0) == 0) {
             EXPECT_EQ(e.what.substr(12), sit.substr(4));
@@ -96,12 +103,16 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
     EXPECT_EQ(driver->GameOverCount(), 1);
     ASSERT_TRUE(First("gameover"));
     EXPECT_GT(*First("gameover"), *First("door-broken"));
-    // A few seconds more: the game over stays single, every monster still alive dies with the
-    // match, and the match is torn down.
-    for (int i = 0; i < 180; ++i) w.Step();
+    // Two seconds more (the game-over screen's animation still runs, so no reward is taken yet):
+    // the game over stays single, every monster still alive dies with the match, and the match
+    // is torn down.
+    for (int i = 0; i < 120; ++i) w.Step();
     EXPECT_EQ(Count("monster-died"), 3);  // the held one and the first wave's two
     auto over = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.what == "gameover lost"; });
-    for (auto it = std::next(over); it != events.end(); ++it) EXPECT_EQ(it->what, "monster-died");
+    for (auto it = std::next(over); it != events.end(); ++it) {
+        EXPECT_EQ(it->what.rfind("monster-died ", 0), 0u) << it->what;
+        EXPECT_EQ(it->what.substr(it->what.size() - 8), " cleared") << "they went with the match";
+    }
     EXPECT_EQ(events.end() - over, 4);
     EXPECT_EQ(driver->GameOverCount(), 1);
     EXPECT_FALSE(DataCenter::Ins()._grid);
@@ -124,6 +135,30 @@ TEST_F(MatchE2E, NotLyingDownLosesAfterTheCountdownAndNoMonsterComes) {
     EXPECT_NEAR(events[1].t, 30.35, 0.05);
     EXPECT_NEAR(events[1].t - events[0].t, 0.35, 0.02);
     EXPECT_EQ(driver->GameOverCount(), 1);
+}
+
+TEST_F(MatchE2E, AMonsterKilledInPlayIsToldApartFromOnesTheMatchClearsAndItsHealthIsTraced) {
+    Open(false, true);
+    driver->traceEvery = 1000;  // the health lines, hardly any player lines
+    while (!First("release") && driver->ClockTime() < 40) w.Step();
+    ASSERT_TRUE(First("release"));
+    RoleManager& rm = RoleManager::Ins();
+    ASSERT_EQ(rm.monster_List.size(), 1u);
+    Role::MonsterRole* held = rm.monster_List.front().get();
+    ASSERT_NE(held, nullptr);
+    const std::string id = std::to_string(held->gameObject().GetInstanceID());
+    Role::RoleBlood* bar = held->Blood();
+    ASSERT_NE(bar, nullptr);
+    bar->OnHurt(25);  // as a turret's shot would
+    w.Step();
+    bar->OnHurt(1000);
+    w.Step();
+    EXPECT_EQ(Count("monster-died " + id + " killed"), 1);
+    EXPECT_EQ(Count("monster-died " + id + " cleared"), 0);
+    std::vector<std::string> health;
+    for (auto& e : events)
+        if (e.what.rfind("health monster " + id + " ", 0) == 0) health.push_back(e.what.substr(e.what.rfind(id) + id.size() + 1));
+    EXPECT_EQ(health, (std::vector<std::string>{"60 60", "35 60", "0 60"}));
 }
 
 TEST_F(MatchE2E, EndlessClosesEveryOpenDoorOnLyingDown) {
