@@ -89,7 +89,8 @@ def game_panel():
         x = (i - 2.5) * 114
         mine = i == 5
         # Children by position: 0 the portrait, 1 the cross mark.
-        photos.append(node(f"Slot{i}", rect((0.5, 0.5), (x, 0), (104, 104)), image("PhotoFrameMe" if mine else "PhotoFrame"),
+        frame = image("PhotoFrameMe" if mine else "PhotoFrame")
+        photos.append(node(f"Slot{i}", rect((0.5, 0.5), (x, 0), (104, 104)), frame,
                            children=[node("img_Photo", rect((0.5, 0.5), (0, 2), (84, 84)), image("Photo1")),
                                      node("obj_X", rect((0.5, 0.5), (0, 0), (92, 92)), image("Cross"), active=False)]))
         names.append(label(f"Name{i}", "我" if mine else f"对手{i + 1}", pos=(x, 0), size=(110, 30), font=22,

@@ -53,7 +53,10 @@ const std::string& EmptyText() {
 // Fades a picture to opaque white: its colour goes white at once (still transparent), then the alpha rises.
 eng::Tweener FadeIn(eng::Image& img, float seconds) {
     return eng::Tween::To([&img] { return img.color.a; },
-                          [&img](float a) { img.SetColor({1, 1, 1, a}); }, 1.f, seconds, &img);
+                          [&img](float a) {
+                              img.SetColor({1, 1, 1, a});
+                          },
+                          1.f, seconds, &img);
 }
 }  // namespace
 
@@ -80,7 +83,8 @@ void GameOverPanel::InitPanel() {
     money_Pos = PlaceOf(img_money);
     Spmoney_Pos = PlaceOf(img_Spmoney);
     if (eng::Image* m = img_money.get()) m->rectTransform().SetAnchoredPosition({money_Pos.x, money_Pos.y - kRise});
-    if (eng::Image* s = img_Spmoney.get()) s->rectTransform().SetAnchoredPosition({Spmoney_Pos.x, Spmoney_Pos.y - kRise});
+    if (eng::Image* s = img_Spmoney.get())
+        s->rectTransform().SetAnchoredPosition({Spmoney_Pos.x, Spmoney_Pos.y - kRise});
 
     if (img_light && img_money) {
         eng::Image& light = *img_light;
@@ -162,8 +166,8 @@ void GameOverPanel::OnGameOver(bool win) {
     if (eng::Text* t = txt_NextAmount.get()) t->SetText(amount(1));
     if (eng::Text* t = txt_DoubleAmount.get()) t->SetText(amount(2));
     if (eng::Image* icon = img_icon.get())
-        icon->SetSprite(ResManager::Ins().MyLoad<eng::Sprite>(fmt::format("Photo{0}", dc.SelectRoleIndex > 0 ? dc.SelectRoleIndex : 1),
-                                                              ResFile::Img));
+        icon->SetSprite(ResManager::Ins().MyLoad<eng::Sprite>(
+            fmt::format("Photo{0}", dc.SelectRoleIndex > 0 ? dc.SelectRoleIndex : 1), ResFile::Img));
     eng::Log::Info("视频停止录制");
     ResManager::Ins().ClearRes();
     dc.ClearData();
@@ -192,8 +196,6 @@ void GameOverPanel::TakeReward(int coins, int tokens) {
     UiManager::Ins().CloseUI(PanelName::GamePanel);
     dc.number = 0;
     Hide();
-    if (backToMenu)
-        backToMenu();
-    else
-        UiManager::Ins().OpenUI(PanelName::MainPanel);
+    if (backToMenu) backToMenu();
+    else UiManager::Ins().OpenUI(PanelName::MainPanel);
 }

@@ -21,8 +21,8 @@
 
 class GameOverPanel : public UiBase {
 public:
-    static constexpr int kCoins = 200;        ///< the plain button's coins; the double one pays twice
-    static constexpr int kTokensMin = 5;      ///< rare tokens of a won match, drawn from 5..9
+    static constexpr int kCoins = 200;    ///< the plain button's coins; the double one pays twice
+    static constexpr int kTokensMin = 5;  ///< rare tokens of a won match, drawn from 5..9
     static constexpr int kTokensMax = 9;
 
     void InitPanel() override;

@@ -108,7 +108,8 @@ void GamePanel::InitPanel() {
     list_Nums = {1, 1, 1};
 
     for (int j = 0; j < 3; ++j)
-        if (eng::Button* b = list_Buttons[static_cast<size_t>(j)].get()) b->onClick.AddListener([this, j] { OnPropButton(j); });
+        if (eng::Button* b = list_Buttons[static_cast<size_t>(j)].get())
+            b->onClick.AddListener([this, j] { OnPropButton(j); });
     if (eng::Button* b = btn_Back.get()) b->onClick.AddListener([this] { OnStopButton(); });
     if (eng::Button* b = btn_fixDoor.get()) b->onClick.AddListener([this] { OnFixDoorButton(); });
     if (eng::Button* b = btn_System.get())
@@ -240,8 +241,10 @@ namespace {
 eng::Vec2 PlaceOnPanel(eng::Button* b, eng::Transform& panel) {
     auto* rect = b ? b->gameObject().GetComponent<eng::RectTransform>() : nullptr;
     auto* own = panel.gameObject().GetComponent<eng::RectTransform>();
+    if (!rect || !own) return {};
+    const eng::Rect r = rect->rect();
     eng::Vec2 screen, local;
-    if (!rect || !own || !rect->LocalPointToScreenPoint({rect->rect().x + rect->rect().w / 2, rect->rect().y + rect->rect().h / 2}, screen)) return {};
+    if (!rect->LocalPointToScreenPoint({r.x + r.w / 2, r.y + r.h / 2}, screen)) return {};
     if (!eng::RectTransform::ScreenPointToLocalPointInRectangle(*own, screen, local)) return {};
     return local;
 }

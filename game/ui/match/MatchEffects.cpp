@@ -43,7 +43,8 @@ void PlaneTxt::ShowEarth() {
     eng::GameObject* e = earth.get();
     if (!e || e->transform().childCount() == 0) return;
     const int n = e->transform().childCount();
-    for (int k = 0; k < 6; ++k) e->transform().GetChild(eng::Random::RangeExclusive(0, n))->gameObject().SetActive(true);
+    for (int k = 0; k < 6; ++k)
+        e->transform().GetChild(eng::Random::RangeExclusive(0, n))->gameObject().SetActive(true);
 }
 
 int PlaneTxt::ShownCracks() const {
@@ -55,17 +56,26 @@ int PlaneTxt::ShownCracks() const {
 }
 
 void Img_Hurt::Start() {
+    // Each animation goes to its first value, then swings between its two values for ever
+    // (to 30, to -30, to 30 ... degrees; to 0.7, to 0.5, to 0.7 ... of its size), half a second a leg.
     eng::Transform& t = transform();
-    eng::Tween::NewSequence()
-        .Append(eng::Tween::LocalRotate(t, 30, 0.5f))
-        .Append(eng::Tween::LocalRotate(t, -30, 0.5f))
-        .SetLoops(-1)
-        .SetLink(&gameObject())
-        .SetUpdate(true);
-    eng::Tween::NewSequence()
-        .Append(eng::Tween::Scale(t, 0.7f, 0.5f))
-        .Append(eng::Tween::Scale(t, 0.5f, 0.5f))
-        .SetLoops(-1)
-        .SetLink(&gameObject())
-        .SetUpdate(true);
+    eng::GameObject* self = &gameObject();
+    eng::Tween::LocalRotate(t, 30, 0.5f)
+        .SetEase(eng::Ease::InOutSine)
+        .SetLink(self)
+        .SetUpdate(true)
+        .OnComplete([&t, self] {
+            eng::Tween::LocalRotate(t, -30, 0.5f)
+                .SetEase(eng::Ease::InOutSine)
+                .SetLoops(-1, eng::LoopType::Yoyo)
+                .SetLink(self)
+                .SetUpdate(true);
+        });
+    eng::Tween::Scale(t, 0.7f, 0.5f).SetEase(eng::Ease::InOutSine).SetLink(self).SetUpdate(true).OnComplete([&t, self] {
+        eng::Tween::Scale(t, 0.5f, 0.5f)
+            .SetEase(eng::Ease::InOutSine)
+            .SetLoops(-1, eng::LoopType::Yoyo)
+            .SetLink(self)
+            .SetUpdate(true);
+    });
 }

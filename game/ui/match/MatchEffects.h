@@ -7,7 +7,8 @@
 // shows six of the hidden ground cracks under the map's "OutBreach" object (picked at random, so
 // a crack may be picked twice); shown cracks stay until the map goes, so earthquakes add up.
 // Img_Hurt: rocks between 30 and -30 degrees and pulses between 0.7 and 0.5 of its size, for
-// ever (on real time: it keeps moving while a dialog stops the game). CityCount: no behaviour.
+// ever, swinging smoothly (on real time: it keeps moving while a dialog stops the game).
+// CityCount: no behaviour.
 #include <string>
 #include <vector>
 

@@ -51,8 +51,8 @@ eng::AudioSource* SoundOf(PanelName name) {
 
 void TryTipsPanel::InitPanel() {
     MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::ShowTipsText, this, static_cast<void (TryTipsPanel::*)(std::string)>(
-                                                           &TryTipsPanel::ShowTipsTxt));
+    bus.AddMessageListen(LocalMsg::ShowTipsText, this,
+                         static_cast<void (TryTipsPanel::*)(std::string)>(&TryTipsPanel::ShowTipsTxt));
     bus.AddMessageListen(LocalMsg::ShowTipsText2, this,
                          static_cast<void (TryTipsPanel::*)(std::string, eng::Color)>(&TryTipsPanel::ShowTipsTxt));
     bus.AddMessageListen(LocalMsg::OpenSystem, this, &TryTipsPanel::OnOpenSystem);
@@ -231,22 +231,17 @@ void TryTipsPanel::OnCloseMusic(bool close) {
     if (inMatch) {
         if (eng::AudioSource* s = GamePanelSound())
             s->SetVolume(1);  // the countdown plays: the music comes back when it ends
-        else
-            PlayMainMusic();
+        else PlayMainMusic();
     } else {
         PlayMainMusic();
     }
     if (UiManager::Ins().uidic.count(PanelName::GameOverPanel) != 0) {
-        if (eng::AudioSource* s = GameOverSound())
-            s->SetVolume(1);
-        else
-            PlayMainMusic();
+        if (eng::AudioSource* s = GameOverSound()) s->SetVolume(1);
+        else PlayMainMusic();
     }
 }
 
-void TryTipsPanel::OnCloseSound(bool close) {
-    MessageManager::Ins().BroadCast(LocalMsg::CloseSound, close);
-}
+void TryTipsPanel::OnCloseSound(bool close) { MessageManager::Ins().BroadCast(LocalMsg::CloseSound, close); }
 
 void TryTipsPanel::Update() {
     if (eng::AudioSource* s = GamePanelSound()) s->SetVolume(RoleManager::Ins().followMusicYyue ? 1.f : 0.f);
