@@ -14,6 +14,10 @@
 // --seconds bounds the whole run: the match's clock time once it runs, and as much wall clock
 // (at least 10 s) for opening it. A match that cannot open exits with status 1.
 // --prop SLOT:NUMBER (repeatable) notes a pre-game prop before the match, as the special shop does.
+// --send-at T gift|won|lost (repeatable) at clock time T offers a gift (as a tapped gift parcel
+// does) or ends the match, won or lost (to look at the screens before the rivals can lose).
+// The sandbox keeps its own profile in the "sandbox" folder under the game's data folder (a reward
+// pays into it and saves it there; the player's own save is never touched).
 // The game-over screen's reward buttons go back to a fresh match; headless runs end half a second
 // after the game over, or with --autopilot (which takes the plain reward) after the reward.
 #include <algorithm>
@@ -33,10 +37,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/App.h"
+#include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
+#include "game/core/MessageManager.h"
 #include "game/core/TimeManager.h"
 #include "game/sandbox/MatchSandbox.h"
 
@@ -46,7 +52,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
-                 "[--trace SECONDS] [--screenshot-at T FILE ...] [--frames-at T N PREFIX] [--prop SLOT:NUMBER ...]\n");
+                 "[--trace SECONDS] [--screenshot-at T FILE ...] [--frames-at T N PREFIX] [--prop SLOT:NUMBER ...] "
+                 "[--send-at T gift|won|lost ...]\n");
     return 2;
 }
 
@@ -65,6 +72,12 @@ int RunSandbox(const Args& args) {
     bool autopilot = false;
     double trace = 0;
     std::vector<Shot> shots;
+    struct Send {
+        double at;
+        std::string what;
+        bool done = false;
+    };
+    std::vector<Send> sends;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--endless") options.endless = true;
@@ -83,6 +96,11 @@ int RunSandbox(const Args& args) {
                 return 2;
             }
             options.props.emplace_back(slot, number);
+        } else if (a == "--send-at" && i + 2 < args.size()) {
+            const std::string what = args[i + 2];
+            if (what != "gift" && what != "won" && what != "lost") return Usage();
+            sends.push_back({std::atof(args[i + 1].c_str()), what});
+            i += 2;
         } else if (a == "--screenshot-at" && i + 2 < args.size()) {
             shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
             i += 2;
@@ -114,6 +132,11 @@ int RunSandbox(const Args& args) {
         }
     }
 
+    static const bool ownProfile = [] {  // once, also when a failed window starts the run again
+        eng::DataFolders::SetPersistent(eng::DataFolders::Persistent() / "sandbox");
+        return true;
+    }();
+    (void)ownProfile;
     eng::RegisterEngineComponents();
     game::RegisterGameComponents();
     eng::App app(config);
@@ -144,6 +167,14 @@ int RunSandbox(const Args& args) {
     const auto openedBy = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(seconds, 10.0));
     while (app.RunFrame()) {
         const double t = driver->ClockTime();
+        for (Send& s : sends)
+            if (!s.done && driver->ClockStarted() && t >= s.at) {
+                s.done = true;
+                if (s.what == "gift")
+                    MessageManager::Ins().BroadCast(LocalMsg::ShowGiftVideo, MsgNone{});
+                else if (!driver->Over())
+                    MessageManager::Ins().BroadCast(LocalMsg::GameOver, s.what == "won");
+            }
         bool tookOne = false;
         for (Shot& s : shots)
             if (!s.done && driver->ClockStarted() && t >= s.at && !(s.afterPrevious && tookOne)) {
@@ -177,7 +208,8 @@ int RunSandbox(const Args& args) {
 
 ToolCommand reg{"sandbox",
                 "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--trace SECONDS] "
-                "[--screenshot-at T FILE ...] [--frames-at T N PREFIX] [--prop SLOT:NUMBER ...]",
+                "[--screenshot-at T FILE ...] [--frames-at T N PREFIX] [--prop SLOT:NUMBER ...] "
+                "[--send-at T gift|won|lost ...]",
                 "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
 
 }  // namespace

@@ -152,7 +152,7 @@ def tips_panel():
         button("btn_GetProp", "BtnYellow", (0.5, 0.5), (0, -170), (320, 96), "免费领取", 38, color=OUTLINE),
         label("Note", "免费，无需看视频，马上到账", pos=(0, -250), size=(480, 36), font=22, color="#6e4228"),
     ])
-    tip = node("obj_Tip", rect((0.5, 0.5), (0, 220), (600, 84)), image("TipBubble"),
+    tip = node("obj_Tip", rect((0.5, 0.5), (0, -40), (600, 84)), image("TipBubble"),
                children=[node("txt_Tipstxt", rect((0.5, 0.5), (0, 2), (560, 70)), text("", 36, WHITE))])
     return node("TryTipsPanel", stretch(), {"type": "TryTipsPanel", "panelType": "Fix"},
                 {"type": "AudioSource", "clip": "Music/MainMusic", "loop": True, "volume": 0.6, "playOnAwake": True},

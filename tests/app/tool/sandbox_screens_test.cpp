@@ -73,7 +73,8 @@ TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFr
     EXPECT_EQ(lines[static_cast<size_t>(reward)].what, "reward 200 0");
     EXPECT_NEAR(lines[static_cast<size_t>(reward)].t - lines[static_cast<size_t>(over)].t, 2.3, 0.2);
     EXPECT_GT(IndexOf(lines, "tip 等待", reward), reward) << "a fresh match's clock";
-    EXPECT_TRUE(fs::exists(home / "snooze-siege")) << "the reward saved the profile";
+    EXPECT_TRUE(fs::exists(home / "snooze-siege" / "sandbox" / "MyData")) << "the reward saved the sandbox's profile";
+    EXPECT_FALSE(fs::exists(home / "snooze-siege" / "MyData")) << "the player's own save is left alone";
 }
 
 TEST_F(SandboxScreens, APropArgumentMustNameASlot) {

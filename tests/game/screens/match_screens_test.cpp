@@ -165,6 +165,9 @@ TEST_F(MatchScreens, ASecondTipWithinASecondReplacesTheFirstAndRisesFromTheStart
     phone().StepSeconds(1.2f);  // the match's first tip has gone
     ASSERT_FALSE(tips->TipShown());
     const float rest = tip->anchoredPosition().y;
+    const eng::Vec2 restAt = CentreOf(tips->transform(), "txt_Tipstxt");
+    ASSERT_LT(phone().Screen().Count(static_cast<int>(restAt.x) - 200, static_cast<int>(restAt.y) - 30, 400, 60, Reddish),
+              20);
     bus.BroadCast(LocalMsg::ShowTipsText, std::string("第一条"));
     phone().StepSeconds(0.6f);
     EXPECT_GT(tip->anchoredPosition().y, rest + 30);
@@ -172,8 +175,9 @@ TEST_F(MatchScreens, ASecondTipWithinASecondReplacesTheFirstAndRisesFromTheStart
     phone().Step();
     EXPECT_EQ(tips->TipText(), "第二条");
     EXPECT_LT(tip->anchoredPosition().y, rest + 10) << "the new tip starts at the resting place";
-    // The red tip is on the screen, in its bubble above the middle.
-    EXPECT_GT(phone().Screen().Count(80, 330, 560, 140, Reddish), 100);
+    // The red tip is on the screen, in its bubble.
+    const eng::Vec2 at = CentreOf(tips->transform(), "txt_Tipstxt");
+    EXPECT_GT(phone().Screen().Count(static_cast<int>(at.x) - 200, static_cast<int>(at.y) - 30, 400, 60, Reddish), 100);
     phone().StepSeconds(0.7f);
     EXPECT_TRUE(tips->TipShown()) << "the second tip keeps its whole second";
     phone().StepSeconds(0.5f);
