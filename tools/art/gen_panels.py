@@ -82,7 +82,7 @@ def card(name, size, title, body, active=False, light=True):
 
 def game_panel():
     top = node("TopBar", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
-                          "anchoredPosition": [0, 0], "sizeDelta": [0, 300]},
+                          "anchoredPosition": [0, 0], "sizeDelta": [0, 108]},
                image(color=NIGHT, alpha=0.72))
     photos, names = [], []
     for i in range(6):
@@ -99,13 +99,13 @@ def game_panel():
     for side, icon, name, colour in ((-1, "IconCoin", "txt_Money", LAMP), (1, "IconPower", "txt_Power", ICE)):
         purse.append(node(f"Purse{'Coin' if side < 0 else 'Power'}", rect((0.5, 1), (side * 170, -326), (250, 64)),
                           image("PursePill"),
-                          children=[node("Icon", rect((0, 0.5), (34, 0), (52, 52)), image(icon)),
+                          children=[node("Icon", rect((0, 0.5), (34, 0), (48, 48)), image(icon)),
                                     node(name, rect((0.5, 0.5), (22, 0), (170, 56)), text("50", 36, colour))]))
     props = []
     for i in range(3):
         # Child 0 is the count badge with the count label: the panel reads it by position.
-        props.append(button(f"btn_Prop{i}", f"Prop{i}", (0.5, 0.5), (0, 180 - i * 124), (104, 104), children=[
-            node("Num", rect((1, 0), (-8, 10), (46, 40)), image("CountBadge"),
+        props.append(button(f"btn_Prop{i}", f"Prop{i}", (0.5, 0.5), (0, 180 - i * 124), (96, 96), children=[
+            node("Num", rect((1, 0), (-4, 6), (46, 40)), image("CountBadge"),
                  children=[node("txt", stretch(), text("1", 26, WHITE))])]))
     props.append(button("btn_fixDoor", "RepairButton", (0.5, 0.5), (0, -196), (104, 104), children=[
         node("Caption", rect((0.5, 0), (0, -14), (140, 30)), text("修门", 22, MOON))]))

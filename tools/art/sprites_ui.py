@@ -407,12 +407,14 @@ def click_ring():
 
 
 def tip_bubble():
-    s = Svg(300, 84)
-    s.rect(4, 8, 292, 72, rx=36, fill="#000000", stroke=None, opacity=0.28)
-    s.rect(4, 4, 292, 70, rx=35, fill=s.lin(NIGHT_3, NIGHT_0), sw=4, opacity=0.92)
-    s.rect(20, 10, 260, 16, rx=8, fill=WHITE, stroke=None, opacity=0.13)
-    s.star(22, 39, 6, fill=LAMP, stroke=None, points=4, inner=0.35)
-    s.star(278, 39, 6, fill=LAMP, stroke=None, points=4, inner=0.35)
+    """Drawn at its full size on screen (600 x 84): a stretched picture is slow on software renderers."""
+    w = 600
+    s = Svg(w, 84)
+    s.rect(4, 8, w - 8, 72, rx=36, fill="#000000", stroke=None, opacity=0.28)
+    s.rect(4, 4, w - 8, 70, rx=35, fill=s.lin(NIGHT_3, NIGHT_0), sw=4, opacity=0.92)
+    s.rect(20, 10, w - 40, 16, rx=8, fill=WHITE, stroke=None, opacity=0.13)
+    s.star(26, 39, 6, fill=LAMP, stroke=None, points=4, inner=0.35)
+    s.star(w - 26, 39, 6, fill=LAMP, stroke=None, points=4, inner=0.35)
     return s
 
 
@@ -474,5 +476,5 @@ def generate(emit):
     emit("Img", "CountBadge", count_badge(), "red count badge on a prop button")
     emit("Img", "RepairButton", repair_button(), "door repair button of the props bar")
     emit("Img", "ClickRing", click_ring(), "click effect over a pressed prop or repair button (spins)")
-    emit("Img", "TipBubble", tip_bubble(), "floating tip background (stretchable pill)")
+    emit("Img", "TipBubble", tip_bubble(), "floating tip background (600x84, drawn at its size)")
     emit("Img", "HurtMark", hurt_mark(), "rocking, pulsing warning mark (Img_Hurt)")

@@ -15,6 +15,7 @@
 #include "game/core/MessageManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/Pre_PropData.h"
 #include "game/profile/ProfileFile.h"
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleManager.h"
@@ -274,6 +275,39 @@ TEST_F(MatchScreens, TheStopButtonSpendsASkinUseGivesNothingAndSavesNothing) {
     EXPECT_FALSE(DataCenter::Ins()._grid) << "the match is torn down";
     EXPECT_FALSE(over->Shown()) << "no reward screen";
     EXPECT_FALSE(fs::exists(profile_file::ProfilePath(eng::DataFolders::Persistent()))) << "nothing saved";
+}
+
+TEST_F(MatchScreens, TheCountdownSoundPlaysOverThePausedMainMusicUntilTheCountdownEnds) {
+    phone().Step();
+    eng::AudioSource* music = tips->MainMusic();
+    ASSERT_NE(music, nullptr);
+    auto* countdown = panel->GetComponent<eng::AudioSource>();
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_NE(countdown->clip(), nullptr);
+    EXPECT_TRUE(countdown->isPlaying());
+    EXPECT_TRUE(panel->CountdownPlaying());
+    EXPECT_TRUE(music->isPaused());
+    ASSERT_TRUE(phone().StepUntil([this] { return match.First("countdown-end").has_value(); }, 31));
+    phone().Step();
+    EXPECT_EQ(panel->GetComponent<eng::AudioSource>(), nullptr) << "the countdown's own source goes";
+    EXPECT_FALSE(music->isPaused());
+    EXPECT_TRUE(music->isPlaying());
+}
+
+TEST(MatchScreensProps, APreGamePropTakesEffectWhenThePlayerLiesDown) {
+    MatchSandbox::Options o;
+    o.props = {{4, 20}};  // the extra coins sack: a fifth more on every coin gain
+    PhoneMatch match(o);
+    ASSERT_TRUE(match.Open());
+    EXPECT_EQ(DataCenter::Ins().addPercent, 0.f);
+    match.driver().gameObject().AddComponent<MatchSandbox::Autopilot>();
+    ASSERT_TRUE(match.phone().StepUntil([&] { return match.PlayerLying(); }, 29));
+    match.phone().Step();
+    EXPECT_FLOAT_EQ(DataCenter::Ins().addPercent, 0.2f);
+    ASSERT_TRUE(match.First("prop"));
+    EXPECT_EQ(match.First("prop")->what, "prop 4 20");
+    EXPECT_EQ(match.First("prop")->t, match.First("sit")->t);
+    EXPECT_FALSE(DataCenter::Ins().pre_PropData->bool_list[4]) << "spent: the next match starts without it";
 }
 
 struct RewardCase {
