@@ -27,7 +27,7 @@ std::string Quote(const std::string& s) {
 
 ToolRun Tool(const std::vector<std::string>& args, bool withErrors = false) {
     std::string cmd = Quote(SNOOZE_TOOL_PATH) + " path";
-    for (const std::string& a : args) cmd += " " + Quote(a);
+    for (const std::string& a : args) cmd.append(" ").append(Quote(a));
     cmd += withErrors ? " 2>&1" : " 2>/dev/null";
     ToolRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
