@@ -7,13 +7,16 @@
 // "<t> <event> [args]" with t the seconds since the round clock started. Without a script the
 // player stands still at the birth tile; --autopilot walks it to the nearest bed.
 // --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
+// `snooze-tool sandbox --help` explains every option.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ToolCommand.h"
@@ -31,12 +34,18 @@
 namespace tool {
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
-                 "[--screenshot-at T FILE ...]\n");
-    return 2;
-}
+// What the command line asks for. Every option is one field here and one line in SetUpSandbox.
+struct SandboxOptions {
+    MatchSandbox::Options match;
+    bool headless = false;
+    double seconds = -1;  // < 0: until the match is over (headless: 120)
+    std::string scriptFile;
+    bool autopilot = false;
+    std::vector<std::pair<double, std::string>> shots;  // clock time, PNG file
+};
+
+constexpr double kHeadlessSeconds = 120;
+constexpr double kMaxSeconds = 24 * 60 * 60;
 
 struct Shot {
     double at;
@@ -44,27 +53,16 @@ struct Shot {
     bool done = false;
 };
 
-int RunSandbox(const Args& args) {
+int RunSandbox(SandboxOptions o) {
     eng::AppConfig config;
-    MatchSandbox::Options options;
-    double seconds = -1;
-    std::string scriptFile;
-    bool autopilot = false;
+    config.headless = o.headless;
+    const MatchSandbox::Options& options = o.match;
+    double seconds = o.seconds;
+    const std::string& scriptFile = o.scriptFile;
+    const bool autopilot = o.autopilot;
     std::vector<Shot> shots;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--endless") options.endless = true;
-        else if (a == "--headless") config.headless = true;
-        else if (a == "--seconds" && i + 1 < args.size()) seconds = std::atof(args[++i].c_str());
-        else if (a == "--script" && i + 1 < args.size()) scriptFile = args[++i];
-        else if (a == "--autopilot") autopilot = true;
-        else if (a == "--screenshot-at" && i + 2 < args.size()) {
-            shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
-            i += 2;
-        } else
-            return Usage();
-    }
-    if (config.headless && seconds < 0) seconds = 120;
+    for (auto& [at, file] : o.shots) shots.push_back({at, file});
+    if (config.headless && seconds < 0) seconds = kHeadlessSeconds;
     // A headless run has no business with the sound card (and must not spam its errors).
     if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
@@ -88,9 +86,8 @@ int RunSandbox(const Args& args) {
     eng::App app(config);
     if (!app.Init()) {
         std::fprintf(stderr, "sandbox: no window, running headless\n");
-        std::vector<std::string> again = args;
-        again.push_back("--headless");
-        return RunSandbox(again);
+        o.headless = true;
+        return RunSandbox(o);
     }
     eng::Renderer* renderer = eng::InstallRenderer(app);
     eng::InstallUi(app.scene());
@@ -131,8 +128,26 @@ int RunSandbox(const Args& args) {
     return status;
 }
 
-ToolCommand reg{"sandbox", "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--screenshot-at T FILE ...]",
-                "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
+Run SetUpSandbox(CLI::App& cmd) {
+    auto o = std::make_shared<SandboxOptions>();
+    const auto clockTime = cli::Within(0.0, kMaxSeconds);
+    // One line per option. (An option with an optional value, e.g. a strategy name defaulting to
+    // "builder": add_option("--x", name, "...")->expected(0, 1)->default_str("builder").)
+    cmd.add_flag("--endless", o->match.endless, "the endless map (Plane2) instead of the normal one (Planetxt)");
+    cmd.add_flag("--headless", o->headless, "run without a window and print the match's events");
+    cmd.add_option("--seconds", o->seconds, "stop at this clock time (default: the game over; headless 120)")
+        ->check(clockTime);
+    cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts");
+    cmd.add_flag("--autopilot", o->autopilot, "walk the player to the nearest bed");
+    cmd.add_option("--screenshot-at", o->shots, "save the screen at clock time T (0..86400) into FILE (PNG); may repeat")
+        ->type_name("T FILE")
+        ->allow_extra_args(false)
+        ->check(cli::Within(0.0, kMaxSeconds).application_index(0).description(""));  // T only; FILE is any path
+    cmd.footer("Event lines: \"<t> <event> [args]\", t the seconds since the round clock started.");
+    return [o] { return RunSandbox(*o); };
+}
+
+ToolCommand reg{"sandbox", "plays a match straight on a map; headless it prints the match's events", &SetUpSandbox};
 
 }  // namespace
 }  // namespace tool
