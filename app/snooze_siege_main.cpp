@@ -8,7 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"

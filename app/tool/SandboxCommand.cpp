@@ -23,7 +23,7 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"

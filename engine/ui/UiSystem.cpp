@@ -12,7 +12,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -270,7 +269,6 @@ void InstallUi(Scene& scene) {
     Input::Of(scene);
     EventSystem::For(scene);
     UiSystem::For(scene);
-    TweenSystem::For(scene);
 }
 
 // ---- registry ----------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/Singleton.h"
+#include "game/profile/ProfileSlot.h"
 #include "engine/audio/Audio.h"
 #include "game/world/WorldPorts.h"
 
@@ -45,7 +46,8 @@ public:
     std::vector<eng::Ref<eng::GameObject>> list_MonsterBorth;  ///< spawn markers
     /// The seven game sounds by name; made anew at every match set-up.
     std::map<std::string, std::shared_ptr<eng::AudioClip>> audioDic;
-    std::shared_ptr<PlayerData> player_data;        ///< the profile, once loaded
+    /// The profile, once loaded: the run's profile slot (game/profile/ProfileSlot.h).
+    std::shared_ptr<PlayerData>& player_data = CurrentPlayerData();
     std::shared_ptr<Pre_PropData> pre_PropData;
     eng::Ref<eng::GameObject> _flootSelect;  ///< the floor selection marker
     eng::Ref<eng::GameObject> BirthPoint;    ///< the birth tile of the current map

@@ -56,6 +56,7 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e);
+    Vec2 LogicalSize() const;
     void SetPaused(bool on);
 
     AppConfig config_;
