@@ -12,6 +12,8 @@ ctest --preset dev -j "$jobs"
 # runtime data folder, whose generators live in other folders.
 cmake -S . -B build/default >/dev/null
 cmake --build build/default -j "$jobs" --target snooze_assets >/dev/null
+# Every source follows .clang-format (bash scripts/format.sh rewrites those that do not).
+bash scripts/format.sh --check
 # The sanitizer passes double the build; they run where there are cores enough to stay
 # quick (SNOOZE_SANITIZERS=1 forces them, 0 skips them).
 sanitizers=${SNOOZE_SANITIZERS:-auto}
