@@ -18,7 +18,8 @@ tool::Run SetUpCheckData(CLI::App& cmd) {
     };
 }
 
-tool::ToolCommand reg{"check-data", "reads the six balance files with the game's parser: rows per table, then every bad line",
+tool::ToolCommand reg{"check-data",
+                      "reads the six balance files with the game's parser: rows per table, then every bad line",
                       &SetUpCheckData};
 
 }  // namespace

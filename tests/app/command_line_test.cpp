@@ -59,8 +59,8 @@ TEST(GameCommandLine, HeadlessRunStopsAtTheGivenGameTime) {
 TEST(ToolCommandLine, EveryCommandExplainsItself) {
     const ToolRun list = RunTool("help");
     ASSERT_EQ(list.status, 0) << list.out;
-    for (const char* command : {"check-data", "check-map", "contact-sheet", "demo", "map-shot", "path", "preview",
-                                "profile", "sandbox"}) {
+    for (const char* command :
+         {"check-data", "check-map", "contact-sheet", "demo", "map-shot", "path", "preview", "profile", "sandbox"}) {
         EXPECT_NE(list.out.find(fmt::format("  {} ", command)), std::string::npos) << command << "\n" << list.out;
         for (const char* ask : {"--help", "-h"}) {
             const ToolRun r = RunTool(fmt::format("{} {}", command, ask));

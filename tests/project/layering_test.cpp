@@ -46,9 +46,8 @@ struct Allowed {
     bool Covers(const std::string& header) const {
         const std::string folder = fs::path(header).parent_path().generic_string();
         if (headers.count(header) || folders.count(folder)) return true;
-        return std::any_of(trees.begin(), trees.end(), [&](const std::string& t) {
-            return folder == t || folder.rfind(t + "/", 0) == 0;
-        });
+        return std::any_of(trees.begin(), trees.end(),
+                           [&](const std::string& t) { return folder == t || folder.rfind(t + "/", 0) == 0; });
     }
 };
 
@@ -88,9 +87,10 @@ std::vector<std::string> CheckLayering(const fs::path& root) {
         if (kCompositionRoots.count(folder)) continue;
         const fs::path readme = root / folder / "README.md";
         if (!fs::exists(readme)) {
-            problems.push_back(fmt::format("{} has no README.md: add one that says what the folder holds and what it "
-                                           "depends on (a \"Depends on ...\" sentence)",
-                                           folder));
+            problems.push_back(
+                fmt::format("{} has no README.md: add one that says what the folder holds and what it "
+                            "depends on (a \"Depends on ...\" sentence)",
+                            folder));
             continue;
         }
         const auto allowed = ReadDependsOn(ReadAll(readme));
@@ -111,8 +111,9 @@ std::vector<std::string> CheckLayering(const fs::path& root) {
                 if (std::find(std::begin(kLayeredTrees), std::end(kLayeredTrees), top) == std::end(kLayeredTrees))
                     continue;  // a library's header
                 if (fs::path(header).parent_path().generic_string() == folder || allowed->Covers(header)) continue;
-                problems.push_back(fmt::format("{}:{} includes {}, which {}/README.md does not list under \"Depends on\"",
-                                               fs::relative(file, root).generic_string(), n, header, folder));
+                problems.push_back(
+                    fmt::format("{}:{} includes {}, which {}/README.md does not list under \"Depends on\"",
+                                fs::relative(file, root).generic_string(), n, header, folder));
             }
         }
     }
@@ -140,9 +141,11 @@ TEST(Layering, TheCheckerFindsACrossingAndAFolderWithoutItsReadme) {
     };
     write("engine/low/README.md", "# low\nDepends on nothing of ours (SDL2).\n");
     write("engine/low/Low.h", "#pragma once\n#include <SDL.h>\n");
-    write("engine/high/README.md", "# high\nThe top. Depends on engine/low and\n`game/core/Singleton.h`. More prose.\n");
-    write("engine/high/High.cpp", "#include \"engine/high/High.h\"\n#include \"engine/low/Low.h\"\n"
-                                  "#include \"game/core/Singleton.h\"\n#include \"High.h\"\n");
+    write("engine/high/README.md",
+          "# high\nThe top. Depends on engine/low and\n`game/core/Singleton.h`. More prose.\n");
+    write("engine/high/High.cpp",
+          "#include \"engine/high/High.h\"\n#include \"engine/low/Low.h\"\n"
+          "#include \"game/core/Singleton.h\"\n#include \"High.h\"\n");
     write("engine/high/High.h", "#pragma once\n");
     write("engine/low/Bad.cpp", "#include \"engine/low/Low.h\"\n\n#include \"engine/high/High.h\"\n");
     write("game/sub/Thing.cpp", "#include \"engine/low/Low.h\"\n");
