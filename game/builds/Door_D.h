@@ -11,6 +11,7 @@
 #include "engine/scene/Hooks.h"
 #include "engine/tween/Tween.h"
 #include "game/core/LocalMsg.h"
+#include "game/core/MessageManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/scene/Math.h"
@@ -82,5 +83,5 @@ private:
     eng::Ref<eng::GameObject> masterTrs;
     eng::Sequence se;
     eng::Ref<eng::GameObject> touch;
-    bool fixListening = false;
+    BusSubscriptions bus_;  ///< its bus listeners (the repair one once the player holds the room)
 };

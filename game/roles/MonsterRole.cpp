@@ -57,12 +57,10 @@ void MonsterRole::Init(MonsterData* data, float atk, bool ismove) {
 
 void MonsterRole::Start() {
     selfHash = gameObject().GetInstanceID();
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::DoorDie, this, &MonsterRole::DelectDoor);
-    bus.AddMessageListen(LocalMsg::UnderSpeedMonster, this, &MonsterRole::OnUnderSpeed);
-    bus.AddMessageListen(LocalMsg::GameOver, this, &MonsterRole::OnGameOver);
-    bus.AddMessageListen(LocalMsg::NPCDie, this, &MonsterRole::OnNpcDie);
-    listening = true;
+    bus_.Listen(LocalMsg::DoorDie, this, &MonsterRole::DelectDoor);
+    bus_.Listen(LocalMsg::UnderSpeedMonster, this, &MonsterRole::OnUnderSpeed);
+    bus_.Listen(LocalMsg::GameOver, this, &MonsterRole::OnGameOver);
+    bus_.Listen(LocalMsg::NPCDie, this, &MonsterRole::OnNpcDie);
     target.reset();
     if (eng::AudioSource* a = _audio.get()) a->SetClip(DataCenter::Ins().audioDic.count("CreatMonster") ? DataCenter::Ins().FindAudio("CreatMonster") : nullptr);
     IsDie = false;
@@ -74,12 +72,7 @@ void MonsterRole::OnDestroy() {
     // the news, and a monster must still die as one (the bus and the count hear of it). Closing
     // the whole scene (leaving the game) is no death.
     if (!scene().closing()) MarkDead();
-    if (!listening) return;
-    MessageManager& bus = MessageManager::Ins();
-    bus.RemoveMessageListen(LocalMsg::DoorDie, this, &MonsterRole::DelectDoor);
-    bus.RemoveMessageListen(LocalMsg::UnderSpeedMonster, this, &MonsterRole::OnUnderSpeed);
-    bus.RemoveMessageListen(LocalMsg::GameOver, this, &MonsterRole::OnGameOver);
-    bus.RemoveMessageListen(LocalMsg::NPCDie, this, &MonsterRole::OnNpcDie);
+    bus_.Clear();
 }
 
 void MonsterRole::Update() {

@@ -90,23 +90,16 @@ void MatchDriver::Start() {
     config.InitConfigData();
     config.StartReadingAll(*this);
     RoleManager::Ins().InitRole();
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
-    bus.AddMessageListen(LocalMsg::DoorDie, this, &MatchDriver::OnDoorDie);
-    bus.AddMessageListen(LocalMsg::MonsterDie, this, &MatchDriver::OnMonsterDie);
-    bus.AddMessageListen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
-    listening_ = true;
+    bus_.Listen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
+    bus_.Listen(LocalMsg::DoorDie, this, &MatchDriver::OnDoorDie);
+    bus_.Listen(LocalMsg::MonsterDie, this, &MatchDriver::OnMonsterDie);
+    bus_.Listen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
     GamePanel::clockEvents = [this](const std::string& e) { Emit(e); };
 }
 
 void MatchDriver::OnDestroy() {
     GamePanel::clockEvents = nullptr;
-    if (!listening_) return;
-    MessageManager& bus = MessageManager::Ins();
-    bus.RemoveMessageListen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
-    bus.RemoveMessageListen(LocalMsg::DoorDie, this, &MatchDriver::OnDoorDie);
-    bus.RemoveMessageListen(LocalMsg::MonsterDie, this, &MatchDriver::OnMonsterDie);
-    bus.RemoveMessageListen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
+    bus_.Clear();
 }
 
 void MatchDriver::Update() {

@@ -17,6 +17,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/core/MessageManager.h"
 
 class GamePanel;
 namespace Role {
@@ -68,7 +69,8 @@ private:
     eng::Ref<GamePanel> panel_;
     std::map<int, int> doorRoom_;  // door identity -> room identity, taken when the match opens
     double clockStart_ = 0;
-    bool opened_ = false, clockStarted_ = false, over_ = false, won_ = false, listening_ = false;
+    BusSubscriptions bus_;
+    bool opened_ = false, clockStarted_ = false, over_ = false, won_ = false;
     int gameOvers_ = 0;
     int waitFrames_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "engine/scene/Object.h"
 #include "engine/render/Sprite.h"
 #include "game/core/LocalMsg.h"
+#include "game/core/MessageManager.h"
 #include "game/core/Singleton.h"
 #include "game/profile/ProfileSlot.h"
 #include "engine/audio/Audio.h"
@@ -118,5 +119,5 @@ private:
     void AddMonsterPoint();
     void AddMarker(eng::Transform* markers, const char* name);
     void SetCameraBounds(int boundsChild);
-    bool listening_ = false;  // the three match listeners are on the bus
+    BusSubscriptions matchListeners_;  // the three match listeners, from set-up to tear-down
 };

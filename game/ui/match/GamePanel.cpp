@@ -101,19 +101,12 @@ void GamePanel::ResBase() {
     isStart = true;
     msgFixDoorLock = true;
     MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("等待"));
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
-    bus.AddMessageListen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
-    listeningMoney = true;
+    purseListeners_.Listen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
+    purseListeners_.Listen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
 }
 
 void GamePanel::Hide() {
-    MessageManager& bus = MessageManager::Ins();
-    if (listeningMoney) {
-        bus.RemoveMessageListen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
-        bus.RemoveMessageListen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
-        listeningMoney = false;
-    }
+    purseListeners_.Clear();
     UiBase::Hide();
     // Clock stop.
     playerSit = isStart = msgFixDoorLock = false;
