@@ -1,11 +1,8 @@
 #include "game/roles/MonsterRole.h"
 
 #include <cmath>
-#include <limits>
 
 #include "engine/input/Input.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -20,7 +17,7 @@
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
 #include "game/world/DataCenter.h"
-#include "game/world/WorldLayers.h"
+#include "game/world/WayTiles.h"
 
 namespace Role {
 
@@ -157,19 +154,7 @@ void MonsterRole::GetMobilePath() {
         return;
     }
     // The start tile: the way tile nearest the monster within 0.8.
-    eng::Collider2D* found[16] = {};
-    const eng::Vec2 here = transform().position();
-    const int n = eng::Physics2D::OverlapCircle(here, 0.8f, 1u << WorldLayers::Get("Way"), found);
-    eng::Collider2D* start = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (int i = 0; i < n; ++i) {
-        const float d = SqrDist(found[i]->transform().position(), here);
-        if (d < best) {
-            best = d;
-            start = found[i];
-        }
-    }
-    const int startId = start ? start->gameObject().GetInstanceID() : 0;
+    const int startId = WayTiles::NearestWithin(transform().position(), 0.8f);
     mplist = MapManager::Ins().CreatAtPath(startId, bed->downWay);
     if (mplist.empty()) {
         RoleManager::Ins().CreatMonster(true);
