@@ -144,7 +144,6 @@ private:
     unsigned startsCheckedAt_ = ~0u;
     double fixedAccumulator_ = 0;
     int maxFixedSteps_ = 8;
-    int iterating_ = 0;
     bool closing_ = false;
 };
 

@@ -41,6 +41,9 @@ public:
     void OnPlayerSit(int sit);
     void UpLeven();
     void NpcLeven(NPCOperation* npcOperation);
+    /// A monster's blow of `atk`: sparks, then the door's health bar takes it. True when the blow
+    /// broke the door (its last health; the bar then destroys the door); false while it holds,
+    /// while it is shielded (invincible), and when it has no health bar.
     bool OnHurt(int atk);
     void OnDie();
     void OnFixBlood();

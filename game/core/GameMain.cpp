@@ -63,6 +63,8 @@ void GameMain::Start() {
 
     RoleManager::Ins().InitRole();
     TimeManager::Ins().Init();
+    // TODO(menus): the loading panel's template comes with the menu screens; until then this
+    // logs the missing panel and the game shows an empty screen (play.sh opens a match instead).
     UiManager::Ins().OpenUI(PanelName::LoadPanel);
 }
 

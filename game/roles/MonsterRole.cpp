@@ -230,8 +230,8 @@ void MonsterRole::AttTheBuild() {
     if (eng::GameObject* b = atkTarget.get()) {
         isMove = false;
         PlayAtkAndMusic();
-        // Turrets, generators and random buildings take their blow here once they are in:
-        // each exposes OnDismantle through its own component.
+        // TODO(defence): turrets, generators and random buildings take their blow here once they are
+        // in; each exposes OnDismantle through its own component.
         (void)b;
     }
     _state = MonsterState::Move;

@@ -76,7 +76,7 @@ void GamePanel::ResCommon() {
     if (auto* o = txt_name.get()) o->SetActive(true);
     if (auto* o = obj_Roles.get()) o->SetActive(true);
     if (auto* o = obj_Prop.get()) o->SetActive(false);
-    // The rivals join here once they are in (RoleManager::CreatRoleNPC("NPC", i) for i = 0..4).
+    // TODO(rivals): the rivals join here once their component is in (RoleManager::CreatRoleNPC("NPC", i), i = 0..4).
     if (eng::ComponentRegistry::Has("NPCControl"))
         for (int i = 0; i < 5; ++i) RoleManager::Ins().CreatRoleNPC("NPC", i);
     ResBase();
@@ -141,8 +141,9 @@ void GamePanel::OnFixDoorButton() {
     MessageManager::Ins().BroadCast(LocalMsg::FixDoor, MsgNone{});
 }
 
-void GamePanel::OpenMusic() { countdownSound = true; }
-void GamePanel::CloseMusic() { countdownSound = false; }
+// TODO(sound): the countdown's clip (Music/CountDown) starts here and stops when the clock shows 0.
+void GamePanel::OpenMusic() {}
+void GamePanel::CloseMusic() {}
 
 void GamePanel::Update() {
     const float dt = eng::Time::DeltaTime();

@@ -85,5 +85,4 @@ private:
     float msgTimer_N = 0;
     float msgTime = 0.5f;
     BusSubscriptions purseListeners_;  ///< coin and power changes, while the panel shows
-    bool countdownSound = false;
 };
