@@ -175,7 +175,6 @@ bool Autopilot::Plan() {
     if (!map || !birth) return false;
     eng::Transform* rooms = map->transform().GetChild(2);
     if (!rooms) return false;
-    std::stack<MapPoint> best;
     size_t bestLen = std::numeric_limits<size_t>::max();
     for (int r = 1; r < rooms->childCount(); ++r) {
         if (roomIndex > 0 && r != roomIndex) continue;
@@ -188,7 +187,6 @@ bool Autopilot::Plan() {
         std::stack<MapPoint> path = MapManager::Ins().CreatAtPath(birth->GetInstanceID(), goal);
         if (!path.empty() && path.size() < bestLen) {
             bestLen = path.size();
-            best = path;
             way_.clear();
             // The bed itself is the last point: lying down happens on touching it.
             while (!path.empty()) {
