@@ -13,30 +13,32 @@
 // (to see how evenly things move from one frame to the next).
 // --seconds bounds the whole run: the match's clock time once it runs, and as much wall clock
 // (at least 10 s) for opening it. A match that cannot open exits with status 1.
-// --prop SLOT:NUMBER (repeatable) notes a pre-game prop before the match, as the special shop does.
-// --send-at T gift|won|lost (repeatable) at clock time T offers a gift (as a tapped gift parcel
-// does) or ends the match, won or lost (to look at the screens before the rivals can lose).
-// The sandbox keeps its own profile in the "sandbox" folder under the game's data folder (a reward
-// pays into it and saves it there; the player's own save is never touched).
-// The game-over screen's reward buttons go back to a fresh match; headless runs end half a second
-// after the game over, or with --autopilot (which takes the plain reward) after the reward.
+// `snooze-tool sandbox --help` explains every option.
+// Pre-game props (--prop) are noted before every match as the special shop notes them; the
+// sandbox keeps its own profile in the "sandbox" folder under the game's data folder (a reward
+// pays into it and saves it there; the player's own save is never touched). A reward button
+// opens a fresh match; headless runs end half a second after the game over, or with
+// --autopilot (which takes the plain reward) half a second after the reward.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "ToolCommand.h"
 #include "engine/Engine.h"
+#include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "engine/platform/App.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
@@ -49,13 +51,23 @@
 namespace tool {
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
-                 "[--trace SECONDS] [--screenshot-at T FILE ...] [--frames-at T N PREFIX] [--prop SLOT:NUMBER ...] "
-                 "[--send-at T gift|won|lost ...]\n");
-    return 2;
-}
+// What the command line asks for. Every option is one field here and one line in SetUpSandbox.
+struct SandboxOptions {
+    MatchSandbox::Options match;
+    bool headless = false;
+    double seconds = -1;  // < 0: until the match is over (headless: 120)
+    std::string scriptFile;
+    bool autopilot = false;
+    double trace = 0;                                            // 0: no trace lines
+    std::vector<std::pair<double, std::string>> shots;           // clock time, PNG file
+    std::vector<std::tuple<double, int, std::string>> framesAt;  // clock time, frames, file prefix
+    std::vector<std::string> props;                              // SLOT:NUMBER
+    std::vector<std::pair<double, std::string>> sends;           // clock time, gift|won|lost
+};
+
+constexpr double kHeadlessSeconds = 120;
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr int kMaxFramesAt = 600;
 
 struct Shot {
     double at;
@@ -64,13 +76,18 @@ struct Shot {
     bool afterPrevious = false;  ///< taken on a later frame than the shot before it
 };
 
-int RunSandbox(const Args& args) {
+int RunSandbox(SandboxOptions o) {
     eng::AppConfig config;
-    MatchSandbox::Options options;
-    double seconds = -1;
-    std::string scriptFile;
-    bool autopilot = false;
-    double trace = 0;
+    config.headless = o.headless;
+    MatchSandbox::Options options = o.match;
+    for (const std::string& p : o.props) {  // checked on the command line: SLOT:NUMBER, slot 0..6
+        int slot = 0, number = 0;
+        if (std::sscanf(p.c_str(), "%d:%d", &slot, &number) == 2) options.props.emplace_back(slot, number);
+    }
+    double seconds = o.seconds;
+    const std::string& scriptFile = o.scriptFile;
+    const bool autopilot = o.autopilot;
+    const double trace = o.trace;
     std::vector<Shot> shots;
     struct Send {
         double at;
@@ -78,42 +95,12 @@ int RunSandbox(const Args& args) {
         bool done = false;
     };
     std::vector<Send> sends;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--endless") options.endless = true;
-        else if (a == "--headless") config.headless = true;
-        else if (a == "--seconds" && i + 1 < args.size()) seconds = std::atof(args[++i].c_str());
-        else if (a == "--script" && i + 1 < args.size()) scriptFile = args[++i];
-        else if (a == "--autopilot") autopilot = true;
-        else if (a == "--trace" && i + 1 < args.size()) {
-            trace = std::atof(args[++i].c_str());
-            if (!(trace > 0)) return Usage();
-        } else if (a == "--prop" && i + 1 < args.size()) {
-            int slot = -1, number = 0;
-            char tail = 0;
-            if (std::sscanf(args[++i].c_str(), "%d:%d%c", &slot, &number, &tail) != 2 || slot < 0 || slot > 6) {
-                std::fprintf(stderr, "sandbox: --prop takes SLOT:NUMBER with a slot from 0 to 6\n");
-                return 2;
-            }
-            options.props.emplace_back(slot, number);
-        } else if (a == "--send-at" && i + 2 < args.size()) {
-            const std::string what = args[i + 2];
-            if (what != "gift" && what != "won" && what != "lost") return Usage();
-            sends.push_back({std::atof(args[i + 1].c_str()), what});
-            i += 2;
-        } else if (a == "--screenshot-at" && i + 2 < args.size()) {
-            shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
-            i += 2;
-        } else if (a == "--frames-at" && i + 3 < args.size()) {
-            // One shot per frame: each waits for the frame after the one before it.
-            const double at = std::atof(args[i + 1].c_str());
-            const int n = std::clamp(std::atoi(args[i + 2].c_str()), 1, 600);
-            for (int k = 0; k < n; ++k) shots.push_back({at, fmt::format("{}-{:02}.png", args[i + 3], k), false, k > 0});
-            i += 3;
-        } else
-            return Usage();
-    }
-    if (config.headless && seconds < 0) seconds = 120;
+    for (auto& [at, what] : o.sends) sends.push_back({at, what});
+    for (auto& [at, file] : o.shots) shots.push_back({at, file});
+    // One shot per frame: each waits for the frame after the one before it.
+    for (auto& [at, n, prefix] : o.framesAt)
+        for (int k = 0; k < n; ++k) shots.push_back({at, fmt::format("{}-{:02}.png", prefix, k), false, k > 0});
+    if (config.headless && seconds < 0) seconds = kHeadlessSeconds;
     // A headless run has no business with the sound card (and must not spam its errors).
     if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::stable_sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
@@ -142,9 +129,8 @@ int RunSandbox(const Args& args) {
     eng::App app(config);
     if (!app.Init()) {
         std::fprintf(stderr, "sandbox: no window, running headless\n");
-        std::vector<std::string> again = args;
-        again.push_back("--headless");
-        return RunSandbox(again);
+        o.headless = true;
+        return RunSandbox(o);
     }
     eng::Renderer* renderer = eng::InstallRenderer(app);
     game::InstallPausedScreen(*renderer, app);
@@ -206,11 +192,52 @@ int RunSandbox(const Args& args) {
     return status;
 }
 
-ToolCommand reg{"sandbox",
-                "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--trace SECONDS] "
-                "[--screenshot-at T FILE ...] [--frames-at T N PREFIX] [--prop SLOT:NUMBER ...] "
-                "[--send-at T gift|won|lost ...]",
-                "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
+Run SetUpSandbox(CLI::App& cmd) {
+    auto o = std::make_shared<SandboxOptions>();
+    const auto clockTime = cli::Within(0.0, kMaxSeconds);
+    const auto clockTimeOnly = cli::Within(0.0, kMaxSeconds).application_index(0).description("");
+    // One line per option. (An option with an optional value, e.g. a strategy name defaulting to
+    // "builder": add_option("--x", name, "...")->expected(0, 1)->default_str("builder").)
+    cmd.add_flag("--endless", o->match.endless, "the endless map (Plane2) instead of the normal one (Planetxt)");
+    cmd.add_flag("--headless", o->headless, "run without a window and print the match's events");
+    cmd.add_option("--seconds", o->seconds,
+                   "stop at this clock time (default: the game over; headless 120); also bounds the opening")
+        ->check(clockTime);
+    cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts");
+    cmd.add_flag("--autopilot", o->autopilot, "walk the player to the nearest bed with the on-screen joystick");
+    cmd.add_option("--trace", o->trace, "every SECONDS of game time a player line, and health lines as they change")
+        ->type_name("SECONDS")
+        ->check(cli::Within(0.001, kMaxSeconds));
+    cmd.add_option("--screenshot-at", o->shots, "save the screen at clock time T (0..86400) into FILE (PNG); may repeat")
+        ->type_name("T FILE")
+        ->allow_extra_args(false)
+        ->check(clockTimeOnly);  // T only; FILE is any path
+    cmd.add_option("--frames-at", o->framesAt, "save N (1..600) frames in a row from clock time T as PREFIX-00.png ...")
+        ->type_name("T N PREFIX")
+        ->allow_extra_args(false)
+        ->check(clockTimeOnly)
+        ->check(cli::Within(1, kMaxFramesAt).application_index(1).description(""));
+    cmd.add_option("--prop", o->props, "note a pre-game prop (slot 0..6) before the match, as the shop does; may repeat")
+        ->type_name("SLOT:NUMBER")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                int slot = -1, number = 0;
+                char tail = 0;
+                if (std::sscanf(v.c_str(), "%d:%d%c", &slot, &number, &tail) != 2 || slot < 0 || slot > 6)
+                    return "takes SLOT:NUMBER with a slot from 0 to 6";
+                return {};
+            },
+            ""));
+    cmd.add_option("--send-at", o->sends, "at clock time T offer a gift, or end the match won or lost; may repeat")
+        ->type_name("T gift|won|lost")
+        ->allow_extra_args(false)
+        ->check(clockTimeOnly)
+        ->check(CLI::IsMember({"gift", "won", "lost"}).application_index(1).description(""));
+    cmd.footer("Event lines: \"<t> <event> [args]\", t the seconds since the round clock started.");
+    return [o] { return RunSandbox(*o); };
+}
+
+ToolCommand reg{"sandbox", "plays a match straight on a map; headless it prints the match's events", &SetUpSandbox};
 
 }  // namespace
 }  // namespace tool

@@ -148,7 +148,7 @@ void GamePanel::ResCommon() {
             p->SetSprite(ResManager::Ins().MyLoad<eng::Sprite>("Photo1", ResFile::Img));
             p->SetColor({1, 1, 1, 1});
         }
-    // The rivals join here once they are in (RoleManager::CreatRoleNPC("NPC", i) for i = 0..4).
+    // TODO(rivals): the rivals join here once their component is in (RoleManager::CreatRoleNPC("NPC", i)).
     const bool rivals = eng::ComponentRegistry::Has("NPCControl");
     for (int i = 0; i < 5; ++i) {
         if (rivals) RoleManager::Ins().CreatRoleNPC("NPC", i);
@@ -181,19 +181,12 @@ void GamePanel::ResBase() {
     isStart = true;
     msgFixDoorLock = true;
     MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("等待"));
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
-    bus.AddMessageListen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
-    listeningMoney = true;
+    purseListeners_.Listen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
+    purseListeners_.Listen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
 }
 
 void GamePanel::Hide() {
-    MessageManager& bus = MessageManager::Ins();
-    if (listeningMoney) {
-        bus.RemoveMessageListen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
-        bus.RemoveMessageListen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
-        listeningMoney = false;
-    }
+    purseListeners_.Clear();
     UiBase::Hide();
     // Clock stop.
     playerSit = isStart = msgFixDoorLock = false;

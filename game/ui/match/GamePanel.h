@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/LocalMsg.h"
+#include "game/core/MessageManager.h"
 #include "game/core/UiBase.h"
 
 namespace Role {
@@ -114,6 +115,6 @@ private:
     bool msgFixDoorLock = false;
     float msgTimer_N = 0;
     float msgTime = 0.5f;
-    bool listeningMoney = false;
-    bool countdownSound = false;
+    BusSubscriptions purseListeners_;  ///< coin and power changes, while the panel shows
+    bool countdownSound = false;       ///< the countdown sound plays over the paused main music
 };

@@ -167,8 +167,9 @@ TEST_F(MatchScreens, ASecondTipWithinASecondReplacesTheFirstAndRisesFromTheStart
     ASSERT_FALSE(tips->TipShown());
     const float rest = tip->anchoredPosition().y;
     const eng::Vec2 restAt = CentreOf(tips->transform(), "txt_Tipstxt");
-    ASSERT_LT(phone().Screen().Count(static_cast<int>(restAt.x) - 200, static_cast<int>(restAt.y) - 30, 400, 60, Reddish),
-              20);
+    ASSERT_LT(
+        phone().Screen().Count(static_cast<int>(restAt.x) - 200, static_cast<int>(restAt.y) - 30, 400, 60, Reddish),
+        20);
     bus.BroadCast(LocalMsg::ShowTipsText, std::string("第一条"));
     phone().StepSeconds(0.6f);
     EXPECT_GT(tip->anchoredPosition().y, rest + 30);
