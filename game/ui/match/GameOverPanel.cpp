@@ -110,13 +110,7 @@ void GameOverPanel::InitPanel() {
     if (eng::Button* b = ButtonAt(root, "btn_Next"))
         b->onClick.AddListener([this] { TakeReward(kCoins, iswin ? spMoney : 0); });
     if (eng::Button* b = ButtonAt(root, "btn_Share")) b->onClick.AddListener([this] { ShareGame(); });
-    MessageManager::Ins().AddMessageListen(LocalMsg::GameOver, this, &GameOverPanel::OnGameOver);
-    listening_ = true;
-}
-
-void GameOverPanel::OnDestroy() {
-    if (listening_) MessageManager::Ins().RemoveMessageListen(LocalMsg::GameOver, this, &GameOverPanel::OnGameOver);
-    listening_ = false;
+    listeners_.Listen(LocalMsg::GameOver, this, &GameOverPanel::OnGameOver);
 }
 
 void GameOverPanel::Show() {

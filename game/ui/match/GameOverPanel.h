@@ -17,6 +17,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/MessageManager.h"
 #include "game/core/UiBase.h"
 
 class GameOverPanel : public UiBase {
@@ -45,7 +46,6 @@ public:
     static std::function<void()> backToMenu;
 
 private:
-    void OnDestroy() override;
     void TakeReward(int coins, int tokens);
 
     eng::Ref<eng::Text> txt_title, txt_Spmoney, txt_NextAmount, txt_DoubleAmount;
@@ -55,5 +55,5 @@ private:
     int spMoney = 0;
     eng::Vec2 money_Pos, Spmoney_Pos;
     eng::Sequence se, sewin;
-    bool listening_ = false;
+    BusSubscriptions listeners_;  // for the run (the screen is never destroyed in a game)
 };

@@ -50,15 +50,14 @@ eng::AudioSource* SoundOf(PanelName name) {
 }  // namespace
 
 void TryTipsPanel::InitPanel() {
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::ShowTipsText, this,
-                         static_cast<void (TryTipsPanel::*)(std::string)>(&TryTipsPanel::ShowTipsTxt));
-    bus.AddMessageListen(LocalMsg::ShowTipsText2, this,
-                         static_cast<void (TryTipsPanel::*)(std::string, eng::Color)>(&TryTipsPanel::ShowTipsTxt));
-    bus.AddMessageListen(LocalMsg::OpenSystem, this, &TryTipsPanel::OnOpenSystem);
-    bus.AddMessageListen(LocalMsg::ShowGiftVideo, this, &TryTipsPanel::OnSowGiftVideo);
-    bus.AddMessageListen(LocalMsg::LookPropView, this, &TryTipsPanel::ShowPropLook);
-    listening_ = true;
+    // Two handlers of one name: the plain tip and the coloured one.
+    using Plain = void (TryTipsPanel::*)(std::string);
+    using Coloured = void (TryTipsPanel::*)(std::string, eng::Color);
+    listeners_.Listen(LocalMsg::ShowTipsText, this, static_cast<Plain>(&TryTipsPanel::ShowTipsTxt))
+        .Listen(LocalMsg::ShowTipsText2, this, static_cast<Coloured>(&TryTipsPanel::ShowTipsTxt))
+        .Listen(LocalMsg::OpenSystem, this, &TryTipsPanel::OnOpenSystem)
+        .Listen(LocalMsg::ShowGiftVideo, this, &TryTipsPanel::OnSowGiftVideo)
+        .Listen(LocalMsg::LookPropView, this, &TryTipsPanel::ShowPropLook);
 
     UiBase::InitPanel();
     eng::Transform& root = transform();
@@ -104,19 +103,6 @@ void TryTipsPanel::InitPanel() {
     SetShown(_GiftObj, false);
     SetShown(_PropGamePanel, false);
     SetCatching(false);
-}
-
-void TryTipsPanel::OnDestroy() {
-    if (!listening_) return;
-    MessageManager& bus = MessageManager::Ins();
-    bus.RemoveMessageListen(LocalMsg::ShowTipsText, this,
-                            static_cast<void (TryTipsPanel::*)(std::string)>(&TryTipsPanel::ShowTipsTxt));
-    bus.RemoveMessageListen(LocalMsg::ShowTipsText2, this,
-                            static_cast<void (TryTipsPanel::*)(std::string, eng::Color)>(&TryTipsPanel::ShowTipsTxt));
-    bus.RemoveMessageListen(LocalMsg::OpenSystem, this, &TryTipsPanel::OnOpenSystem);
-    bus.RemoveMessageListen(LocalMsg::ShowGiftVideo, this, &TryTipsPanel::OnSowGiftVideo);
-    bus.RemoveMessageListen(LocalMsg::LookPropView, this, &TryTipsPanel::ShowPropLook);
-    listening_ = false;
 }
 
 void TryTipsPanel::Show() { UiBase::Show(); }

@@ -21,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/LocalMsg.h"
+#include "game/core/MessageManager.h"
 #include "game/core/UiBase.h"
 
 class TryTipsPanel : public UiBase {
@@ -64,7 +65,6 @@ private:
     };
 
     void Update() override;
-    void OnDestroy() override;
     void OnBackgroundPressed();
     void SetCatching(bool on);
     void OnCloseMusic(bool close);
@@ -88,6 +88,6 @@ private:
     float txtHight = 0;
     eng::Sequence se;
     std::function<void()> getPropCallback;
-    float bgAlpha = 0.6f;  // the backdrop's dimming while it catches presses
-    bool listening_ = false;
+    float bgAlpha = 0.6f;         // the backdrop's dimming while it catches presses
+    BusSubscriptions listeners_;  // for the run (the overlay is never destroyed in a game)
 };
