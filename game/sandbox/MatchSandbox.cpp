@@ -97,6 +97,7 @@ void MatchDriver::Start() {
         Emit(e);
     };
     GameOverPanel::backToMenu = [this] { reopen_ = true; };
+    GamePanel::backToMenu = [this] { reopen_ = true; };
     PropBus::sent = [this](int slot, int number) { Emit(fmt::format("prop {} {}", slot, number)); };
     // The profile, as the loading screen loads it: the reward buttons pay into it and save it.
     if (!DataCenter::Ins().player_data) StartRoutine(MyTools::Ins().SaveToPPath());
@@ -107,6 +108,7 @@ void MatchDriver::OnDestroy() {
     TryTipsPanel::tipEvents = nullptr;
     GameOverPanel::rewardEvents = nullptr;
     GameOverPanel::backToMenu = nullptr;
+    GamePanel::backToMenu = nullptr;
     PropBus::sent = nullptr;
     bus_.Clear();
 }

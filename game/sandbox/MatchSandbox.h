@@ -17,7 +17,7 @@
 // whenever it changes (owner: "door <id> room <n>" or "monster <id>").
 // Before the first match it prepares the game-over screen, the tips overlay and the build menu
 // as the loading screen does, and loads the profile as the game does (rewards are saved to it).
-// A reward button goes back to a fresh match (the menus are not in yet).
+// A reward button or the stop button goes back to a fresh match (the menus are not in yet).
 #include <functional>
 #include <map>
 #include <memory>

@@ -25,6 +25,7 @@
 #include "game/world/DataCenter.h"
 
 std::function<void(const std::string&)> GamePanel::clockEvents;
+std::function<void()> GamePanel::backToMenu;
 
 namespace {
 eng::Text* TextAt(eng::Transform& root, const char* name) {
@@ -288,6 +289,7 @@ void GamePanel::OnStopButton() {
     dc.SelectRoleIndex = 1;
     CloseMusic();
     Hide();
+    if (backToMenu) backToMenu();
 }
 void GamePanel::OnStopGame(bool) { Hide(); }
 

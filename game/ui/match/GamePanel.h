@@ -66,6 +66,9 @@ public:
     /// Sees the clock's events: "countdown-end", "release", "wave <round> <monsters>",
     /// "earthquake" (the sandbox prints them).
     static std::function<void(const std::string&)> clockEvents;
+    /// Where the stop button goes after the tear-down has opened the main menu. The sandbox opens
+    /// a fresh match, until the menus are in.
+    static std::function<void()> backToMenu;
 
 private:
     void Update() override;

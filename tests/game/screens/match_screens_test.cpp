@@ -267,15 +267,20 @@ TEST_F(MatchScreens, TheStopButtonSpendsASkinUseGivesNothingAndSavesNothing) {
     skin->Count = 3;
     const int coins = p.ComMoney, tokens = p.RareMoney;
     phone().Step();
+    eng::Ref<eng::GameObject> oldMap = DataCenter::Ins()._grid.get();
     TapOn(panel, "btn_Back");
     phone().Step();
     EXPECT_EQ(skin->Count, 2);
     EXPECT_EQ(p.ComMoney, coins);
     EXPECT_EQ(p.RareMoney, tokens);
-    EXPECT_FALSE(panel->IsStart());
-    EXPECT_FALSE(DataCenter::Ins()._grid) << "the match is torn down";
+    EXPECT_FALSE(oldMap) << "the match is torn down";
     EXPECT_FALSE(over->Shown()) << "no reward screen";
     EXPECT_FALSE(fs::exists(profile_file::ProfilePath(eng::DataFolders::Persistent()))) << "nothing saved";
+    // Back "to the menu": a fresh match.
+    phone().Step(2);
+    EXPECT_TRUE(panel->IsStart());
+    EXPECT_TRUE(DataCenter::Ins()._grid);
+    EXPECT_EQ(match.driver().MatchCount(), 2);
 }
 
 TEST_F(MatchScreens, TheCountdownSoundPlaysOverThePausedMainMusicUntilTheCountdownEnds) {
