@@ -159,6 +159,12 @@ bool MatchDriver::OpenMatch() {
     rm.TrueWuJing = options.endless;
     if (matches_ == 0) PreparePanels();
     NoteProps();
+    dc.mainMusicInit += 1;  // the ready button: a later match plays the countdown sound again
+    if (!options.endless && dc.list_Head.empty()) {
+        // The matchmaking screen's faces: five rivals drawn from 1..9, then the player's skin.
+        for (int i = 0; i < 5; ++i) dc.list_Head.push_back(eng::Random::RangeInclusive(1, 9));
+        dc.list_Head.push_back(options.skin);
+    }
     eng::GameObject* grid = BuildMapObject(map);
     if (!grid) {
         Fail(fmt::format("the map {} could not be built", map));

@@ -352,10 +352,11 @@ TEST_P(Rewards, EachButtonPaysItsAmountsSpendsASkinUseSavesAndOpensAFreshMatch) 
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->ComMoney, p.ComMoney);
     EXPECT_EQ(saved->RareMoney, p.RareMoney);
-    // Back "to the menu": a fresh match opens.
+    // Back "to the menu": a fresh match opens, with its countdown sound again.
     phone().Step(2);
     EXPECT_TRUE(panel->IsStart());
     EXPECT_EQ(match.driver().MatchCount(), 2);
+    EXPECT_TRUE(panel->CountdownPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(, Rewards,
