@@ -148,6 +148,7 @@ int RunSandbox(SandboxOptions o) {
     if (autopilot) driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
 
     double overAt = -1;
+    int endsSeen = 0;
     int status = 0;
     // Opening waits on the table reader's thread: bound it by the wall clock as well as by frames.
     const auto openedBy = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(seconds, 10.0));
@@ -174,10 +175,15 @@ int RunSandbox(SandboxOptions o) {
         if (driver->Failed()) break;  // no map, no tables: nothing to play
         // Headless, the run ends half a second after the game over (with the autopilot: after its
         // reward); windowed, the player takes a reward and plays on until the window closes.
-        const bool ended = autopilot ? driver->RewardCount() > 0 : driver->Over();
-        if (ended && overAt < 0) overAt = t;
+        const int ends = autopilot ? driver->RewardCount() : driver->GameOverCount();
+        if (ends > endsSeen) {  // half a second from the latest
+            endsSeen = ends;
+            overAt = t;
+        }
         const bool shotsLeft = std::any_of(shots.begin(), shots.end(), [](const Shot& s) { return !s.done; });
-        if (config.headless && overAt >= 0 && t >= overAt + 0.5 && !shotsLeft) break;
+        const bool sendsLeft = std::any_of(sends.begin(), sends.end(), [](const Send& s) { return !s.done; });
+        const bool rewardDue = autopilot && driver->Over();  // the autopilot is about to take it
+        if (config.headless && overAt >= 0 && t >= overAt + 0.5 && !shotsLeft && !sendsLeft && !rewardDue) break;
         if (seconds >= 0 && driver->ClockStarted() && t >= seconds) break;
         if (seconds >= 0 && !driver->ClockStarted() && std::chrono::steady_clock::now() >= openedBy) {
             std::fprintf(stderr, "sandbox: the match did not open within the time given\n");
