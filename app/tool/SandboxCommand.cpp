@@ -234,7 +234,9 @@ Run SetUpSandbox(CLI::App& cmd) {
                 return {};
             },
             ""));
-    cmd.add_option("--send-at", o->sends, "at clock time T offer a gift, or end the match won or lost; may repeat")
+    cmd.add_option("--send-at", o->sends,
+                   "at clock time T offer a gift (the game stands until it is taken; --autopilot takes it), "
+                   "or end the match won or lost; may repeat")
         ->type_name("T gift|won|lost")
         ->allow_extra_args(false)
         ->check(clockTimeOnly)

@@ -375,11 +375,26 @@ void Autopilot::TakeReward() {
         --tapping_;
         return;
     }
+    if (!input) return;
     auto& panels = UiManager::Ins().uidic;
     auto it = panels.find(PanelName::GameOverPanel);
     auto* over = it != panels.end() ? dynamic_cast<GameOverPanel*>(it->second.get()) : nullptr;
-    if (!over || !over->Shown() || !over->AnimationDone() || !input) return;
-    eng::Transform* b = panel_parts::FindDeep(over->transform(), "btn_Next");
+    auto tips = panels.find(PanelName::TryTipsPanel);
+    auto* offers = tips != panels.end() ? dynamic_cast<TryTipsPanel*>(tips->second.get()) : nullptr;
+    // An offer stops the game: take it after a second's look, as a player would.
+    const bool offered = offers && (offers->GiftShown() || offers->PropOfferShown());
+    offerFrames_ = offered ? offerFrames_ + 1 : 0;
+    UiBase* target = nullptr;
+    const char* button = nullptr;
+    if (offered && offerFrames_ >= 60) {
+        target = offers;
+        button = offers->GiftShown() ? "btnLookV" : "btn_GetProp";
+    } else if (over && over->Shown() && over->AnimationDone()) {
+        target = over;
+        button = "btn_Next";
+    }
+    if (!target) return;
+    eng::Transform* b = panel_parts::FindDeep(target->transform(), button);
     auto* rect = b ? b->gameObject().GetComponent<eng::RectTransform>() : nullptr;
     eng::Vec2 corners[4];
     if (!rect || !rect->ScreenCorners(corners)) return;

@@ -129,7 +129,8 @@ MatchDriver* Create(const Options& options, EventSink sink);
 /// on-screen joystick and dragging it towards the next tile: touches fed into eng::Input, so
 /// the walk goes through the joystick's template, the pointer routing and the knob, as a
 /// player's thumb does. On the game-over screen it
-/// taps the plain reward button once the screen's animation has run.
+/// taps the plain reward button once the screen's animation has run; an offer that stops the game
+/// it takes after a second.
 class Autopilot : public eng::Component {
 public:
     /// Where the finger goes down: the joystick's resting place on the 720 x 1280 screen.
@@ -154,6 +155,7 @@ private:
     float waited_ = 0;
     bool planned_ = false, arrived_ = false;
     eng::Ref<eng::GameObject> player_;  // the match walked for; a new one starts over
+    int offerFrames_ = 0;  // frames an offer has been open
     int tapping_ = 0;                    // frames before it looks for the reward button again
     bool down_ = false;
     eng::Vec2 at_;  // where the finger is

@@ -77,6 +77,23 @@ TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFr
     EXPECT_FALSE(fs::exists(home / "snooze-siege" / "MyData")) << "the player's own save is left alone";
 }
 
+TEST_F(SandboxScreens, AWonMatchsPlainRewardPaysFiveToNineTokensAndTheGiftOfferIsTold) {
+    const auto run =
+        testkit::RunTool("sandbox --headless --autopilot --seconds 30 --send-at 6 gift --send-at 8 won", Env(60));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::vector<Line> lines = Events(run.out);
+    EXPECT_GE(IndexOf(lines, "offer gift"), 0) << run.out;
+    const int over = IndexOf(lines, "gameover won");
+    ASSERT_GE(over, 0) << run.out;
+    const int reward = IndexOf(lines, "reward ", over);
+    ASSERT_GT(reward, over) << run.out;
+    std::smatch m;
+    const std::string& what = lines[static_cast<size_t>(reward)].what;
+    ASSERT_TRUE(std::regex_match(what, m, std::regex(R"(reward 200 (\d+))"))) << what;
+    EXPECT_GE(std::stoi(m[1]), 5);
+    EXPECT_LE(std::stoi(m[1]), 9);
+}
+
 TEST_F(SandboxScreens, APropArgumentMustNameASlot) {
     for (const char* bad : {"--prop 7:1", "--prop x", "--prop 2:3:4", "--prop -1:5"}) {
         const auto run = testkit::RunTool(std::string("sandbox --headless --seconds 1 ") + bad, Env(30));
