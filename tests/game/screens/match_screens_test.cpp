@@ -61,7 +61,7 @@ protected:
     void LieDown() {
         auto* pilot = match.driver().gameObject().AddComponent<MatchSandbox::Autopilot>();
         ASSERT_TRUE(phone().StepUntil([this] { return match.PlayerLying(); }, 29));
-        eng::Destroy(pilot);  // from here on the test's own fingers play (the autopilot takes offers)
+        eng::Destroy(pilot);        // from here on the test's own fingers play (the autopilot takes offers)
         phone().StepSeconds(0.6f);  // the repair lock of the match's start has opened
     }
     /// The screen centre of a control of `root`, found by name, as drawn.
