@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "game/core/MessageManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Math.h"
@@ -14,8 +15,8 @@ namespace {
 float Length(eng::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 }  // namespace
 
-void JoyStickControl::Load(const nlohmann::json& data, const eng::TemplateContext&) {
-    baseWidth = data.value("baseWidth", baseWidth);
+void JoyStickControl::Load(const nlohmann::json& data, const eng::TemplateContext& ctx) {
+    ctx.reader().Read(data, "baseWidth", baseWidth);
 }
 
 void JoyStickControl::Awake() {
