@@ -23,8 +23,11 @@ struct PendingLoad {
 };
 
 Vec2 ReadVec2(const nlohmann::json& v, Vec2 fallback) {
-    if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number()) return {v[0].get<float>(), v[1].get<float>()};
-    if (v.is_number()) return {v.get<float>(), v.get<float>()};
+    if (v.is_array() && v.size() >= 2) {
+        const auto x = json_read::As<float>(v[0]), y = json_read::As<float>(v[1]);
+        if (x && y) return {*x, *y};
+    }
+    if (auto both = json_read::As<float>(v)) return {*both, *both};
     return fallback;
 }
 
@@ -46,8 +49,8 @@ struct TemplateBuilder {
         if (auto it = node.find("name"); it != node.end() && it->is_string()) obj.SetName(it->get<std::string>());
         if (auto it = node.find("tag"); it != node.end() && it->is_string()) obj.SetTag(it->get<std::string>());
         if (auto it = node.find("layer"); it != node.end()) {
-            if (it->is_number_integer())
-                obj.SetLayer(it->get<int>());
+            if (auto n = json_read::As<int>(*it))
+                obj.SetLayer(*n);
             else if (it->is_string()) {
                 int l = Layers::NameToLayer(it->get<std::string>());
                 if (l >= 0) obj.SetLayer(l);
@@ -55,7 +58,8 @@ struct TemplateBuilder {
         }
         Transform& t = obj.transform();
         if (auto it = node.find("position"); it != node.end()) t.SetLocalPosition(ReadVec2(*it, t.localPosition()));
-        if (auto it = node.find("rotation"); it != node.end() && it->is_number()) t.SetLocalRotation(it->get<float>());
+        if (auto it = node.find("rotation"); it != node.end())
+            if (auto r = json_read::As<float>(*it)) t.SetLocalRotation(*r);
         if (auto it = node.find("scale"); it != node.end()) t.SetLocalScale(ReadVec2(*it, t.localScale()));
         if (auto it = node.find("components"); it != node.end()) {
             if (!it->is_array()) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/scene/Math.h"
 
 namespace eng::ui_json {
@@ -18,10 +19,12 @@ inline void ReadVec2(const nlohmann::json& d, const char* key, Vec2& out) {
         out = {it->get<float>(), it->get<float>()};
 }
 inline void ReadFloat(const nlohmann::json& d, const char* key, float& out) {
-    if (auto it = d.find(key); it != d.end() && it->is_number()) out = it->get<float>();
+    if (auto it = d.find(key); it != d.end())
+        if (auto v = json_read::As<float>(*it)) out = *v;
 }
 inline void ReadInt(const nlohmann::json& d, const char* key, int& out) {
-    if (auto it = d.find(key); it != d.end() && it->is_number_integer()) out = it->get<int>();
+    if (auto it = d.find(key); it != d.end())
+        if (auto v = json_read::As<int>(*it)) out = *v;  // 2^32 + 41 is not 41
 }
 inline void ReadBool(const nlohmann::json& d, const char* key, bool& out) {
     if (auto it = d.find(key); it != d.end() && it->is_boolean()) out = it->get<bool>();

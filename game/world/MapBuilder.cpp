@@ -53,8 +53,7 @@ std::string StringProperty(const json& o, std::string_view name) {
 
 std::optional<int> IntProperty(const json& o, std::string_view name) {
     const json* v = Property(o, name);
-    if (v && v->is_number_integer()) return v->get<int>();
-    return std::nullopt;
+    return v ? eng::json_read::As<int>(*v) : std::nullopt;
 }
 
 struct TileInfo {
