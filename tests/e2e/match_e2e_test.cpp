@@ -11,6 +11,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 #include "game/builds/Door_D.h"
+#include "game/config/ConfigTools.h"
+#include "game/roles/RoleBlood.h"
 #include "game/core/TimeManager.h"
 #include "game/roles/RoleManager.h"
 #include "game/sandbox/MatchSandbox.h"
@@ -140,3 +142,27 @@ TEST_F(MatchE2E, EndlessClosesEveryOpenDoorOnLyingDown) {
 }
 
 }  // namespace
+
+TEST_F(MatchE2E, ASecondMatchInOneProcessOpensAgainstFullTables) {
+    // The simulator opens many matches per process: the second one must wait for its own read
+    // of the tables, not open against the tables its start has just emptied.
+    auto doorHealth = [] {
+        std::vector<float> out;
+        for (auto* d : DataCenter::Ins()._grid->GetComponentsInChildren<Door_D>())
+            if (d->Blood()) out.push_back(d->Blood()->maxHealth);
+        return out;
+    };
+    Open(false, false);
+    w.Step();  // the doors take their health in Start
+    const std::vector<float> first = doorHealth();
+    ASSERT_FALSE(first.empty());
+    EXPECT_GT(first[0], 1.f);
+    w.scene().DestroyImmediate(&driver->gameObject());
+    driver = nullptr;
+    for (int i = 0; i < 10; ++i) w.Step();
+    events.clear();
+    Open(false, false);
+    w.Step();
+    EXPECT_EQ(doorHealth(), first);
+    EXPECT_EQ(ConfigTools::Ins().list_DoorDataList.size(), 11u);
+}
