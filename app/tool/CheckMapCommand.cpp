@@ -119,6 +119,17 @@ int RunMapShot(const Args& args) {
     eng::Log::SetConsole(false);
     auto m = ReadMap(args[0]);
     if (!m) return 2;
+    // Sized before anything is built: a legal 200 x 200 map at 128 pixels a tile is a 2.6 GB
+    // picture (past what a surface can address); refuse what cannot be held. A size that is not
+    // a whole number leaves 0 here and is refused by the map reader below.
+    const int cols = eng::json_read::As<int>(m->tmj.value("width", nlohmann::json())).value_or(0);
+    const int rows = eng::json_read::As<int>(m->tmj.value("height", nlohmann::json())).value_or(0);
+    const long long pixels = static_cast<long long>(cols) * ppu * static_cast<long long>(rows) * ppu;
+    if (pixels > kMaxShotPixels) {
+        std::fprintf(stderr, "%s: a %d x %d map at --ppu %d is a %lld-pixel picture, more than %lld; use a smaller --ppu\n",
+                     m->name.c_str(), cols, rows, ppu, pixels, kMaxShotPixels);
+        return 1;
+    }
     eng::RegisterEngineComponents();
     eng::Scene scene;
     eng::Renderer* renderer = eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
@@ -126,16 +137,6 @@ int RunMapShot(const Args& args) {
     if (!map) {
         std::fprintf(stderr, "%s: the map could not be built (see the log)\n", m->name.c_str());
         for (auto& e : eng::Log::Captured()) std::fprintf(stderr, "  %s\n", e.text.c_str());
-        return 1;
-    }
-    // The map was read above, so its sizes are whole numbers from 1 to 200.
-    const int cols = eng::json_read::As<int>(m->tmj.value("width", nlohmann::json())).value_or(0);
-    const int rows = eng::json_read::As<int>(m->tmj.value("height", nlohmann::json())).value_or(0);
-    // A legal 200 x 200 map at 128 pixels a tile is a 10 GB picture: refuse what cannot be held.
-    const long long pixels = static_cast<long long>(cols) * ppu * static_cast<long long>(rows) * ppu;
-    if (pixels > kMaxShotPixels) {
-        std::fprintf(stderr, "%s: a %d x %d map at --ppu %d is a %lld-pixel picture, more than %lld; use a smaller --ppu\n",
-                     m->name.c_str(), cols, rows, ppu, pixels, kMaxShotPixels);
         return 1;
     }
     eng::GameObject* camObj = scene.CreateGameObject("Camera");

@@ -57,7 +57,7 @@ private:
 GameObject* InstantiateJson(const nlohmann::json& tmpl, Transform* parent = nullptr,
                             std::string_view source = "a template");
 /// Most objects one instantiation may build (nested templates included).
-inline constexpr int kMaxTemplateObjects = 20000;
+inline constexpr int kMaxTemplateObjects = 100000;  // a 200 x 200 map is some 65,000
 /// The template asset at `path` (e.g. "Prefab/Door"); nullptr when it is missing.
 GameObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
 /// Loads every asset the template at `path` uses (sprites, animation sets, sounds), so the

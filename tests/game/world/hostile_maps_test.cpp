@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "game/world/MapBuilder.h"
 #include "game/world/TiledGrid.h"
 #include "kit/TestWorld.h"
@@ -59,6 +61,7 @@ const Case kCases[] = {
     {"gid_huge", "not a tile number"},
     {"gid_fraction", "not a tile number"},
     {"object_x_1e39", nullptr},  // clamped to a (far) finite coordinate
+    {"legal_200x200", nullptr},
 };
 
 }  // namespace
@@ -132,4 +135,14 @@ TEST(HostileMaps, CheckMapAndPathSayWhatIsWrongAndExitOne) {
             EXPECT_NE(route.status, 0) << route.out;
         }
     }
+}
+
+TEST(HostileMaps, MapShotRefusesAPictureTooLargeToHold) {
+    // 200 x 200 tiles at 128 pixels a tile is 25,600 pixels a side, 2.6 GB: it used to crash.
+    const fs::path out = fs::temp_directory_path() / ("snooze-shot-" + std::to_string(::getpid()) + ".png");
+    auto r = testkit::RunTool("map-shot '" + (kDir / "legal_200x200.tmj").string() + "' '" + out.string() + "' --ppu 128");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("a 200 x 200 map at --ppu 128 is a 655360000-pixel picture"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("use a smaller --ppu"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(out));
 }
