@@ -56,7 +56,17 @@ protected:
             if (e.what == what || e.what.rfind(what + " ", 0) == 0) ++n;
         return n;
     }
-    void TearDown() override { TimeManager::Ins().StopTicking(); }
+    void TearDown() override {
+        TimeManager::Ins().StopTicking();
+        CutOff();
+    }
+    // A match cut off before its game over (the endless one never ends) leaves its monsters
+    // counted (closing the scene is no death) and its timed actions queued: the next test
+    // starts clean.
+    static void CutOff() {
+        TimeManager::Ins().ResetForTests();
+        RoleManager::Ins().ResetForTests();
+    }
 
     std::vector<Event> events;  // before the world: the match reports into it while it is torn down
     testkit::TestWorld w;
@@ -157,6 +167,9 @@ TEST_F(MatchE2E, ASecondMatchInOneProcessOpensAgainstFullTables) {
     const std::vector<float> first = doorHealth();
     ASSERT_FALSE(first.empty());
     EXPECT_GT(first[0], 1.f);
+    RunUntilOver(40);  // nobody lies down: lost after the countdown
+    ASSERT_TRUE(driver->Over());
+    for (int i = 0; i < 60; ++i) w.Step();
     w.scene().DestroyImmediate(&driver->gameObject());
     driver = nullptr;
     for (int i = 0; i < 10; ++i) w.Step();
