@@ -61,10 +61,11 @@ protected:
         CutOff();
     }
     // A match cut off before its game over (the endless one never ends) leaves its monsters
-    // counted (closing the scene is no death) and its timed actions queued: the next test
-    // starts clean.
+    // counted (closing the scene is no death), its match state and its timed actions queued:
+    // the next test starts clean.
     static void CutOff() {
         TimeManager::Ins().ResetForTests();
+        DataCenter::Ins().ClearData();
         RoleManager::Ins().ResetForTests();
     }
 
