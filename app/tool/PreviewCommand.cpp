@@ -78,7 +78,7 @@ int RunPreview(const Args& args) {
             std::fprintf(stderr, "preview: %s is not JSON\n", templ.c_str());
             return 1;
         }
-        root = eng::InstantiateJson(j);
+        root = eng::InstantiateJson(j, nullptr, templ);
     } else {
         root = eng::Instantiate(templ);
     }

@@ -13,6 +13,9 @@
 #include "engine/scene/Template.h"
 #include "game/GameModules.h"
 #include "kit/TestWorld.h"
+#include "kit/ToolRun.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -136,4 +139,15 @@ TEST(JsonRead, TypedReadsTakeOnlyWhatFits) {
     EXPECT_EQ(n, 3);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.firstError(), "field 'n' should be a whole number from -2147483648 to 2147483647, found \"x\"");
+}
+
+TEST(HostileTemplateTools, PreviewRefusesAWrongTypedTemplateAndExitsOne) {
+    // Before, the wrong-typed field ended the tool with an uncaught exception (exit 134).
+    const std::string dir = std::string(SNOOZE_TEST_FIXTURES) + "/hostile/templates/Bad/";
+    for (const char* file : {"Camera_size", "ParticleSystem_count", "SpriteRenderer_deep_color"}) {
+        const std::string out = "/tmp/snooze-preview-" + std::to_string(::getpid()) + ".png";
+        auto r = testkit::RunTool("preview '" + dir + file + ".json' '" + out + "'");
+        EXPECT_EQ(r.status, 1) << file << ": " << r.out;
+        EXPECT_NE(r.out.find("cannot build"), std::string::npos) << r.out;
+    }
 }
