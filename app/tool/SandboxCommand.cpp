@@ -1,26 +1,39 @@
 // snooze-tool sandbox: a match straight on a map, without the menus.
 //   snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot]
-//                       [--screenshot-at T FILE ...]
+//                       [--trace SECONDS] [--screenshot-at T FILE ...] [--frames-at T N PREFIX]
 // Windowed by default: walk with the joystick or WASD/arrows into a room and lie down, then
 // watch the waves come. Headless: plays the input script (engine/input/README.md format; its
 // frame 0 is the frame the round clock starts) and prints the match's events, one per line,
 // "<t> <event> [args]" with t the seconds since the round clock started. Without a script the
-// player stands still at the birth tile; --autopilot walks it to the nearest bed.
+// player stands still at the birth tile; --autopilot walks it to the nearest bed by dragging
+// the on-screen joystick with a finger. --trace SECONDS adds "player <x> <y>" every SECONDS of
+// game time and "health <owner> <value> <max>" whenever a door's or a monster's health changes.
 // --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
+// --frames-at saves N consecutive frames from clock time T on, as PREFIX-00.png, PREFIX-01.png ...
+// (to see how evenly things move from one frame to the next).
+// --seconds bounds the whole run: the match's clock time once it runs, and as much wall clock
+// (at least 10 s) for opening it. A match that cannot open exits with status 1.
+// `snooze-tool sandbox --help` explains every option.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "ToolCommand.h"
 #include "engine/Engine.h"
+#include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
@@ -31,43 +44,46 @@
 namespace tool {
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
-                 "[--screenshot-at T FILE ...]\n");
-    return 2;
-}
+// What the command line asks for. Every option is one field here and one line in SetUpSandbox.
+struct SandboxOptions {
+    MatchSandbox::Options match;
+    bool headless = false;
+    double seconds = -1;  // < 0: until the match is over (headless: 120)
+    std::string scriptFile;
+    bool autopilot = false;
+    double trace = 0;                                            // 0: no trace lines
+    std::vector<std::pair<double, std::string>> shots;           // clock time, PNG file
+    std::vector<std::tuple<double, int, std::string>> framesAt;  // clock time, frames, file prefix
+};
+
+constexpr double kHeadlessSeconds = 120;
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr int kMaxFramesAt = 600;
 
 struct Shot {
     double at;
     std::string file;
     bool done = false;
+    bool afterPrevious = false;  ///< taken on a later frame than the shot before it
 };
 
-int RunSandbox(const Args& args) {
+int RunSandbox(SandboxOptions o) {
     eng::AppConfig config;
-    MatchSandbox::Options options;
-    double seconds = -1;
-    std::string scriptFile;
-    bool autopilot = false;
+    config.headless = o.headless;
+    const MatchSandbox::Options& options = o.match;
+    double seconds = o.seconds;
+    const std::string& scriptFile = o.scriptFile;
+    const bool autopilot = o.autopilot;
+    const double trace = o.trace;
     std::vector<Shot> shots;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--endless") options.endless = true;
-        else if (a == "--headless") config.headless = true;
-        else if (a == "--seconds" && i + 1 < args.size()) seconds = std::atof(args[++i].c_str());
-        else if (a == "--script" && i + 1 < args.size()) scriptFile = args[++i];
-        else if (a == "--autopilot") autopilot = true;
-        else if (a == "--screenshot-at" && i + 2 < args.size()) {
-            shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
-            i += 2;
-        } else
-            return Usage();
-    }
-    if (config.headless && seconds < 0) seconds = 120;
+    for (auto& [at, file] : o.shots) shots.push_back({at, file});
+    // One shot per frame: each waits for the frame after the one before it.
+    for (auto& [at, n, prefix] : o.framesAt)
+        for (int k = 0; k < n; ++k) shots.push_back({at, fmt::format("{}-{:02}.png", prefix, k), false, k > 0});
+    if (config.headless && seconds < 0) seconds = kHeadlessSeconds;
     // A headless run has no business with the sound card (and must not spam its errors).
     if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
+    std::stable_sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
 
     std::optional<eng::InputScript> script;
     if (!scriptFile.empty()) {
@@ -88,42 +104,52 @@ int RunSandbox(const Args& args) {
     eng::App app(config);
     if (!app.Init()) {
         std::fprintf(stderr, "sandbox: no window, running headless\n");
-        std::vector<std::string> again = args;
-        again.push_back("--headless");
-        return RunSandbox(again);
+        o.headless = true;
+        return RunSandbox(o);
     }
     eng::Renderer* renderer = eng::InstallRenderer(app);
+    game::InstallPausedScreen(*renderer, app);
     eng::InstallUi(app.scene());
     eng::Input& input = eng::Input::Of(app.scene());
-    if (!config.headless) input.Attach(app);
+    input.Attach(app);
 
     MatchSandbox::MatchDriver* driver = MatchSandbox::Create(options, [](double t, const std::string& e) {
         std::printf("%.2f %s\n", t, e.c_str());
         std::fflush(stdout);
     });
     if (!driver) return 1;
+    driver->traceEvery = trace;
     if (script) driver->onClockStart = [&input, &script] { input.Play(*script); };
     if (autopilot) driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
 
     double overAt = -1;
     int status = 0;
+    // Opening waits on the table reader's thread: bound it by the wall clock as well as by frames.
+    const auto openedBy = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(seconds, 10.0));
     while (app.RunFrame()) {
         const double t = driver->ClockTime();
+        bool tookOne = false;
         for (Shot& s : shots)
-            if (!s.done && driver->ClockStarted() && t >= s.at) {
+            if (!s.done && driver->ClockStarted() && t >= s.at && !(s.afterPrevious && tookOne)) {
                 s.done = true;
+                tookOne = true;
                 if (!renderer->SaveScreenshot(s.file)) {
                     std::fprintf(stderr, "sandbox: could not save %s\n", s.file.c_str());
                     status = 1;
                 }
             }
+        if (driver->Failed()) break;  // no map, no tables: nothing to play
         if (driver->Over() && overAt < 0) overAt = t;
         const bool shotsLeft = std::any_of(shots.begin(), shots.end(), [](const Shot& s) { return !s.done; });
         // After the game over: a few seconds more on screen (windowed), or to the last screenshot.
         if (overAt >= 0 && t >= overAt + (config.headless ? 0.5 : 3.0) && !shotsLeft) break;
-        if (!driver->Opened() && driver->Over()) break;  // the map could not be built
         if (seconds >= 0 && driver->ClockStarted() && t >= seconds) break;
+        if (seconds >= 0 && !driver->ClockStarted() && std::chrono::steady_clock::now() >= openedBy) {
+            std::fprintf(stderr, "sandbox: the match did not open within the time given\n");
+            break;
+        }
     }
+    if (driver->Failed()) std::fprintf(stderr, "sandbox: the match could not open: %s\n", driver->Error().c_str());
     for (const Shot& s : shots)
         if (!s.done) std::fprintf(stderr, "sandbox: the match ended before the screenshot at %.2f s\n", s.at);
     TimeManager::Ins().StopTicking();
@@ -131,8 +157,36 @@ int RunSandbox(const Args& args) {
     return status;
 }
 
-ToolCommand reg{"sandbox", "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--screenshot-at T FILE ...]",
-                "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
+Run SetUpSandbox(CLI::App& cmd) {
+    auto o = std::make_shared<SandboxOptions>();
+    const auto clockTime = cli::Within(0.0, kMaxSeconds);
+    const auto clockTimeOnly = cli::Within(0.0, kMaxSeconds).application_index(0).description("");
+    // One line per option. (An option with an optional value, e.g. a strategy name defaulting to
+    // "builder": add_option("--x", name, "...")->expected(0, 1)->default_str("builder").)
+    cmd.add_flag("--endless", o->match.endless, "the endless map (Plane2) instead of the normal one (Planetxt)");
+    cmd.add_flag("--headless", o->headless, "run without a window and print the match's events");
+    cmd.add_option("--seconds", o->seconds,
+                   "stop at this clock time (default: the game over; headless 120); also bounds the opening")
+        ->check(clockTime);
+    cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts");
+    cmd.add_flag("--autopilot", o->autopilot, "walk the player to the nearest bed with the on-screen joystick");
+    cmd.add_option("--trace", o->trace, "every SECONDS of game time a player line, and health lines as they change")
+        ->type_name("SECONDS")
+        ->check(cli::Within(0.001, kMaxSeconds));
+    cmd.add_option("--screenshot-at", o->shots, "save the screen at clock time T (0..86400) into FILE (PNG); may repeat")
+        ->type_name("T FILE")
+        ->allow_extra_args(false)
+        ->check(clockTimeOnly);  // T only; FILE is any path
+    cmd.add_option("--frames-at", o->framesAt, "save N (1..600) frames in a row from clock time T as PREFIX-00.png ...")
+        ->type_name("T N PREFIX")
+        ->allow_extra_args(false)
+        ->check(clockTimeOnly)
+        ->check(cli::Within(1, kMaxFramesAt).application_index(1).description(""));
+    cmd.footer("Event lines: \"<t> <event> [args]\", t the seconds since the round clock started.");
+    return [o] { return RunSandbox(*o); };
+}
+
+ToolCommand reg{"sandbox", "plays a match straight on a map; headless it prints the match's events", &SetUpSandbox};
 
 }  // namespace
 }  // namespace tool

@@ -2,11 +2,8 @@
 
 #include "engine/render/Sprite.h"
 
-#include <limits>
 #include <string>
 
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/config/ConfigData.h"
@@ -17,7 +14,7 @@
 #include "game/roles/NPCOperation.h"
 #include "game/roles/RoleManager.h"
 #include "game/world/DataCenter.h"
-#include "game/world/WorldLayers.h"
+#include "game/world/WayTiles.h"
 
 namespace {
 template <class T>
@@ -36,19 +33,8 @@ void Chair_C::Awake() {
 }
 
 void Chair_C::Start() {
-    eng::Collider2D* found[16] = {};
-    const eng::Vec2 here = transform().position();
-    const int n = eng::Physics2D::OverlapCircle(here, 0.7f, 1u << WorldLayers::Get("Way"), found);
     // The nearest of the way tiles in reach (any of them is a valid goal; the nearest is the one under the bed).
-    float best = std::numeric_limits<float>::max();
-    for (int i = 0; i < n; ++i) {
-        const eng::Vec2 p = found[i]->transform().position();
-        const float d = (p.x - here.x) * (p.x - here.x) + (p.y - here.y) * (p.y - here.y);
-        if (d < best) {
-            best = d;
-            downWay = found[i]->gameObject().GetInstanceID();
-        }
-    }
+    if (const int way = WayTiles::NearestWithin(transform().position(), 0.7f)) downWay = way;
 }
 
 void Chair_C::Set_ChairData(ChairData* row) {
@@ -62,6 +48,15 @@ void Chair_C::InitRole() {
     leven = 0;
     isSelf = true;
     isDie = false;
+    ShowPayment();
+}
+
+void Chair_C::ShowPayment() {
+    auto* p = _PartNum.get();
+    if (!p) return;
+    // The number textures are made from the balance table: one per production amount.
+    if (auto tex = eng::LoadTexture(ResManager::FullPath(std::to_string(PdMoney), ResFile::Texture2DS)))
+        p->sprite = eng::Sprite::FromTexture(tex);
 }
 
 void Chair_C::InitNpc(NPCOperation* npc) {
@@ -85,7 +80,9 @@ void Chair_C::Update() {
 }
 
 void Chair_C::AddMoney() {
+    // The number burst is part of the coin burst: both go off with each payment.
     if (auto* p = _AddMoney.get()) p->Play();
+    if (auto* p = _PartNum.get()) p->Play();
     DataCenter::Ins().AddMoney(PdMoney);
 }
 
@@ -101,12 +98,8 @@ void Chair_C::UpLeven() {
     leven += 1;
     Set_ChairData(next);
     if (auto* r = img_self.get()) r->SetSprite(ResManager::FullPath(next->path, ResFile::Img));
-    if (auto* p = _PartNum.get()) {
-        p->Stop();
-        // The number burst shows the new payment.
-        if (auto tex = eng::LoadTexture(ResManager::FullPath(std::to_string(PdMoney), ResFile::Texture2DS)))
-            p->sprite = eng::Sprite::FromTexture(tex);
-    }
+    if (auto* p = _PartNum.get()) p->Stop();
+    ShowPayment();  // later bursts show the new payment
 }
 
 void Chair_C::NpcLeven(NPCOperation* npc) {

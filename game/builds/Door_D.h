@@ -4,6 +4,9 @@
 // sliding shut and turning solid. The character that closed it is its master; the player's door
 // moves to the "Touch" layer and answers repairs, props and taps. Monsters hit it until its
 // health runs out. In normal mode it also turns away the player from a room another took.
+// The trees are Prefab/DoorH and Prefab/DoorV: the open leaf is drawn beside the doorway (its
+// picture child sits off the door's centre) and swings home as the door slides shut, and the
+// trigger area spans the whole doorway both open and closed, so every passer enters and leaves it.
 #include <array>
 
 #include "engine/render/SpriteRenderer.h"
@@ -11,6 +14,7 @@
 #include "engine/scene/Hooks.h"
 #include "engine/tween/Tween.h"
 #include "game/core/LocalMsg.h"
+#include "game/core/MessageManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/scene/Math.h"
@@ -40,6 +44,9 @@ public:
     void OnPlayerSit(int sit);
     void UpLeven();
     void NpcLeven(NPCOperation* npcOperation);
+    /// A monster's blow of `atk`: sparks, then the door's health bar takes it. True when the blow
+    /// broke the door (its last health; the bar then destroys the door); false while it holds,
+    /// while it is shielded (invincible), and when it has no health bar.
     bool OnHurt(int atk);
     void OnDie();
     void OnFixBlood();
@@ -82,5 +89,5 @@ private:
     eng::Ref<eng::GameObject> masterTrs;
     eng::Sequence se;
     eng::Ref<eng::GameObject> touch;
-    bool fixListening = false;
+    BusSubscriptions bus_;  ///< its bus listeners (the repair one once the player holds the room)
 };

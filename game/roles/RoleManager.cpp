@@ -73,7 +73,7 @@ eng::GameObject* RoleManager::CreatRoleNPC(const char* NPCName, int index) {
     npc->SetName(fmt::format("Npc{0}", index));
     Role_list.emplace_back(npc);
     rivalsMade += 1;
-    // The rival's own Init(list_Head[index]) is its business once it lands.
+    // TODO(rivals): the rival's own Init(list_Head[index]) is its business once it lands.
     return npc;
 }
 
@@ -131,11 +131,12 @@ void RoleManager::CheckGameWin() {
 }
 
 void RoleManager::CreatBuildObj(Floor_F*, BatteryData*, eng::Transform*, NPCOperation*) {
-    // Turrets place themselves through here once their component is in.
+    // TODO(defence): turrets place themselves through here once their component is in.
     eng::Log::Error("炮台尚未加入 (no turret component)");
 }
 
 void RoleManager::CreatCassetteObj(Floor_F*, CassetteData*, eng::Transform*, NPCOperation*) {
+    // TODO(defence): generators place themselves through here once their component is in.
     eng::Log::Error("发电机尚未加入 (no generator component)");
 }
 

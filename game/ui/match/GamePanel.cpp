@@ -1,5 +1,8 @@
 #include "game/ui/match/GamePanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
@@ -76,7 +79,7 @@ void GamePanel::ResCommon() {
     if (auto* o = txt_name.get()) o->SetActive(true);
     if (auto* o = obj_Roles.get()) o->SetActive(true);
     if (auto* o = obj_Prop.get()) o->SetActive(false);
-    // The rivals join here once they are in (RoleManager::CreatRoleNPC("NPC", i) for i = 0..4).
+    // TODO(rivals): the rivals join here once their component is in (RoleManager::CreatRoleNPC("NPC", i), i = 0..4).
     if (eng::ComponentRegistry::Has("NPCControl"))
         for (int i = 0; i < 5; ++i) RoleManager::Ins().CreatRoleNPC("NPC", i);
     ResBase();
@@ -101,19 +104,12 @@ void GamePanel::ResBase() {
     isStart = true;
     msgFixDoorLock = true;
     MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("等待"));
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
-    bus.AddMessageListen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
-    listeningMoney = true;
+    purseListeners_.Listen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
+    purseListeners_.Listen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
 }
 
 void GamePanel::Hide() {
-    MessageManager& bus = MessageManager::Ins();
-    if (listeningMoney) {
-        bus.RemoveMessageListen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
-        bus.RemoveMessageListen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
-        listeningMoney = false;
-    }
+    purseListeners_.Clear();
     UiBase::Hide();
     // Clock stop.
     playerSit = isStart = msgFixDoorLock = false;
@@ -148,8 +144,9 @@ void GamePanel::OnFixDoorButton() {
     MessageManager::Ins().BroadCast(LocalMsg::FixDoor, MsgNone{});
 }
 
-void GamePanel::OpenMusic() { countdownSound = true; }
-void GamePanel::CloseMusic() { countdownSound = false; }
+// TODO(sound): the countdown's clip (Music/CountDown) starts here and stops when the clock shows 0.
+void GamePanel::OpenMusic() {}
+void GamePanel::CloseMusic() {}
 
 void GamePanel::Update() {
     const float dt = eng::Time::DeltaTime();
@@ -169,7 +166,7 @@ void GamePanel::Update() {
         case TimeType::RidTime:
         case TimeType::FreeTime: {
             countTimer_N += dt;
-            SetText(txt_Time, std::to_string(static_cast<int>(static_cast<float>(TickMax) - countTimer_N)));
+            SetText(txt_Time, CountdownText(TickMax, countTimer_N));
             const int len = nowType == TimeType::RidTime ? RidTime : FreeTime;
             if (playTimer_N >= static_cast<float>(len)) {
                 if (nowType == TimeType::RidTime)
@@ -199,7 +196,15 @@ void GamePanel::Shake() {
     if (eng::FollowCamera* f = DataCenter::Ins()._followCamera.get()) f->GenerateImpulse();
 }
 
+std::string GamePanel::CountdownText(int tickMax, float elapsed) {
+    // Whole seconds left, rounded up: 30 at the start, 1 in the last second. "0" belongs to the
+    // frame the countdown ends (FreeMethod), which a float sum may reach a hair below 30.
+    const int left = static_cast<int>(std::ceil(static_cast<float>(tickMax) - elapsed));
+    return std::to_string(std::max(left, 1));
+}
+
 void GamePanel::FreeMethod() {
+    SetText(txt_Time, "0");  // the countdown is over: the music rule keyed on "0" fires from here
     Shake();
     if (playerSit) {
         if (auto* t = txt_Time.get()) t->gameObject().SetActive(false);

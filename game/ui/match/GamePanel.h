@@ -10,6 +10,7 @@
 
 #include "engine/scene/Object.h"
 #include "game/core/LocalMsg.h"
+#include "game/core/MessageManager.h"
 #include "game/core/UiBase.h"
 #include "engine/ui/Graphic.h"
 
@@ -42,6 +43,8 @@ public:
     const std::string& TimeText() const;
     const std::string& RoundText() const;
     bool TimeShown() const;
+    /// The countdown label while it runs: the seconds left rounded up, never below "1".
+    static std::string CountdownText(int tickMax, float elapsed);
 
     /// Sees the clock's events: "countdown-end", "release", "wave <round> <monsters>",
     /// "earthquake" (the sandbox prints them).
@@ -83,6 +86,5 @@ private:
     bool msgFixDoorLock = false;
     float msgTimer_N = 0;
     float msgTime = 0.5f;
-    bool listeningMoney = false;
-    bool countdownSound = false;
+    BusSubscriptions purseListeners_;  ///< coin and power changes, while the panel shows
 };
