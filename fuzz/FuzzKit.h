@@ -11,8 +11,6 @@ namespace fuzzkit {
 void SetUpOnce();
 /// Called per input: forgets the log lines of the previous one, so memory stays flat.
 void NextInput();
-inline std::string_view Text(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 }  // namespace fuzzkit

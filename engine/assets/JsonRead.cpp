@@ -49,7 +49,8 @@ std::string Excerpt(const nlohmann::json& v, std::size_t maxChars) {
         }
         if (top.next != top.value->cbegin()) out += ',';
         const auto it = top.next++;
-        if (top.value->is_object()) out += nlohmann::json(it.key()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ':';
+        if (top.value->is_object())
+            out += nlohmann::json(it.key()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ':';
         emit(*it);
     }
     if (out.size() > maxChars || !stack.empty()) {

@@ -112,9 +112,10 @@ TEST(HostileMaps, TheWalkGridReaderNeverThrows) {
         const char* file;
         const char* error;
     };
-    for (auto c : {GridCase{"maptile_no_data", "not a plain width x height"}, GridCase{"maptile_size_text", "field 'width'"},
-                   GridCase{"firstgid_huge", "firstgid must be between"}, GridCase{"tile_id_huge", "outside the tile numbers"},
-                   GridCase{"gid_huge", "not a tile number"}, GridCase{"gid_fraction", "not a tile number"}}) {
+    for (auto c :
+         {GridCase{"maptile_no_data", "not a plain width x height"}, GridCase{"maptile_size_text", "field 'width'"},
+          GridCase{"firstgid_huge", "firstgid must be between"}, GridCase{"tile_id_huge", "outside the tile numbers"},
+          GridCase{"gid_huge", "not a tile number"}, GridCase{"gid_fraction", "not a tile number"}}) {
         std::string error;
         EXPECT_FALSE(Maze::GridFromTiledMap(ReadJson(kDir / (std::string(c.file) + ".tmj")), error)) << c.file;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.file << ": " << error;
@@ -123,7 +124,8 @@ TEST(HostileMaps, TheWalkGridReaderNeverThrows) {
 
 TEST(HostileMaps, CheckMapAndPathSayWhatIsWrongAndExitOne) {
     // Before, a wrong-typed field ended these tools with an uncaught exception (exit 134).
-    for (const char* file : {"width_text", "orientation_number", "maptile_no_data", "width_2pow32_plus_9", "room_name_number"}) {
+    for (const char* file :
+         {"width_text", "orientation_number", "maptile_no_data", "width_2pow32_plus_9", "room_name_number"}) {
         const std::string path = (kDir / (std::string(file) + ".tmj")).string();
         auto check = testkit::RunTool("check-map '" + path + "'");
         EXPECT_EQ(check.status, 1) << file << ": " << check.out;
@@ -140,7 +142,8 @@ TEST(HostileMaps, CheckMapAndPathSayWhatIsWrongAndExitOne) {
 TEST(HostileMaps, MapShotRefusesAPictureTooLargeToHold) {
     // 200 x 200 tiles at 128 pixels a tile is 25,600 pixels a side, 2.6 GB: it used to crash.
     const fs::path out = fs::temp_directory_path() / ("snooze-shot-" + std::to_string(::getpid()) + ".png");
-    auto r = testkit::RunTool("map-shot '" + (kDir / "legal_200x200.tmj").string() + "' '" + out.string() + "' --ppu 128");
+    auto r =
+        testkit::RunTool("map-shot '" + (kDir / "legal_200x200.tmj").string() + "' '" + out.string() + "' --ppu 128");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("a 200 x 200 map at --ppu 128 is a 655360000-pixel picture"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("use a smaller --ppu"), std::string::npos) << r.out;
