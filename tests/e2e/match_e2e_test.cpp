@@ -65,6 +65,9 @@ protected:
             if (e.what == what || e.what.rfind(what + " ", 0) == 0) ++n;
         return n;
     }
+    // Clean on the way in too: other suites in this program (the touch play tests) end their
+    // matches by closing the scene.
+    void SetUp() override { CutOff(); }
     void TearDown() override {
         TimeManager::Ins().StopTicking();
         CutOff();
