@@ -23,6 +23,7 @@
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
+#include "game/roles/MatchSetup.h"
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
 #include "game/ui/match/GamePanel.h"
@@ -76,6 +77,7 @@ MatchDriver* Create(const Options& options, EventSink sink) {
     DataCenter::Ins()._followCamera = follow ? follow->GetComponent<eng::FollowCamera>() : nullptr;
     DataCenter::Ins()._cineBox = Find(root, "WorldCamera/Bounds");
     UiManager::Ins().ResetForTests();  // takes the canvas just handed over
+    Role::SetupMatchTaps();
 
     auto* driver = root->AddComponent<MatchDriver>();
     driver->options = options;

@@ -1,0 +1,105 @@
+#include "game/builds/ClickTipsPanel.h"
+
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "game/builds/Goods_obj.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MyTools.h"
+#include "game/core/ResManager.h"
+#include "game/core/UiManager.h"
+
+ClickTipsPanel* ClickTipsPanel::Get() {
+    return dynamic_cast<ClickTipsPanel*>(UiManager::Ins().LoadUiBase(PanelName::ClickTipsPanel));
+}
+
+void ClickTipsPanel::InitPanel() {
+    UiBase::InitPanel();
+    if (!listening) MessageManager::Ins().AddMessageListen(LocalMsg::GameOver, this, &ClickTipsPanel::OnGameOver);
+    listening = true;
+    if (eng::Transform* goods = transform().Find("Goods")) {
+        _scrollView = goods->gameObject().GetComponentInChildren<eng::ScrollRect>();
+        if (eng::ScrollRect* s = _scrollView.get()) _content = s->content.get();
+    }
+    if (!_content) eng::Log::Error("ClickTipsPanel: no list under \"Goods\"");
+    MyTools::Ins()._BuildPanel = this;
+}
+
+void ClickTipsPanel::OnDestroy() {
+    if (listening) MessageManager::Ins().RemoveMessageListen(LocalMsg::GameOver, this, &ClickTipsPanel::OnGameOver);
+    listening = false;
+    if (MyTools::Ins()._BuildPanel == this) MyTools::Ins()._BuildPanel = nullptr;
+}
+
+void ClickTipsPanel::Show() { UiBase::Show(); }
+
+void ClickTipsPanel::Hide() {
+    UiBase::Hide();
+    // At once, so a menu opened again in the same frame lists only the new entries.
+    if (eng::RectTransform* c = _content.get()) {
+        std::vector<eng::Transform*> entries = c->transform().children();
+        for (eng::Transform* entry : entries) eng::DestroyImmediate(&entry->gameObject());
+    }
+}
+
+bool ClickTipsPanel::IsShown() const { return _canvasGroup && _canvasGroup->blocksRaycasts && _canvasGroup->alpha > 0; }
+
+int ClickTipsPanel::EntryCount() const {
+    eng::RectTransform* c = _content.get();
+    if (!c) return 0;
+    return c->transform().childCount();
+}
+
+void ClickTipsPanel::OnGameOver(bool) { Hide(); }
+
+void ClickTipsPanel::OnPointerDown(const eng::PointerEvent&) {
+    eng::Log::Info("点击了空白处");
+    MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
+    Hide();
+}
+
+Goods_obj* ClickTipsPanel::CreatObject() {
+    eng::RectTransform* c = _content.get();
+    if (!c) return nullptr;
+    auto tmpl = ResManager::Ins().MyLoad<TemplateAsset>("Goods_obj", ResFile::UiPrefab);
+    eng::GameObject* obj = tmpl ? eng::InstantiateJson(tmpl->json, &c->transform()) : nullptr;
+    Goods_obj* g = obj ? obj->GetComponent<Goods_obj>() : nullptr;
+    if (!g) eng::Log::Error("ClickTipsPanel: no entry template \"UiPrefab/Goods_obj\"");
+    return g;
+}
+
+void ClickTipsPanel::ShowTips(GoodsType witch, Action callback, Action cancel, int leven, int count, Floor_F* floor) {
+    switch (witch) {
+        case GoodsType::Floor:
+            for (int i = 0; i < count; ++i)
+                if (Goods_obj* g = CreatObject()) g->CreatWhatBuild(i, callback, floor);
+            return;
+        case GoodsType::Battery:
+            for (bool pay : {true, false})
+                if (Goods_obj* g = CreatObject()) g->InitLeveBattery(callback, cancel, leven, pay);
+            return;
+        case GoodsType::Cassette:
+            for (bool pay : {true, false})
+                if (Goods_obj* g = CreatObject()) g->InitLeveCasette(callback, cancel, leven, pay);
+            return;
+        case GoodsType::Chair:
+            for (bool pay : {true, false})
+                if (Goods_obj* g = CreatObject()) g->InitLeveChair(callback, cancel, leven, pay);
+            return;
+        case GoodsType::Door:
+            for (bool pay : {true, false})
+                if (Goods_obj* g = CreatObject()) g->InitLeveDoor(callback, cancel, leven, pay);
+            return;
+        case GoodsType::Default:
+            if (Goods_obj* g = CreatObject()) g->FixBuild(callback);
+            return;
+    }
+    eng::Log::Error("检查输入");
+}
+
+void ClickTipsPanel::FixTheDoor(Action callback, int leven) {
+    if (Goods_obj* g = CreatObject()) g->FixDoor(std::move(callback), leven);
+}
