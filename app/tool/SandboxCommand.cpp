@@ -1,11 +1,13 @@
 // snooze-tool sandbox: a match straight on a map, without the menus.
-//   snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot]
+//   snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot [NAME]]
 //                       [--screenshot-at T FILE ...]
 // Windowed by default: walk with the joystick or WASD/arrows into a room and lie down, then
 // watch the waves come. Headless: plays the input script (engine/input/README.md format; its
 // frame 0 is the frame the round clock starts) and prints the match's events, one per line,
 // "<t> <event> [args]" with t the seconds since the round clock started. Without a script the
-// player stands still at the birth tile; --autopilot walks it to the nearest bed.
+// player stands still at the birth tile; --autopilot walks it to the nearest bed, then plays the
+// strategy NAME: builder (the default: builds, upgrades and repairs by taps) or passive (never
+// builds). Besides the engine's lines, a script may tap world points: "<frame> tap-world <x> <y>".
 // --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
 #include <algorithm>
 #include <cstdio>
@@ -26,14 +28,16 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 #include "game/core/TimeManager.h"
+#include "game/sandbox/AutopilotStrategies.h"
 #include "game/sandbox/MatchSandbox.h"
+#include "game/sandbox/WorldTaps.h"
 
 namespace tool {
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
+                 "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot [builder|passive]] "
                  "[--screenshot-at T FILE ...]\n");
     return 2;
 }
@@ -49,7 +53,7 @@ int RunSandbox(const Args& args) {
     MatchSandbox::Options options;
     double seconds = -1;
     std::string scriptFile;
-    bool autopilot = false;
+    std::optional<MatchSandbox::Strategy> autopilot;
     std::vector<Shot> shots;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -57,7 +61,18 @@ int RunSandbox(const Args& args) {
         else if (a == "--headless") config.headless = true;
         else if (a == "--seconds" && i + 1 < args.size()) seconds = std::atof(args[++i].c_str());
         else if (a == "--script" && i + 1 < args.size()) scriptFile = args[++i];
-        else if (a == "--autopilot") autopilot = true;
+        else if (a == "--autopilot") {
+            autopilot = MatchSandbox::Strategy::Builder;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                autopilot = MatchSandbox::StrategyByName(args[i + 1]);
+                if (!autopilot) {
+                    std::fprintf(stderr, "sandbox: unknown autopilot '%s' (one of: %s)\n", args[i + 1].c_str(),
+                                 MatchSandbox::StrategyNames());
+                    return 2;
+                }
+                ++i;
+            }
+        }
         else if (a == "--screenshot-at" && i + 2 < args.size()) {
             shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
             i += 2;
@@ -70,12 +85,13 @@ int RunSandbox(const Args& args) {
     std::sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
 
     std::optional<eng::InputScript> script;
+    std::vector<MatchSandbox::WorldTap> worldTaps;
     if (!scriptFile.empty()) {
         std::ifstream in(scriptFile);
         if (in) {
             std::stringstream text;
             text << in.rdbuf();
-            script = eng::InputScript::Parse(text.str());
+            script = eng::InputScript::Parse(MatchSandbox::TakeWorldTaps(text.str(), worldTaps));
         }
         if (!script) {
             std::fprintf(stderr, "sandbox: cannot read the script %s\n", scriptFile.c_str());
@@ -102,8 +118,13 @@ int RunSandbox(const Args& args) {
         std::fflush(stdout);
     });
     if (!driver) return 1;
-    if (script) driver->onClockStart = [&input, &script] { input.Play(*script); };
-    if (autopilot) driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
+    auto* taps = driver->gameObject().AddComponent<MatchSandbox::WorldTapPlayer>();
+    taps->taps = worldTaps;
+    if (script) driver->onClockStart = [&input, &script, taps] {
+        input.Play(*script);
+        taps->Begin();
+    };
+    if (autopilot) MatchSandbox::AddAutopilot(driver->gameObject(), *autopilot);
 
     double overAt = -1;
     int status = 0;
@@ -131,7 +152,7 @@ int RunSandbox(const Args& args) {
     return status;
 }
 
-ToolCommand reg{"sandbox", "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--screenshot-at T FILE ...]",
+ToolCommand reg{"sandbox", "[--endless] [--headless --seconds N --script FILE] [--autopilot [builder|passive]] [--screenshot-at T FILE ...]",
                 "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
 
 }  // namespace

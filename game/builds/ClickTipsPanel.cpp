@@ -12,6 +12,17 @@
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
 
+namespace {
+/// The first object named `name` below `t`, depth first (the list may sit inside a sheet).
+eng::Transform* FindDeep(eng::Transform& t, std::string_view name) {
+    for (eng::Transform* c : t.children()) {
+        if (c->gameObject().name() == name) return c;
+        if (eng::Transform* f = FindDeep(*c, name)) return f;
+    }
+    return nullptr;
+}
+}  // namespace
+
 ClickTipsPanel* ClickTipsPanel::Get() {
     return dynamic_cast<ClickTipsPanel*>(UiManager::Ins().LoadUiBase(PanelName::ClickTipsPanel));
 }
@@ -20,11 +31,17 @@ void ClickTipsPanel::InitPanel() {
     UiBase::InitPanel();
     if (!listening) MessageManager::Ins().AddMessageListen(LocalMsg::GameOver, this, &ClickTipsPanel::OnGameOver);
     listening = true;
-    if (eng::Transform* goods = transform().Find("Goods")) {
+    if (eng::Transform* goods = FindDeep(transform(), "Goods")) {
         _scrollView = goods->gameObject().GetComponentInChildren<eng::ScrollRect>();
         if (eng::ScrollRect* s = _scrollView.get()) _content = s->content.get();
     }
     if (!_content) eng::Log::Error("ClickTipsPanel: no list under \"Goods\"");
+    // The sheet's close button does what a tap on the blank area does.
+    if (eng::Transform* close = FindDeep(transform(), "btn_Close"))
+        if (auto* b = close->gameObject().GetComponent<eng::Button>())
+            b->onClick.AddListener([self = eng::Ref<ClickTipsPanel>(this)] {
+                if (ClickTipsPanel* p = self.get()) p->OnPointerDown({});
+            });
     MyTools::Ins()._BuildPanel = this;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
+#include "game/builds/BuildEvents.h"
 #include "game/builds/Chair_C.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/GameMain.h"
@@ -99,10 +101,32 @@ void MatchDriver::Start() {
     bus.AddMessageListen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
     listening_ = true;
     GamePanel::clockEvents = [this](const std::string& e) { Emit(e); };
+    BuildEvents::SetSink([this](std::string_view verb, std::string_view kind, int level, eng::GameObject* at) {
+        const std::string room = RoomText(at ? at : DataCenter::Ins().CityPlayer.get());
+        if (verb == "tile-broken")
+            Emit(fmt::format("tile-broken {}", room));
+        else if (level >= 0)
+            Emit(fmt::format("{} {} {} {}", verb, kind, level, room));
+        else
+            Emit(fmt::format("{} {} {}", verb, kind, room));
+    });
+}
+
+std::string RoomText(eng::GameObject* obj) {
+    eng::GameObject* map = DataCenter::Ins()._grid.get();
+    eng::Transform* rooms = map ? map->transform().GetChild(2) : nullptr;
+    for (eng::Transform* t = obj ? &obj->transform() : nullptr; t && rooms; t = t->parent()) {
+        if (t->parent() != rooms) continue;
+        const auto& list = rooms->children();
+        const auto it = std::find(list.begin(), list.end(), t);
+        return fmt::format("{} room {}", t->gameObject().GetInstanceID(), it - list.begin());
+    }
+    return "0 room 0";
 }
 
 void MatchDriver::OnDestroy() {
     GamePanel::clockEvents = nullptr;
+    BuildEvents::SetSink(nullptr);
     if (!listening_) return;
     MessageManager& bus = MessageManager::Ins();
     bus.RemoveMessageListen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);

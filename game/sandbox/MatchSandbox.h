@@ -8,7 +8,10 @@
 // Used by `snooze-tool sandbox`, the whole-match tests and the match benchmark. It reports the
 // match's events, one line each, with the seconds since the round clock started:
 //   sit <room-id>, countdown-end, release, wave <round> <monsters>, earthquake,
-//   door-broken <room-id>, monster-died, gameover won|lost
+//   door-broken <room-id>, monster-died, gameover won|lost,
+//   build|upgrade <kind> <level> <room>, sell|repair <kind> <room>, tile-broken <room>
+//   (kind: turret, generator, bed, door, tile; level: 0-based, after the change;
+//   room: "<id> room <n>", n the room's place under the map's rooms object)
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,6 +75,10 @@ private:
     int gameOvers_ = 0;
     int waitFrames_ = 0;
 };
+
+/// "<id> room <n>" for the room `obj` lies in (n: its place under the map's rooms object);
+/// "0 room 0" when it lies in none.
+std::string RoomText(eng::GameObject* obj);
 
 /// Builds the sandbox in the active scene: the main-scene parts and the driver. The match opens
 /// a few frames later (once the tables are in). Register the engine and game components first.

@@ -20,6 +20,8 @@ constexpr int kMaxSide = 200;
 
 // Draw order of the map's pictures, back to front.
 enum Order { kTileOrder = 0, kFloorOrder = 1, kCrackOrder = 2, kBedOrder = 3, kDoorOrder = 4, kMarkOrder = 5, kFxOrder = 6 };
+// A tile's damage marker sits over the turret or generator it marks (their pictures draw at 35).
+constexpr int kOverBuildingOrder = 55;
 
 std::string TypeOf(const json& o) {
     if (auto it = o.find("type"); it != o.end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
@@ -273,7 +275,7 @@ json MapTemplate(const MapPlan& plan) {
                 AddChild(f, std::move(crack));
                 json mark = Obj("Damage");
                 mark["active"] = false;
-                AddComp(mark, Sprite("Img/DamageMark", kFxOrder));
+                AddComp(mark, Sprite("Img/DamageMark", kOverBuildingOrder));
                 AddChild(f, std::move(mark));
                 AddChild(r, std::move(f));
             } else if (part.type == "chair") {
