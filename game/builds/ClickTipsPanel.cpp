@@ -1,10 +1,14 @@
 #include "game/builds/ClickTipsPanel.h"
 
+#include <algorithm>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/builds/Goods_obj.h"
 #include "game/core/MessageManager.h"
@@ -31,6 +35,7 @@ void ClickTipsPanel::InitPanel() {
     UiBase::InitPanel();
     if (!listening) MessageManager::Ins().AddMessageListen(LocalMsg::GameOver, this, &ClickTipsPanel::OnGameOver);
     listening = true;
+    if (eng::Transform* sheet = FindDeep(transform(), "Sheet")) _sheet = sheet->gameObject().GetComponent<eng::RectTransform>();
     if (eng::Transform* goods = FindDeep(transform(), "Goods")) {
         _scrollView = goods->gameObject().GetComponentInChildren<eng::ScrollRect>();
         if (eng::ScrollRect* s = _scrollView.get()) _content = s->content.get();
@@ -88,35 +93,49 @@ Goods_obj* ClickTipsPanel::CreatObject() {
     return g;
 }
 
+void ClickTipsPanel::FitSheet() {
+    // The sheet is drawn for one, two or three entries (a door's repair and its pair is the most).
+    static constexpr float kHeights[] = {320, 490, 660};
+    eng::RectTransform* sheet = _sheet.get();
+    if (!sheet) return;
+    const int n = std::clamp(EntryCount(), 1, 3);
+    sheet->SetSizeDelta({sheet->sizeDelta().x, kHeights[n - 1]});
+    if (auto* img = sheet->gameObject().GetComponent<eng::Image>()) img->SetSprite(fmt::format("Img/BuildSheet{}", n));
+}
+
 void ClickTipsPanel::ShowTips(GoodsType witch, Action callback, Action cancel, int leven, int count, Floor_F* floor) {
     switch (witch) {
         case GoodsType::Floor:
             for (int i = 0; i < count; ++i)
                 if (Goods_obj* g = CreatObject()) g->CreatWhatBuild(i, callback, floor);
-            return;
+            break;
         case GoodsType::Battery:
             for (bool pay : {true, false})
                 if (Goods_obj* g = CreatObject()) g->InitLeveBattery(callback, cancel, leven, pay);
-            return;
+            break;
         case GoodsType::Cassette:
             for (bool pay : {true, false})
                 if (Goods_obj* g = CreatObject()) g->InitLeveCasette(callback, cancel, leven, pay);
-            return;
+            break;
         case GoodsType::Chair:
             for (bool pay : {true, false})
                 if (Goods_obj* g = CreatObject()) g->InitLeveChair(callback, cancel, leven, pay);
-            return;
+            break;
         case GoodsType::Door:
             for (bool pay : {true, false})
                 if (Goods_obj* g = CreatObject()) g->InitLeveDoor(callback, cancel, leven, pay);
-            return;
+            break;
         case GoodsType::Default:
             if (Goods_obj* g = CreatObject()) g->FixBuild(callback);
+            break;
+        default:
+            eng::Log::Error("检查输入");
             return;
     }
-    eng::Log::Error("检查输入");
+    FitSheet();
 }
 
 void ClickTipsPanel::FixTheDoor(Action callback, int leven) {
     if (Goods_obj* g = CreatObject()) g->FixDoor(std::move(callback), leven);
+    FitSheet();
 }

@@ -45,6 +45,8 @@ public:
 
 private:
     void OnDestroy() override;
+    void FitSheet();
+    eng::Ref<eng::RectTransform> _sheet;
     eng::Ref<eng::ScrollRect> _scrollView;
     eng::Ref<eng::RectTransform> _content;
     bool listening = false;

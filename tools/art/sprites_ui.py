@@ -250,9 +250,12 @@ def video_badge():
     return s
 
 
-def build_sheet():
+SHEET_HEIGHTS = (320, 490, 660)   # the build menu's sheet for one, two and three entries
+
+
+def build_sheet(h):
     """The build menu's sheet: a night-blue panel drawn at its shown size, so the corners stay round."""
-    w, h = 680, 600
+    w = 680
     s = Svg(w, h)
     s.rect(3, 3, w - 6, h - 6, rx=34, fill=s.lin(NIGHT_3, NIGHT_1), sw=5)
     s.rect(13, 13, w - 26, h - 26, rx=26, stroke="#7a84d0", sw=3, opacity=0.8)
@@ -416,7 +419,8 @@ def generate(emit):
     emit("Img", "Badge", badge_dot(), "red notification dot")
     emit("Img", "BadgeLevel", badge_level(), "shield-shaped level badge (write the number over it)")
     emit("Img", "VideoBadge", video_badge(), "video badge: the reward is free (play triangle)")
-    emit("Img", "BuildSheet", build_sheet(), "build menu sheet (680x600, drawn at its size)")
+    for n, h in enumerate(SHEET_HEIGHTS, 1):
+        emit("Img", f"BuildSheet{n}", build_sheet(h), f"build menu sheet for {n} entr{'y' if n == 1 else 'ies'} (680x{h}, drawn at its size)")
     emit("Img", "GoodsCard", goods_card(), "build menu entry card (640x156)")
     emit("Img", "IconFrame", icon_frame(), "frame behind a build menu entry's icon")
     emit("Img", "BtnFree", free_button(), "free upgrade button of the build menu (video badge look)")
