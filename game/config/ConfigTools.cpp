@@ -70,6 +70,7 @@ void ConfigTools::InitConfigData() {
     list_SpecialData.clear();
     list_OtherBuildData.clear();
     list_WarData.clear();
+    isReady = false;  // empty tables: not ready until the balance file is read again
 }
 
 eng::Routine ConfigTools::ReadRoleSkinText() {
