@@ -58,8 +58,23 @@ void ClickTipsPanel::OnDestroy() {
 
 void ClickTipsPanel::Show() { UiBase::Show(); }
 
+void ClickTipsPanel::Watch(eng::GameObject* subject) {
+    watched_ = subject;
+    watching_ = subject != nullptr;
+}
+
+void ClickTipsPanel::Update() {
+    if (!watching_ || watched_) return;
+    watching_ = false;
+    if (!IsShown()) return;
+    MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
+    Hide();
+}
+
 void ClickTipsPanel::Hide() {
     UiBase::Hide();
+    watching_ = false;
+    watched_.reset();
     // At once, so a menu opened again in the same frame lists only the new entries.
     if (eng::RectTransform* c = _content.get()) {
         std::vector<eng::Transform*> entries = c->transform().children();

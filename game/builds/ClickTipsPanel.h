@@ -34,6 +34,10 @@ public:
     /// The door's full repair entry.
     void FixTheDoor(Action callback, int leven);
 
+    /// The entries being shown act on `subject` (a turret, generator or door): when it goes (a
+    /// monster wrecked it) the menu closes, so nothing is paid for or refunded on what is gone.
+    void Watch(eng::GameObject* subject);
+
     /// The list's content (entries are its children, in creation order).
     eng::RectTransform* Content() const { return _content.get(); }
     /// Entries in the list.
@@ -45,7 +49,10 @@ public:
 
 private:
     void OnDestroy() override;
+    void Update() override;
     void FitSheet();
+    eng::Ref<eng::GameObject> watched_;
+    bool watching_ = false;
     eng::Ref<eng::RectTransform> _sheet;
     eng::Ref<eng::ScrollRect> _scrollView;
     eng::Ref<eng::RectTransform> _content;

@@ -168,11 +168,13 @@ void Door_D::OnPointerDown(const eng::PointerEvent&) {
     eng::Ref<Door_D> self = this;
     if (blood && !blood->OnNeedFix()) {
         UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
+        if (ClickTipsPanel* menu = ClickTipsPanel::Get()) menu->Watch(&gameObject());
         if (ClickTipsPanel* menu = ClickTipsPanel::Get())
             menu->FixTheDoor([self] { if (Door_D* d = self.get()) d->OnFixBlood(); }, leven);
     }
     if (leven + 1 > 10) return;
     UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
+    if (ClickTipsPanel* menu = ClickTipsPanel::Get()) menu->Watch(&gameObject());
     if (ClickTipsPanel* menu = ClickTipsPanel::Get())
         menu->ShowTips(GoodsType::Door, [self] { if (Door_D* d = self.get()) d->UpLeven(); }, nullptr, leven, 1, nullptr);
 }

@@ -163,6 +163,7 @@ void Floor_F::OnPointerDown(const eng::PointerEvent&) {
         if (turret->leven + 1 > kTurretTop) return;  // top level: the menu stays open and empty
         ui.OpenUI(PanelName::ClickTipsPanel);
         eng::Ref<Battery_B> b = turret;
+        menu->Watch(&turret->gameObject());
         menu->ShowTips(GoodsType::Battery, [b] { if (Battery_B* t = b.get()) t->LevenUp(); },
                        [b] { if (Battery_B* t = b.get()) t->OnDismantle(); }, turret->leven, 1, nullptr);
         return;
@@ -170,6 +171,7 @@ void Floor_F::OnPointerDown(const eng::PointerEvent&) {
     if (generator->leven + 1 > kGeneratorTop) return;
     ui.OpenUI(PanelName::ClickTipsPanel);
     eng::Ref<Cassette_C> c = generator;
+    menu->Watch(&generator->gameObject());
     menu->ShowTips(GoodsType::Cassette, [c] { if (Cassette_C* g = c.get()) g->LevenUp(); },
                    [c] { if (Cassette_C* g = c.get()) g->OnDismantle(); }, generator->leven, 1, nullptr);
 }

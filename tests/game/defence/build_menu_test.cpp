@@ -244,3 +244,29 @@ TEST_F(BuildMenu, ATapOnAnotherRoomsTileOrBeforeLyingDownOpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using defencekit::DefenceMatch;
+
+class BuildMenuSubject : public DefenceMatch {};
+
+TEST_F(BuildMenuSubject, ATurretWreckedWhileItsMenuIsOpenClosesTheMenuAndCostsNothing) {
+    RoleManager::Ins().CreatBuildObj(tiles[0], ConfigTools::Ins().GetBatteryData(0), nullptr, nullptr);
+    Purse(1000, 1000);
+    TapTile(tiles[0]);
+    ASSERT_EQ(Entries(), 2);
+    eng::Vec2 sell;
+    {
+        auto* rect = Entry(0)->SellButton()->gameObject().GetComponent<eng::RectTransform>();
+        const eng::Rect r = rect->rect();
+        ASSERT_TRUE(rect->LocalPointToScreenPoint({r.x + r.w / 2, r.y + r.h / 2}, sell));
+    }
+    tiles[0]->Turret()->OnDismantle();  // a monster's blow
+    w.Step(2);
+    EXPECT_FALSE(MenuShown());
+    hands.TapScreen(sell);  // a finger already on its way to the sell button
+    EXPECT_EQ(DataCenter::Ins().money, 1000) << "no refund for a turret that is gone";
+}
+
+}  // namespace
