@@ -45,6 +45,7 @@ namespace {
 
 constexpr float kThink = 0.25f;  // seconds between looks at the room
 constexpr int kMaxTurrets = 3;
+constexpr int kLook = 12;  // frames the menu is looked at before its button is pressed
 constexpr float kOffTheWay = 0.8f;  // a tile this close to the monsters' way would be knocked down
 
 float Dist2(eng::Vec2 a, eng::Vec2 b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
@@ -131,6 +132,9 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Choose() {
             else if (f->Generator()) generators.push_back(f);
             else if (!f->isWeather) empty.push_back(f);
         }
+    // A broken empty tile takes nothing new until it is repaired.
+    for (auto& r : tiles_)
+        if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= 30) return Plan{f->transform().position(), 0};
     BatteryData* turret0 = cfg.GetBatteryData(0);
     if (turrets.empty()) {  // the first turret before anything else
         if (!empty.empty() && turret0 && dc.money >= turret0->money) return Plan{empty.front()->transform().position(), 0};
@@ -182,7 +186,7 @@ void BuilderPilot::Update() {
             return;
         }
         case Phase::MenuOpening: {
-            if (++frames_ < 2) return;  // the tap lands, the menu lays its entries out
+            if (++frames_ < kLook) return;  // the tap lands, the menu opens, the player reads it
             phase_ = Phase::Pressing;
             frames_ = 0;
             ClickTipsPanel* menu = ClickTipsPanel::Get();
