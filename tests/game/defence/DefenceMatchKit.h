@@ -1,10 +1,11 @@
 #pragma once
-// A normal match opened as the sandbox opens it (shipped map, tables and templates), the
-// player walked to the nearest bed by the autopilot, then left to the test: it taps the room's
-// objects and the build menu through the app's input and reads what the menu draws.
+// A normal match on a Phone (the real app loop, SDL events in, the screen drawn off-screen),
+// opened as the sandbox opens it, the player walked to the nearest bed by the autopilot's thumb
+// on the joystick, then left to the test: it taps the room's objects and the build menu with a
+// finger and reads what the menu draws.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@
 #include "game/roles/RoleManager.h"
 #include "game/sandbox/MatchSandbox.h"
 #include "game/world/DataCenter.h"
-#include "kit/PlayerHands.h"
+#include "kit/DrawnText.h"
+#include "kit/PhoneMatch.h"
 #include "kit/TestWorld.h"
 
 namespace defencekit {
@@ -38,22 +40,16 @@ struct Tips {
 class DefenceMatch : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterGameComponents();
-        // A fresh run of the services: each test is a match of its own.
+        // The match is built but not started: clear what an earlier match in this process left.
         MessageManager::Ins().ResetForTests();
         RoleManager::Ins().ResetForTests();
         DataCenter::Ins().ClearData();
         DataCenter::Ins().addPercent = 0;
-        eng::InstallUi(w.scene());
-        driver = MatchSandbox::Create({}, [this](double, const std::string& e) { events.push_back(e); });
-        ASSERT_NE(driver, nullptr);
+        ASSERT_TRUE(match.Open());
+        driver = &match.driver();
         driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!driver->ClockStarted() && !driver->Over() && std::chrono::steady_clock::now() < until) w.Step();
-        ASSERT_TRUE(driver->ClockStarted());
-        for (int i = 0; i < 1500 && !RoleManager::Ins().PlayerIsSet(); ++i) w.Step();
-        ASSERT_TRUE(RoleManager::Ins().PlayerIsSet());
-        w.Step(5);
+        ASSERT_TRUE(phone().StepUntil([] { return RoleManager::Ins().PlayerIsSet(); }, 25));
+        phone().Step(5);
         room = DataCenter::Ins().CityPlayer.get();
         ASSERT_NE(room, nullptr);
         for (eng::Transform* c : room->transform().children()) {
@@ -66,10 +62,22 @@ protected:
         ASSERT_NE(bed, nullptr);
         MessageManager::Ins().AddMessageListen(LocalMsg::ShowTipsText, &tips, &Tips::OnTips);
     }
-    void TearDown() override {
-        MessageManager::Ins().RemoveMessageListen(LocalMsg::ShowTipsText, &tips, &Tips::OnTips);
-        TimeManager::Ins().StopTicking();
+    void TearDown() override { MessageManager::Ins().RemoveMessageListen(LocalMsg::ShowTipsText, &tips, &Tips::OnTips); }
+
+    testkit::Phone& phone() { return match.phone(); }
+    /// A finger's tap at a world point, through the world camera.
+    void TapWorld(eng::Vec2 world) {
+        const eng::Vec2 at = testkit::Phone::WorldToScreen(world);
+        ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x <= 720 && at.y <= 1280) << "on the screen";
+        phone().Tap(at, kFinger);
     }
+    void TapScreen(eng::Vec2 at) { phone().Tap(at, kFinger); }
+    void TapUi(eng::GameObject* obj) {
+        auto* rect = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
+        ASSERT_NE(rect, nullptr);
+        phone().Tap(testkit::CentreOf(*rect), kFinger);
+    }
+    static constexpr int kFinger = 3;  // the autopilot's thumb is finger 0
 
     void Purse(int coins, int power) {
         DataCenter::Ins().money = coins;
@@ -93,20 +101,32 @@ protected:
             if (t == text) return true;
         return false;
     }
-    void TapTile(Floor_F* f) { ASSERT_TRUE(hands.TapWorld(f->transform().position())) << "the tile is on the screen"; }
+    void TapTile(Floor_F* f) { TapWorld(f->transform().position()); }
     void TapMain(int entry) {
         ASSERT_NE(Entry(entry), nullptr);
-        ASSERT_TRUE(hands.TapUi(&Entry(entry)->MainButton()->gameObject()));
+        TapUi(&Entry(entry)->MainButton()->gameObject());
     }
     void TapSell(int entry) {
         ASSERT_NE(Entry(entry), nullptr);
-        ASSERT_TRUE(hands.TapUi(&Entry(entry)->SellButton()->gameObject()));
+        TapUi(&Entry(entry)->SellButton()->gameObject());
+    }
+    /// Red pixels of the menu's title ribbon on the last drawn frame: its sheet is drawn for one,
+    /// two or three entries, so the ribbon sits at one of three heights.
+    int RibbonPixels() {
+        testkit::Screenshot shot = phone().Screen();
+        int most = 0;
+        for (int top : {924, 754, 584})
+            most = std::max(most, shot.Count(240, top, 240, 60, [](testkit::Pixel p) { return p.r > 180 && p.g < 120 && p.b < 130; }));
+        return most;
+    }
+    bool Said(const std::string& what) const {
+        for (const auto& e : match.events())
+            if (e.what == what) return true;
+        return false;
     }
 
-    std::vector<std::string> events;  // before the world: the match reports into it while torn down
     Tips tips;
-    testkit::TestWorld w;
-    testkit::PlayerHands hands{w};
+    testkit::PhoneMatch match;
     MatchSandbox::MatchDriver* driver = nullptr;
     eng::GameObject* room = nullptr;
     std::vector<Floor_F*> tiles;

@@ -26,7 +26,7 @@ TEST_F(BuildMenu, WhatThePlayerSeesPerTap) {
     RoleManager::Ins().CreatBuildObj(broken, cfg.GetBatteryData(0), nullptr, nullptr);
     for (int i = 0; i < 9; ++i) topTurret->Turret()->LevenUp();
     MessageManager::Ins().BroadCast(LocalMsg::BuildToWeather, broken->Kid());
-    w.Step(2);
+    phone().Step(2);
 
     struct Case {
         const char* what;
@@ -41,22 +41,23 @@ TEST_F(BuildMenu, WhatThePlayerSeesPerTap) {
         {"tile with a generator", [&] { TapTile(withGenerator); }, {"脚踏发电机", "脚踏发电机"}, {true, true}, {false, true}},
         {"turret at the top level", [&] { TapTile(topTurret); }, {}, {}, {}},
         {"broken tile, a turret on it", [&] { TapTile(broken); }, {"修复"}, {false}, {false}},
-        {"bed", [&] { ASSERT_TRUE(hands.TapWorld(bed->transform().position())); }, {"木板床", "木板床"}, {false, false}, {false, true}},
-        {"door at full health", [&] { ASSERT_TRUE(hands.TapWorld(door->transform().position())); }, {"木门", "木门"}, {false, false}, {false, true}},
+        {"bed", [&] { TapWorld(bed->transform().position()); }, {"木板床", "木板床"}, {false, false}, {false, true}},
+        {"door at full health", [&] { TapWorld(door->transform().position()); }, {"木门", "木门"}, {false, false}, {false, true}},
         {"damaged door", [&] {
              door->Blood()->NowHealth -= 10;
-             ASSERT_TRUE(hands.TapWorld(door->transform().position()));
+             TapWorld(door->transform().position());
          }, {"纸门", "木门", "木门"}, {false, false, false}, {true, false, true}},
         {"damaged door at the top level", [&] {
              for (int i = 0; i < 10; ++i) door->UpLeven();
              door->Blood()->NowHealth -= 10;
-             ASSERT_TRUE(hands.TapWorld(door->transform().position()));
+             TapWorld(door->transform().position());
          }, {"神之门"}, {false}, {true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.tap();
         ASSERT_TRUE(MenuShown()) << "every tap of the player's room opens the menu";
+        EXPECT_GT(RibbonPixels(), 3000) << "the sheet is on the screen";
         ASSERT_EQ(Entries(), static_cast<int>(c.names.size()));
         for (int i = 0; i < Entries(); ++i) {
             ASSERT_FALSE(Drawn(i).empty());
@@ -65,9 +66,10 @@ TEST_F(BuildMenu, WhatThePlayerSeesPerTap) {
             EXPECT_EQ(Entry(i)->VideoShown(), c.free[static_cast<size_t>(i)]) << "entry " << i;
             EXPECT_EQ(Entry(i)->PricesShown(), !c.free[static_cast<size_t>(i)]) << "entry " << i;
         }
-        hands.TapScreen({360, 80});  // the blank area above the sheet
+        TapScreen({360, 80});  // the blank area above the sheet
         ASSERT_FALSE(MenuShown());
         EXPECT_EQ(Entries(), 0);
+        EXPECT_LT(RibbonPixels(), 300) << "and off it again";
     }
 }
 
@@ -80,7 +82,7 @@ TEST_F(BuildMenu, AnEmptyTileMovesTheSelectionMarkerAndABlankTapHidesIt) {
     EXPECT_NEAR(d.x, 0, 1e-4f);
     EXPECT_NEAR(d.y, 0, 1e-4f);
     EXPECT_TRUE(DataCenter::Ins().list_Select[0]->activeSelf()) << "the first look over an empty tile";
-    hands.TapScreen({360, 80});
+    TapScreen({360, 80});
     EXPECT_FALSE(marker->activeSelf());
     EXPECT_FALSE(MenuShown());
     EXPECT_TRUE(testkit::TestWorld::LogContains("点击了空白处"));
@@ -165,7 +167,7 @@ TEST_F(BuildMenu, SellingALevelThreeTurretListing41ShowsThirtyTwoPointEightAndRe
     TapSell(1);
     EXPECT_EQ(DataCenter::Ins().money, 100 + 32 + 8) << "32 (32.8 truncated) and the 25 % bonus";
     EXPECT_FALSE(MenuShown());
-    w.Step();
+    phone().Step();
     EXPECT_FALSE(turret);
     EXPECT_EQ(tiles[0]->Turret(), nullptr);
     TapTile(tiles[0]);
@@ -175,7 +177,7 @@ TEST_F(BuildMenu, SellingALevelThreeTurretListing41ShowsThirtyTwoPointEightAndRe
 
 TEST_F(BuildMenu, TheFreeEntryUpgradesWithThePurseUnchangedAndCloses) {
     Purse(3, 4);
-    ASSERT_TRUE(hands.TapWorld(bed->transform().position()));
+    TapWorld(bed->transform().position());
     ASSERT_EQ(Entries(), 2);
     EXPECT_FALSE(Entry(1)->PricesShown());
     TapMain(1);
@@ -184,7 +186,7 @@ TEST_F(BuildMenu, TheFreeEntryUpgradesWithThePurseUnchangedAndCloses) {
     EXPECT_EQ(DataCenter::Ins().power, 4);
     EXPECT_FALSE(MenuShown());
     EXPECT_EQ(Entries(), 0);
-    ASSERT_TRUE(hands.TapWorld(door->transform().position()));
+    TapWorld(door->transform().position());
     EXPECT_EQ(Entries(), 2) << "opening again shows only the entries of the new tap";
     EXPECT_EQ(Drawn(0)[0], "木门");
 }
@@ -206,17 +208,17 @@ TEST_F(BuildMenu, RepairingABrokenTileCostsThirtyPowerAndRestartsItsTurret) {
     EXPECT_EQ(DataCenter::Ins().power, 0);
     EXPECT_EQ(DataCenter::Ins().money, 500);
     EXPECT_EQ(tiles[0]->Turret()->State(), Battery_B::BatteryState::Find);
-    EXPECT_NE(std::find(events.begin(), events.end(), "repair tile " + MatchSandbox::RoomText(room)), events.end());
+    EXPECT_TRUE(Said("repair tile " + driver->RoomText(room->GetInstanceID())));
 }
 
 TEST_F(BuildMenu, AHiddenMenuCatchesNoTapsAndTheGameOverClosesIt) {
     TapTile(tiles[0]);
     ASSERT_TRUE(MenuShown());
-    hands.TapScreen({360, 80});
+    TapScreen({360, 80});
     ASSERT_FALSE(MenuShown());
     const int blanks = testkit::TestWorld::LogCount("点击了空白处");
-    hands.TapScreen({360, 80});
-    hands.TapScreen({360, 1000});  // where the sheet was drawn
+    TapScreen({360, 80});
+    TapScreen({360, 1000});  // where the sheet was drawn
     EXPECT_EQ(testkit::TestWorld::LogCount("点击了空白处"), blanks) << "the hidden menu caught nothing";
     // And a tap on the tile reaches the tile again.
     TapTile(tiles[0]);
@@ -263,9 +265,9 @@ TEST_F(BuildMenuSubject, ATurretWreckedWhileItsMenuIsOpenClosesTheMenuAndCostsNo
         ASSERT_TRUE(rect->LocalPointToScreenPoint({r.x + r.w / 2, r.y + r.h / 2}, sell));
     }
     tiles[0]->Turret()->OnDismantle();  // a monster's blow
-    w.Step(2);
+    phone().Step(2);
     EXPECT_FALSE(MenuShown());
-    hands.TapScreen(sell);  // a finger already on its way to the sell button
+    TapScreen(sell);  // a finger already on its way to the sell button
     EXPECT_EQ(DataCenter::Ins().money, 1000) << "no refund for a turret that is gone";
 }
 

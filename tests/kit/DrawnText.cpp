@@ -1,41 +1,16 @@
-#include "kit/PlayerHands.h"
+#include "kit/DrawnText.h"
 
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace testkit {
 
-void PlayerHands::TapScreen(eng::Vec2 screen) {
-    eng::Input& input = eng::Input::Of(w_.scene());
-    input.InjectTouch(eng::TouchAction::Down, finger_, screen);
-    w_.Step();
-    input.InjectTouch(eng::TouchAction::Up, finger_, screen);
-    w_.Step();
-}
-
-bool PlayerHands::TapWorld(eng::Vec2 world) {
-    eng::Camera* cam = eng::Camera::Main();
-    if (!cam) return false;
-    const eng::Vec2 at = cam->WorldToScreenPoint(world);
-    if (at.x < 0 || at.y < 0 || at.x > 720 || at.y > 1280) return false;
-    TapScreen(at);
-    return true;
-}
-
-bool PlayerHands::TapUi(const eng::RectTransform& rect) {
+eng::Vec2 CentreOf(const eng::RectTransform& rect) {
     const eng::Rect r = rect.rect();
     eng::Vec2 at;
-    if (!rect.LocalPointToScreenPoint({r.x + r.w / 2, r.y + r.h / 2}, at)) return false;
-    TapScreen(at);
-    return true;
-}
-
-bool PlayerHands::TapUi(eng::GameObject* obj) {
-    auto* rect = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
-    return rect && TapUi(*rect);
+    if (!rect.LocalPointToScreenPoint({r.x + r.w / 2, r.y + r.h / 2}, at)) return {-1, -1};
+    return at;
 }
 
 bool IsDrawn(eng::GameObject* obj) {
