@@ -32,9 +32,12 @@ void Battery_B::Init(BatteryData* data, float atk) {
         if (c) c->gameObject().SetActive(false);
     }
     if (eng::Transform* pic = transform().GetChild(5)) img_self = pic->gameObject().GetComponent<eng::SpriteRenderer>();
+    // The bullet stays active and is shown by its alpha: switching objects on and off makes the
+    // scene gather its components again, twice a shot for every turret.
     if (eng::Transform* b = transform().GetChild(6)) {
-        bullet = &b->gameObject();
-        b->gameObject().SetActive(false);
+        b->gameObject().SetActive(true);
+        bullet = b->gameObject().GetComponent<eng::SpriteRenderer>();
+        if (eng::SpriteRenderer* r = bullet.get()) r->color.a = 0;
     }
     if (eng::Transform* h = transform().GetChild(7)) hit = h->gameObject().GetComponent<eng::ParticleSystem>();
     _batteryData = data;
@@ -136,12 +139,12 @@ void Battery_B::AttackMonster() {
 }
 
 void Battery_B::FlyBullet() {
-    eng::GameObject* b = bullet.get();
+    eng::SpriteRenderer* b = bullet.get();
     bulletAge += eng::Time::DeltaTime();
     const float k = bulletAge / kBulletSeconds;
     if (k >= 1) {
         bulletAge = -1;
-        if (b) b->SetActive(false);
+        if (b) b->color.a = 0;
         if (eng::ParticleSystem* h = hit.get()) {
             h->transform().SetPosition(bulletTo);
             h->Play();
@@ -149,7 +152,7 @@ void Battery_B::FlyBullet() {
         return;
     }
     if (!b) return;
-    b->SetActive(true);
+    b->color.a = 1;
     b->transform().SetPosition(bulletFrom + (bulletTo - bulletFrom) * k);
 }
 

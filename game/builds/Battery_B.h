@@ -65,7 +65,7 @@ private:
     eng::Ref<eng::AudioSource> auio;
     std::array<eng::Ref<eng::ParticleSystem>, 5> list_Effects;
     eng::Ref<eng::SpriteRenderer> img_self;
-    eng::Ref<eng::GameObject> bullet;
+    eng::Ref<eng::SpriteRenderer> bullet;
     eng::Ref<eng::ParticleSystem> hit;
     bool isDie = false;
     float atkPercent = 0;
