@@ -1,7 +1,5 @@
 #include "game/core/GameMain.h"
 
-#include "game/roles/MatchSetup.h"
-
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
@@ -39,7 +37,6 @@ void GameMain::Awake() {
 
     DataCenter::Ins()._followCamera = _Ccame ? _Ccame->GetComponent<eng::FollowCamera>() : nullptr;
     DataCenter::Ins()._cineBox = _cineBox;
-    Role::SetupMatchTaps();
 }
 
 void GameMain::Start() {

@@ -28,7 +28,6 @@
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
 #include "game/roles/JoyStickControl.h"
-#include "game/roles/MatchSetup.h"
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
@@ -84,7 +83,6 @@ MatchDriver* Create(const Options& options, EventSink sink) {
     DataCenter::Ins()._followCamera = follow ? follow->GetComponent<eng::FollowCamera>() : nullptr;
     DataCenter::Ins()._cineBox = Find(root, "WorldCamera/Bounds");
     UiManager::Ins().ResetForTests();  // takes the canvas just handed over
-    Role::SetupMatchTaps();
 
     auto* driver = root->AddComponent<MatchDriver>();
     driver->options = options;
