@@ -22,6 +22,7 @@
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/TimeManager.h"
+#include "game/core/UiManager.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/sandbox/MatchSandbox.h"

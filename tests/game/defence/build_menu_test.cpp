@@ -272,3 +272,18 @@ TEST_F(BuildMenuSubject, ATurretWreckedWhileItsMenuIsOpenClosesTheMenuAndCostsNo
 }
 
 }  // namespace
+
+namespace {
+
+using defencekit::DefenceMatch;
+
+class BuildMenuInput : public DefenceMatch {};
+
+TEST_F(BuildMenuInput, AKindOfEntryThatDoesNotExistAddsNothingAndSaysSo) {
+    UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
+    Menu()->ShowTips(static_cast<GoodsType>(6), [] {}, nullptr, 0, 1, nullptr);
+    EXPECT_EQ(Entries(), 0);
+    EXPECT_TRUE(testkit::TestWorld::LogContains("检查输入"));
+}
+
+}  // namespace
