@@ -67,7 +67,7 @@ eng::GameObject* RoleManager::CreatRoleNPC(const char* NPCName, int index) {
     npc->SetName(fmt::format("Npc{0}", index));
     Role_list.emplace_back(npc);
     rivalsMade += 1;
-    // The rival's own Init(list_Head[index]) is its business once it lands.
+    // TODO(rivals): the rival's own Init(list_Head[index]) is its business once it lands.
     return npc;
 }
 

@@ -80,7 +80,7 @@ void GamePanel::ResCommon() {
     if (auto* o = txt_name.get()) o->SetActive(true);
     if (auto* o = obj_Roles.get()) o->SetActive(true);
     if (auto* o = obj_Prop.get()) o->SetActive(false);
-    // The rivals join here once they are in (RoleManager::CreatRoleNPC("NPC", i) for i = 0..4).
+    // TODO(rivals): the rivals join here once their component is in (RoleManager::CreatRoleNPC("NPC", i), i = 0..4).
     if (eng::ComponentRegistry::Has("NPCControl"))
         for (int i = 0; i < 5; ++i) RoleManager::Ins().CreatRoleNPC("NPC", i);
     ResBase();
@@ -109,19 +109,12 @@ void GamePanel::ResBase() {
     isStart = true;
     msgFixDoorLock = true;
     MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("等待"));
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
-    bus.AddMessageListen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
-    listeningMoney = true;
+    purseListeners_.Listen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
+    purseListeners_.Listen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
 }
 
 void GamePanel::Hide() {
-    MessageManager& bus = MessageManager::Ins();
-    if (listeningMoney) {
-        bus.RemoveMessageListen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
-        bus.RemoveMessageListen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
-        listeningMoney = false;
-    }
+    purseListeners_.Clear();
     UiBase::Hide();
     // Clock stop.
     playerSit = isStart = msgFixDoorLock = false;
@@ -156,8 +149,9 @@ void GamePanel::OnFixDoorButton() {
     MessageManager::Ins().BroadCast(LocalMsg::FixDoor, MsgNone{});
 }
 
-void GamePanel::OpenMusic() { countdownSound = true; }
-void GamePanel::CloseMusic() { countdownSound = false; }
+// TODO(sound): the countdown's clip (Music/CountDown) starts here and stops when the clock shows 0.
+void GamePanel::OpenMusic() {}
+void GamePanel::CloseMusic() {}
 
 void GamePanel::Update() {
     const float dt = eng::Time::DeltaTime();
