@@ -187,7 +187,8 @@ void BuilderWaves15(benchmark::State& state) {
             }
         }
         int turrets = 0;
-        if (DataCenter::Ins()._grid) turrets = static_cast<int>(DataCenter::Ins()._grid->GetComponentsInChildren<Battery_B>().size());
+        if (DataCenter::Ins()._grid)
+            turrets = static_cast<int>(DataCenter::Ins()._grid->GetComponentsInChildren<Battery_B>().size());
         state.counters["waves"] = m.waves;
         state.counters["turrets"] = turrets;
         Report(state, frameUs, wall);
@@ -233,7 +234,8 @@ void BuildMenuOpen(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["opened"] = shown;
-    state.counters["quads_per_open"] = state.iterations() ? static_cast<double>(quads) / static_cast<double>(state.iterations()) : 0;
+    state.counters["quads_per_open"] =
+        state.iterations() ? static_cast<double>(quads) / static_cast<double>(state.iterations()) : 0;
     TimeManager::Ins().StopTicking();
 }
 BENCHMARK(BuildMenuOpen)->Iterations(200)->Unit(benchmark::kMillisecond);

@@ -44,8 +44,8 @@ void Battery_B::Init(BatteryData* data, float atk) {
     leven = 0;
     effectLeven = 0;
     old = 0;
-    if (!listening) MessageManager::Ins().AddMessageListen(LocalMsg::MonsterDie, this, &Battery_B::OnMonsterDie);
-    listening = true;
+    bus_.Clear();  // a second Init listens once still
+    bus_.Listen(LocalMsg::MonsterDie, this, &Battery_B::OnMonsterDie);
     CreatMusic();
     ShowEffect(leven, true);
     if (eng::AudioSource* a = auio.get()) {
@@ -77,8 +77,7 @@ void Battery_B::CreatMusic() {
 }
 
 void Battery_B::OnDestroy() {
-    if (listening) MessageManager::Ins().RemoveMessageListen(LocalMsg::MonsterDie, this, &Battery_B::OnMonsterDie);
-    listening = false;
+    bus_.Clear();
     se.Kill();
 }
 

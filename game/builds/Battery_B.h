@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "game/core/MessageManager.h"
 #include "game/roles/RolePorts.h"
 
 class BatteryData;
@@ -77,7 +78,7 @@ private:
     int effectLeven = 0;
     int old = 0;
     eng::Sequence se;
-    bool listening = false;
+    BusSubscriptions bus_;
     int shots = 0;
     // The bullet in flight (drawing only: the shot's damage lands when it is fired).
     eng::Vec2 bulletFrom, bulletTo;

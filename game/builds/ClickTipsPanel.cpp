@@ -33,9 +33,10 @@ ClickTipsPanel* ClickTipsPanel::Get() {
 
 void ClickTipsPanel::InitPanel() {
     UiBase::InitPanel();
-    if (!listening) MessageManager::Ins().AddMessageListen(LocalMsg::GameOver, this, &ClickTipsPanel::OnGameOver);
-    listening = true;
-    if (eng::Transform* sheet = FindDeep(transform(), "Sheet")) _sheet = sheet->gameObject().GetComponent<eng::RectTransform>();
+    bus_.Clear();
+    bus_.Listen(LocalMsg::GameOver, this, &ClickTipsPanel::OnGameOver);
+    if (eng::Transform* sheet = FindDeep(transform(), "Sheet"))
+        _sheet = sheet->gameObject().GetComponent<eng::RectTransform>();
     if (eng::Transform* goods = FindDeep(transform(), "Goods")) {
         _scrollView = goods->gameObject().GetComponentInChildren<eng::ScrollRect>();
         if (eng::ScrollRect* s = _scrollView.get()) _content = s->content.get();
@@ -51,8 +52,7 @@ void ClickTipsPanel::InitPanel() {
 }
 
 void ClickTipsPanel::OnDestroy() {
-    if (listening) MessageManager::Ins().RemoveMessageListen(LocalMsg::GameOver, this, &ClickTipsPanel::OnGameOver);
-    listening = false;
+    bus_.Clear();
     if (MyTools::Ins()._BuildPanel == this) MyTools::Ins()._BuildPanel = nullptr;
 }
 
@@ -143,9 +143,7 @@ void ClickTipsPanel::ShowTips(GoodsType witch, Action callback, Action cancel, i
         case GoodsType::Default:
             if (Goods_obj* g = CreatObject()) g->FixBuild(callback);
             break;
-        default:
-            eng::Log::Error("检查输入");
-            return;
+        default: eng::Log::Error("检查输入"); return;
     }
     FitSheet();
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/Hooks.h"
 #include "engine/ui/Widgets.h"
 #include "game/builds/GoodsType.h"
+#include "game/core/MessageManager.h"
 #include "game/core/UiBase.h"
 
 class Floor_F;
@@ -56,5 +57,5 @@ private:
     eng::Ref<eng::RectTransform> _sheet;
     eng::Ref<eng::ScrollRect> _scrollView;
     eng::Ref<eng::RectTransform> _content;
-    bool listening = false;
+    BusSubscriptions bus_;
 };

@@ -19,17 +19,13 @@ constexpr int kGeneratorTop = 6;
 }  // namespace
 
 void Floor_F::Start() {
-    MessageManager::Ins().AddMessageListen(LocalMsg::BuildToWeather, this, &Floor_F::OnHurtWeather);
-    listening = true;
+    bus_.Listen(LocalMsg::BuildToWeather, this, &Floor_F::OnHurtWeather);
     if (eng::Transform* c = transform().GetChild(1)) _sprite = c->gameObject().GetComponent<eng::SpriteRenderer>();
     kid = gameObject().GetInstanceID();
     if (auto* s = _sprite.get()) s->SetEnabled(false);
 }
 
-void Floor_F::OnDestroy() {
-    if (listening) MessageManager::Ins().RemoveMessageListen(LocalMsg::BuildToWeather, this, &Floor_F::OnHurtWeather);
-    listening = false;
-}
+void Floor_F::OnDestroy() { bus_.Clear(); }
 
 Battery_B* Floor_F::Turret() const {
     Battery_B* b = _batteryB.get();
@@ -61,12 +57,9 @@ void Floor_F::OnHurtWeather(int obj) {
         s->SetEnabled(true);
     }
     BuildEvents::Report("tile-broken", "tile", -1, &gameObject());
-    if (Battery_B* b = Turret())
-        b->OnHurtWeather();
-    else if (Cassette_C* c = Generator())
-        c->OnHurtWeather();
-    else
-        return;  // nothing stops: no marker
+    if (Battery_B* b = Turret()) b->OnHurtWeather();
+    else if (Cassette_C* c = Generator()) c->OnHurtWeather();
+    else return;  // nothing stops: no marker
     ShowDamageMark(true);
 }
 
@@ -74,12 +67,9 @@ void Floor_F::FixFloor() {
     if (isWeather) BuildEvents::Report("repair", "tile", -1, &gameObject());
     isWeather = false;
     if (auto* s = _sprite.get()) s->SetEnabled(false);
-    if (Battery_B* b = Turret())
-        b->OnFix();
-    else if (Cassette_C* c = Generator())
-        c->OnFix();
-    else
-        return;
+    if (Battery_B* b = Turret()) b->OnFix();
+    else if (Cassette_C* c = Generator()) c->OnFix();
+    else return;
     ShowDamageMark(false);
 }
 
@@ -148,14 +138,20 @@ void Floor_F::OnPointerDown(const eng::PointerEvent&) {
     if (!menu) return;
     eng::Ref<Floor_F> self = this;
     if (isWeather) {
-        menu->ShowTips(GoodsType::Default, [self] { if (Floor_F* f = self.get()) f->FixFloor(); }, nullptr, len, 1, nullptr);
+        menu->ShowTips(
+            GoodsType::Default,
+            [self] {
+                if (Floor_F* f = self.get()) f->FixFloor();
+            },
+            nullptr, len, 1, nullptr);
         return;
     }
     Battery_B* turret = Turret();
     Cassette_C* generator = Generator();
     if (!turret && !generator) {
         dc.ShowOneOrTwo(0);
-        menu->ShowTips(GoodsType::Floor, [] { UiManager::Ins().CloseUI(PanelName::ClickTipsPanel); }, nullptr, len, 2, this);
+        menu->ShowTips(
+            GoodsType::Floor, [] { UiManager::Ins().CloseUI(PanelName::ClickTipsPanel); }, nullptr, len, 2, this);
         return;
     }
     dc.ShowOneOrTwo(1);
@@ -164,14 +160,28 @@ void Floor_F::OnPointerDown(const eng::PointerEvent&) {
         ui.OpenUI(PanelName::ClickTipsPanel);
         eng::Ref<Battery_B> b = turret;
         menu->Watch(&turret->gameObject());
-        menu->ShowTips(GoodsType::Battery, [b] { if (Battery_B* t = b.get()) t->LevenUp(); },
-                       [b] { if (Battery_B* t = b.get()) t->OnDismantle(); }, turret->leven, 1, nullptr);
+        menu->ShowTips(
+            GoodsType::Battery,
+            [b] {
+                if (Battery_B* t = b.get()) t->LevenUp();
+            },
+            [b] {
+                if (Battery_B* t = b.get()) t->OnDismantle();
+            },
+            turret->leven, 1, nullptr);
         return;
     }
     if (generator->leven + 1 > kGeneratorTop) return;
     ui.OpenUI(PanelName::ClickTipsPanel);
     eng::Ref<Cassette_C> c = generator;
     menu->Watch(&generator->gameObject());
-    menu->ShowTips(GoodsType::Cassette, [c] { if (Cassette_C* g = c.get()) g->LevenUp(); },
-                   [c] { if (Cassette_C* g = c.get()) g->OnDismantle(); }, generator->leven, 1, nullptr);
+    menu->ShowTips(
+        GoodsType::Cassette,
+        [c] {
+            if (Cassette_C* g = c.get()) g->LevenUp();
+        },
+        [c] {
+            if (Cassette_C* g = c.get()) g->OnDismantle();
+        },
+        generator->leven, 1, nullptr);
 }

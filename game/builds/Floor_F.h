@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
+#include "game/core/MessageManager.h"
 #include "game/world/WorldPorts.h"
 
 class Battery_B;
@@ -66,5 +67,5 @@ private:
     eng::Ref<eng::SpriteRenderer> _sprite;
     eng::Ref<eng::Component> _otherBuild;
     int kid = 0;
-    bool listening = false;
+    BusSubscriptions bus_;
 };

@@ -67,7 +67,8 @@ void Goods_obj::Bind() {
     img_video = GroupOn(video);
     img_money = GroupOn(Child(click, 0));
     img_power = GroupOn(Child(click, 1));
-    if (!btn_click || !img_icon || !txt_name) eng::Log::Error("Goods_obj: the entry template is not laid out as expected");
+    if (!btn_click || !img_icon || !txt_name)
+        eng::Log::Error("Goods_obj: the entry template is not laid out as expected");
 }
 
 bool Goods_obj::SellShown() const { return btn_clear && btn_clear->gameObject().activeInHierarchy(); }
@@ -140,10 +141,8 @@ void Goods_obj::CreatWhatBuild(int count, Action action, Floor_F* obj) {
         // The power price is shown but not charged.
         ConfigTools& c = ConfigTools::Ins();
         if (Floor_F* f = floor.get()) {
-            if (turret)
-                RoleManager::Ins().CreatBuildObj(f, c.GetBatteryData(0), nullptr, nullptr);
-            else
-                RoleManager::Ins().CreatCassetteObj(f, c.GetCassetteData(0), nullptr, nullptr);
+            if (turret) RoleManager::Ins().CreatBuildObj(f, c.GetBatteryData(0), nullptr, nullptr);
+            else RoleManager::Ins().CreatCassetteObj(f, c.GetCassetteData(0), nullptr, nullptr);
         }
         if (action) action();
     });

@@ -45,7 +45,7 @@ namespace {
 
 constexpr float kThink = 0.25f;  // seconds between looks at the room
 constexpr int kMaxTurrets = 3;
-constexpr int kLook = 12;  // frames the menu is looked at before its button is pressed
+constexpr int kLook = 12;           // frames the menu is looked at before its button is pressed
 constexpr float kOffTheWay = 0.8f;  // a tile this close to the monsters' way would be knocked down
 
 float Dist2(eng::Vec2 a, eng::Vec2 b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
@@ -103,7 +103,8 @@ void BuilderPilot::PickTiles() {
         auto* f = c->gameObject().GetComponent<Floor_F>();
         if (!f) continue;
         const eng::Vec2 p = c->position();
-        const bool onWay = std::any_of(way.begin(), way.end(), [&](eng::Vec2 w) { return Dist2(w, p) < kOffTheWay * kOffTheWay; });
+        const bool onWay =
+            std::any_of(way.begin(), way.end(), [&](eng::Vec2 w) { return Dist2(w, p) < kOffTheWay * kOffTheWay; });
         if (!onWay) ranked.push_back({Dist2(p, doorAt), f});
     }
     std::sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -119,7 +120,8 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Choose() {
 
     // Repairs first: a broken tile stops what stands on it; a door nearly down loses the match.
     for (eng::Transform* c : room->transform().children())
-        if (auto* f = c->gameObject().GetComponent<Floor_F>(); f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= 30)
+        if (auto* f = c->gameObject().GetComponent<Floor_F>();
+            f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= 30)
             return Plan{c->position(), 0};
     if (Door_D* door = RoomDoor(room))
         if (Role::RoleBlood* b = door->Blood(); b && b->MaxHealth() > 0 && b->NowHealth < 0.5f * b->MaxHealth())
@@ -137,11 +139,13 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Choose() {
         if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= 30) return Plan{f->transform().position(), 0};
     BatteryData* turret0 = cfg.GetBatteryData(0);
     if (turrets.empty()) {  // the first turret before anything else
-        if (!empty.empty() && turret0 && dc.money >= turret0->money) return Plan{empty.front()->transform().position(), 0};
+        if (!empty.empty() && turret0 && dc.money >= turret0->money)
+            return Plan{empty.front()->transform().position(), 0};
         return std::nullopt;
     }
     if (Chair_C* bed = RoomBed(room); bed && bed->Leven() < 9)
-        if (ChairData* row = bed->chairData(); row && Affords(row->money, row->power)) return Plan{bed->transform().position(), 0};
+        if (ChairData* row = bed->chairData(); row && Affords(row->money, row->power))
+            return Plan{bed->transform().position(), 0};
     // Power for the upgrades: one generator, on the tile farthest from the door.
     CassetteData* gen0 = cfg.GetCassetteData(0);
     if (generators.empty() && !turrets.empty() && !empty.empty() && gen0 && dc.money >= gen0->money)

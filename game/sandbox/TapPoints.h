@@ -9,7 +9,7 @@
 namespace eng {
 class RectTransform;
 class Input;
-}
+}  // namespace eng
 
 namespace TapPoints {
 

@@ -24,7 +24,8 @@ struct Played {
     int lastWave = 0;
     std::vector<std::string> events;
     int Count(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
     }
 };
 
@@ -58,7 +59,8 @@ TEST(DefenceE2E, TheBuildingAutopilotReachesALaterWaveThanThePassiveOne) {
     EXPECT_GE(builder.Count("build turret 0"), 1);
     EXPECT_GE(builder.Count("upgrade bed"), 1);
     EXPECT_GE(builder.Count("repair"), 1);
-    EXPECT_GT(builder.lastWave, passive.lastWave + 2) << "passive reached wave " << passive.lastWave << ", builder " << builder.lastWave;
+    EXPECT_GT(builder.lastWave, passive.lastWave + 2)
+        << "passive reached wave " << passive.lastWave << ", builder " << builder.lastWave;
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ bool IsDrawn(eng::GameObject* obj) {
 namespace {
 void Collect(eng::Transform& t, std::vector<std::string>& out) {
     if (!t.gameObject().activeSelf()) return;
-    if (auto* text = t.gameObject().GetComponent<eng::Text>(); text && !text->text().empty() && IsDrawn(&t.gameObject()))
+    if (auto* text = t.gameObject().GetComponent<eng::Text>();
+        text && !text->text().empty() && IsDrawn(&t.gameObject()))
         out.push_back(text->text());
     for (eng::Transform* c : t.children()) Collect(*c, out);
 }

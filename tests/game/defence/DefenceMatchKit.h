@@ -63,7 +63,9 @@ protected:
         ASSERT_NE(bed, nullptr);
         MessageManager::Ins().AddMessageListen(LocalMsg::ShowTipsText, &tips, &Tips::OnTips);
     }
-    void TearDown() override { MessageManager::Ins().RemoveMessageListen(LocalMsg::ShowTipsText, &tips, &Tips::OnTips); }
+    void TearDown() override {
+        MessageManager::Ins().RemoveMessageListen(LocalMsg::ShowTipsText, &tips, &Tips::OnTips);
+    }
 
     testkit::Phone& phone() { return match.phone(); }
     /// A finger's tap at a world point, through the world camera.
@@ -117,7 +119,8 @@ protected:
         testkit::Screenshot shot = phone().Screen();
         int most = 0;
         for (int top : {924, 754, 584})
-            most = std::max(most, shot.Count(240, top, 240, 60, [](testkit::Pixel p) { return p.r > 180 && p.g < 120 && p.b < 130; }));
+            most = std::max(most, shot.Count(240, top, 240, 60,
+                                             [](testkit::Pixel p) { return p.r > 180 && p.g < 120 && p.b < 130; }));
         return most;
     }
     bool Said(const std::string& what) const {

@@ -38,20 +38,36 @@ TEST_F(BuildMenu, WhatThePlayerSeesPerTap) {
     const std::vector<Case> cases = {
         {"empty tile", [&] { TapTile(bare); }, {"木弹弓塔", "手摇发电机"}, {false, false}, {false, false}},
         {"tile with a turret", [&] { TapTile(withTurret); }, {"铁弹弓塔", "铁弹弓塔"}, {true, true}, {false, true}},
-        {"tile with a generator", [&] { TapTile(withGenerator); }, {"脚踏发电机", "脚踏发电机"}, {true, true}, {false, true}},
+        {"tile with a generator",
+         [&] { TapTile(withGenerator); },
+         {"脚踏发电机", "脚踏发电机"},
+         {true, true},
+         {false, true}},
         {"turret at the top level", [&] { TapTile(topTurret); }, {}, {}, {}},
         {"broken tile, a turret on it", [&] { TapTile(broken); }, {"修复"}, {false}, {false}},
         {"bed", [&] { TapWorld(bed->transform().position()); }, {"木板床", "木板床"}, {false, false}, {false, true}},
-        {"door at full health", [&] { TapWorld(door->transform().position()); }, {"木门", "木门"}, {false, false}, {false, true}},
-        {"damaged door", [&] {
+        {"door at full health",
+         [&] { TapWorld(door->transform().position()); },
+         {"木门", "木门"},
+         {false, false},
+         {false, true}},
+        {"damaged door",
+         [&] {
              door->Blood()->NowHealth -= 10;
              TapWorld(door->transform().position());
-         }, {"纸门", "木门", "木门"}, {false, false, false}, {true, false, true}},
-        {"damaged door at the top level", [&] {
+         },
+         {"纸门", "木门", "木门"},
+         {false, false, false},
+         {true, false, true}},
+        {"damaged door at the top level",
+         [&] {
              for (int i = 0; i < 10; ++i) door->UpLeven();
              door->Blood()->NowHealth -= 10;
              TapWorld(door->transform().position());
-         }, {"神之门"}, {false}, {true}},
+         },
+         {"神之门"},
+         {false},
+         {true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,7 +297,8 @@ class BuildMenuInput : public DefenceMatch {};
 
 TEST_F(BuildMenuInput, AKindOfEntryThatDoesNotExistAddsNothingAndSaysSo) {
     UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
-    Menu()->ShowTips(static_cast<GoodsType>(6), [] {}, nullptr, 0, 1, nullptr);
+    Menu()->ShowTips(
+        static_cast<GoodsType>(6), [] {}, nullptr, 0, 1, nullptr);
     EXPECT_EQ(Entries(), 0);
     EXPECT_TRUE(testkit::TestWorld::LogContains("检查输入"));
 }

@@ -91,7 +91,8 @@ TEST_F(FloorTileTest, RivalsPayCoinsOnlyAndOnlyWhenTheyHaveEnough) {
         bool built;
         int left;
     };
-    for (const Case& c : {Case{"short by one", 79, false, 79}, Case{"exactly the price", 80, true, 0}, Case{"more", 100, true, 20}}) {
+    for (const Case& c :
+         {Case{"short by one", 79, false, 79}, Case{"exactly the price", 80, true, 0}, Case{"more", 100, true, 20}}) {
         Floor_F* f = Tile({static_cast<float>(c.coins), 0});
         w.Step();
         rival->Money = c.coins;

@@ -91,7 +91,8 @@ TEST_F(TurretTest, TheEffectShownChangesEveryTwoLevels) {
         EXPECT_EQ(turret->leven, lv);
         EXPECT_EQ(turret->ShownEffect(), expected[lv]) << "level " << lv;
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(turret->transform().GetChild(i)->gameObject().activeSelf(), i == expected[lv]) << "level " << lv << " effect " << i;
+            EXPECT_EQ(turret->transform().GetChild(i)->gameObject().activeSelf(), i == expected[lv])
+                << "level " << lv << " effect " << i;
     }
     EXPECT_EQ(turret->Data(), ConfigTools::Ins().GetBatteryData(9));
 }
