@@ -1,8 +1,10 @@
 // The defence at speed, headless at a fixed 60 frames per second, through the sandbox's set-up.
 //   TurretsUnderFire/1: an endless match, 100 monsters (30 of them held 1.2 from a turret, unkillable,
 //                       the rest walking their way and hitting unbreakable doors) and 30 turrets spread
-//                       over the map, each firing every 0.8 s. TurretsUnderFire/0: the same scene with
-//                       the turrets switched off; the difference of the medians is the turrets' share.
+//                       over the map. A turret engages only the first monster its search returns, so
+//                       those near the walkers' way keep searching instead (turrets_that_fired says
+//                       how many shot; the others pay for a search every frame). TurretsUnderFire/0: the same scene
+//                       with the turrets switched off; the difference of the medians is the turrets' share.
 //   BuilderWaves15:     a normal match from the clock start to the fifteenth wave with the building
 //                       autopilot (its door made unbreakable once it lies down, so the match lasts).
 //   BuildMenuOpen:      a tap on an empty tile of the player's room to the frame that draws the menu
@@ -110,14 +112,15 @@ void TurretsUnderFire(benchmark::State& state) {
         if (d->Blood()) d->Blood()->SetInv(true);
     // Past the clock's release of the held monster, so the ones held here stay put.
     while (m.driver->ClockTime() < 37) m.scene->Step(kDt);
-    // 30 turrets over the map, 4.2 apart (so each one's search finds its own monster first), each
-    // with a monster held 1.2 above it that never dies.
+    // 30 turrets over the map, each with a monster held 1.2 above it that never dies; the grid
+    // (3.9 across, 5.3 up) keeps every other turret's monster beyond the search radius of 4, so
+    // each turret's search finds its own.
     RoleManager& rm = RoleManager::Ins();
     std::vector<eng::Ref<Battery_B>> turrets;
     eng::Transform* map = &DataCenter::Ins()._grid->transform();
-    for (int gy = 0; gy < 5 && turrets.size() < 30; ++gy)
-        for (int gx = 0; gx < 7 && turrets.size() < 30; ++gx) {
-            const eng::Vec2 at{2.0f + 4.2f * static_cast<float>(gx), 1.5f + 4.2f * static_cast<float>(gy)};
+    for (int gy = 0; gy < 4 && turrets.size() < 30; ++gy)
+        for (int gx = 0; gx < 8 && turrets.size() < 30; ++gx) {
+            const eng::Vec2 at{1.2f + 3.9f * static_cast<float>(gx), 1.5f + 5.3f * static_cast<float>(gy)};
             eng::GameObject* obj = eng::Instantiate("Prefab/battery_obj", map);
             auto* b = obj ? obj->GetComponent<Battery_B>() : nullptr;
             if (!b) continue;
