@@ -49,6 +49,10 @@ Played Play(MatchSandbox::Strategy strategy, double seconds) {
         while (driver->ClockStarted() && !driver->Over() && driver->ClockTime() < seconds) w.Step();
         TimeManager::Ins().StopTicking();
     }
+    // The next test of this program starts from a clean run too.
+    MessageManager::Ins().ResetForTests();
+    RoleManager::Ins().ResetForTests();
+    DataCenter::Ins().ClearData();
     return p;
 }
 

@@ -129,6 +129,15 @@ protected:
         return false;
     }
 
+    /// Gone last: once the match has gone, the services are left clean for the next test.
+    struct CleanServices {
+        ~CleanServices() {
+            MessageManager::Ins().ResetForTests();
+            RoleManager::Ins().ResetForTests();
+            DataCenter::Ins().ClearData();
+            DataCenter::Ins().addPercent = 0;
+        }
+    } clean_;
     Tips tips;
     testkit::PhoneMatch match;
     MatchSandbox::MatchDriver* driver = nullptr;
