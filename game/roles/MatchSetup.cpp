@@ -23,7 +23,8 @@ void SetupMatchLayers() {
 void SetupMatchTaps() {
     eng::Scene* scene = eng::Scene::Active();
     if (!scene) return;
-    eng::EventSystem::For(*scene).tappableLayers = (1u << WorldLayers::Get("Floor")) | (1u << WorldLayers::Get("Touch"));
+    eng::EventSystem::For(*scene).tappableLayers =
+        (1u << WorldLayers::Get("Floor")) | (1u << WorldLayers::Get("Touch"));
 }
 
 }  // namespace Role

@@ -7,4 +7,4 @@ void SetupMatchLayers();
 /// and its door, bed and gifts ("Touch"); walls, way tiles and other rooms' objects are not
 /// picked, so a tap lands on the tile under the finger. For the active scene.
 void SetupMatchTaps();
-}
+}  // namespace Role
