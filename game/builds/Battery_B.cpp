@@ -174,7 +174,10 @@ void Battery_B::SetEuler() {
     const float len = std::sqrt(d.x * d.x + d.y * d.y);
     float angle = 0;
     if (len >= 1e-15f) angle = std::acos(std::clamp(d.y / len, -1.f, 1.f)) * 180.f / 3.14159265358979f;
-    transform().SetRotation(there.x > here.x ? -angle : angle);
+    // Set only when it turns: a moved transform has its static collider put back into the physics
+    // world at the next step.
+    const float rotation = there.x > here.x ? -angle : angle;
+    if (std::fabs(transform().rotation() - rotation) > 1e-4f) transform().SetRotation(rotation);
     // The drop test is on the average of the two offsets, not on the distance.
     if (std::fabs((d.x + d.y) / 2) > kDropOffset) target.reset();
 }
