@@ -2,6 +2,8 @@
 
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "game/world/WorldLayers.h"
 
 namespace Role {
@@ -16,6 +18,13 @@ void SetupMatchLayers() {
     for (int i = 0; i < eng::Layers::kCount; ++i) eng::Physics2D::IgnoreLayerCollision(way, i);
     eng::Physics2D::IgnoreLayerCollision(monster, monster);
     eng::Physics2D::IgnoreLayerCollision(monster, role);
+}
+
+void SetupMatchTaps() {
+    eng::Scene* scene = eng::Scene::Active();
+    if (!scene) return;
+    eng::EventSystem::For(*scene).tappableLayers =
+        (1u << WorldLayers::Get("Floor")) | (1u << WorldLayers::Get("Touch"));
 }
 
 }  // namespace Role

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "engine/scene/Template.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "game/builds/BuildEvents.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
 #include "game/config/ConfigTools.h"
@@ -93,6 +95,15 @@ void MatchDriver::Start() {
     bus_.Listen(LocalMsg::MonsterDie, this, &MatchDriver::OnMonsterDie);
     bus_.Listen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
     GamePanel::clockEvents = [this](const std::string& e) { Emit(e); };
+    BuildEvents::SetSink([this](std::string_view verb, std::string_view kind, int level, eng::GameObject* at) {
+        const std::string room = RoomTextOf(at ? at : DataCenter::Ins().CityPlayer.get());
+        if (verb == "tile-broken")
+            Emit(fmt::format("tile-broken {}", room));
+        else if (level >= 0)
+            Emit(fmt::format("{} {} {} {}", verb, kind, level, room));
+        else
+            Emit(fmt::format("{} {} {}", verb, kind, room));
+    });
     TryTipsPanel::tipEvents = [this](const std::string& e) { Emit(e); };
     GameOverPanel::rewardEvents = [this](const std::string& e) {
         ++rewards_;
@@ -105,6 +116,14 @@ void MatchDriver::Start() {
     if (!DataCenter::Ins().player_data) StartRoutine(MyTools::Ins().SaveToPPath());
 }
 
+std::string MatchDriver::RoomTextOf(eng::GameObject* obj) const {
+    eng::GameObject* map = DataCenter::Ins()._grid.get();
+    eng::Transform* rooms = map ? map->transform().GetChild(2) : nullptr;
+    for (eng::Transform* t = obj ? &obj->transform() : nullptr; t && rooms; t = t->parent())
+        if (t->parent() == rooms) return RoomText(t->gameObject().GetInstanceID());
+    return RoomText(0);
+}
+
 void MatchDriver::OnDestroy() {
     GamePanel::clockEvents = nullptr;
     TryTipsPanel::tipEvents = nullptr;
@@ -112,6 +131,7 @@ void MatchDriver::OnDestroy() {
     GameOverPanel::backToMenu = nullptr;
     GamePanel::backToMenu = nullptr;
     PropBus::sent = nullptr;
+    BuildEvents::SetSink(nullptr);
     bus_.Clear();
 }
 

@@ -11,7 +11,9 @@
 //   sit <id> room <n>, countdown-end, release, wave <round> <monsters>, earthquake,
 //   door-broken <id> room <n>, monster-died <id> killed|cleared (cleared: it went with the
 //   match's end), gameover won|lost, tip <text>, offer gift|prop,
-//   prop <slot> <number> (a pre-game prop takes effect), reward <coins> <tokens>
+//   prop <slot> <number> (a pre-game prop takes effect), reward <coins> <tokens>,
+//   build|upgrade <kind> <level> <room>, sell|repair <kind> <room>, tile-broken <room>
+//   (kind: turret, generator, bed, door, tile; level: 0-based, after the change)
 // With a trace interval it also reports "player <x> <y>" (world units) every interval of game
 // time and "health <owner> <value> <max>" when a door's or a monster's health is first seen and
 // whenever it changes (owner: "door <id> room <n>" or "monster <id>").
@@ -89,6 +91,9 @@ public:
     int RoomIndex(int roomId) const;
     /// "<id> room <n>" for a room's identity.
     std::string RoomText(int roomId) const;
+    /// The same for the room an object lies in (the object itself when it is a room; identity 0
+    /// when it lies in none).
+    std::string RoomTextOf(eng::GameObject* obj) const;
 
 private:
     void Start() override;

@@ -16,6 +16,7 @@
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
+#include "game/roles/MatchSetup.h"
 #include "game/profile/PlayerData.h"
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleManager.h"
@@ -170,6 +171,10 @@ void GamePanel::ResEndless() {
 
 void GamePanel::ResBase() {
     SetText(txt_Round, fmt::format("当前波次：{0}", RoleManager::Ins().Round()));
+    Role::SetupMatchTaps();
+    // The build menu is there (hidden) before its first tap, listening for the game over.
+    // TODO(menu screens): the loading panel makes it, with the game-over screen and the tips.
+    UiManager::Ins().LoadUiBase(PanelName::ClickTipsPanel);
     RoleManager::Ins().CreatRole("Role");
     RoleManager::Ins().PreloadMonsters();  // now, not when the first wave comes
     list_Nums = {1, 1, 1};
