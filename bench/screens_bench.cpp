@@ -1,8 +1,8 @@
 // A whole match frame as the player sees it, drawn by the software renderer off screen (720 x 1280):
 // the sandbox's normal match with the match panel (portraits, purse, countdown, props bar), the
 // tips overlay with a tip rising all the time, the click effect of the slow-down prop, the bed's
-// coin bursts and the doors' sparks, and 60 monsters walking and hitting the doors (which hold).
-// Turrets are not in this frame yet (they come with the buildings).
+// coin bursts and the doors' sparks, 20 turrets on the screen each firing at a monster held before
+// it, and 40 more monsters walking and hitting the doors (which hold): 60 monsters in all.
 // Counters: median_ms and p95_ms of one frame (scene step and drawing), monsters_alive.
 // SNOOZE_BENCH_HIDE=GamePanel (or TryTipsPanel) leaves a panel out, SNOOZE_BENCH_HIDE_PART=<control>
 // one control of the match panel (e.g. obj_Roles), to see what each costs; SNOOZE_BENCH_EVENTS=1
@@ -23,14 +23,18 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
+#include "game/builds/Battery_B.h"
 #include "game/builds/Door_D.h"
+#include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
+#include "game/roles/MonsterRole.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
@@ -81,6 +85,30 @@ void MatchFrameWithScreens(benchmark::State& state) {
     for (auto* d : DataCenter::Ins()._grid->GetComponentsInChildren<Door_D>())
         if (d->Blood()) d->Blood()->SetInv(true);
     RoleManager& rm = RoleManager::Ins();
+    // Past the clock's release of the held monster, so the ones held here stay put.
+    while (driver->ClockTime() < 37) scene.Step(kDt);
+    // 20 turrets on the screen around the player, each firing at a monster held 1.2 above it that
+    // never dies; the other 40 monsters walk their way and hit the doors.
+    const eng::Vec2 me = driver->Player()->transform().position();
+    eng::Transform* map = &DataCenter::Ins()._grid->transform();
+    int turrets = 0;
+    std::vector<eng::Ref<Battery_B>> placed;
+    for (int gy = 0; gy < 5; ++gy)
+        for (int gx = 0; gx < 4; ++gx) {
+            const eng::Vec2 at =
+                me + eng::Vec2{-4.5f + 3.f * static_cast<float>(gx), -8.f + 3.6f * static_cast<float>(gy)};
+            eng::GameObject* obj = eng::Instantiate("Prefab/battery_obj", map);
+            auto* b = obj ? obj->GetComponent<Battery_B>() : nullptr;
+            if (!b) continue;
+            obj->transform().SetPosition(at);
+            b->Init(ConfigTools::Ins().GetBatteryData(0), 0);
+            ++turrets;
+            placed.push_back(b);
+            auto* held = rm.CreatMonster(false)->GetComponent<Role::MonsterRole>();
+            held->_state = MonsterState::NoMove;
+            held->transform().SetPosition(at + eng::Vec2{0, 1.2f});
+            if (held->Blood()) held->Blood()->SetInv(true);
+        }
     while (rm.MonsterNum < 60) rm.CreatMonster(true);
     for (int i = 0; i < 120; ++i) scene.Step(kDt);  // on their way, the props bar shown
     auto* panel = dynamic_cast<GamePanel*>(UiManager::Ins().uidic[PanelName::GamePanel].get());
@@ -107,6 +135,10 @@ void MatchFrameWithScreens(benchmark::State& state) {
     state.counters["p95_ms"] = Percentile(ms, 0.95);
     state.counters["monsters_alive"] = static_cast<double>(rm.monster_List.size());
     state.counters["draws"] = renderer->lastDrawCalls();
+    state.counters["turrets"] = turrets;
+    int shots = 0;
+    for (auto& b : placed) shots += b ? b->Shots() : 0;
+    state.counters["shots"] = shots;
     TimeManager::Ins().StopTicking();
 }
 BENCHMARK(MatchFrameWithScreens)->Iterations(60 * 20)->Unit(benchmark::kMillisecond);
