@@ -10,6 +10,8 @@
 #include "game/builds/Floor_F.h"
 #include "game/builds/Gift_G.h"
 #include "game/builds/Goods_obj.h"
+#include "game/builds/OtherBuild_obj.h"
+#include "game/builds/Special_obj.h"
 #include "game/builds/Wall_obj.h"
 #include "game/core/CavasUiChoose.h"
 #include "game/core/GameMain.h"
@@ -50,6 +52,8 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<Goods_obj>("Goods_obj");
     eng::ComponentRegistry::Register<TimedDestroy>("TimedDestroy");
     eng::ComponentRegistry::Register<Wall_obj>("Wall_obj");
+    eng::ComponentRegistry::Register<OtherBuild_obj>("OtherBuild_obj");
+    eng::ComponentRegistry::Register<Special_obj>("Special_obj");
     // Match screens
     eng::ComponentRegistry::Register<GamePanel>("GamePanel");
     eng::ComponentRegistry::Register<TryTipsPanel>("TryTipsPanel");

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/builds/Goods_obj.h"
+#include "game/builds/Special_obj.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
@@ -150,5 +151,19 @@ void ClickTipsPanel::ShowTips(GoodsType witch, Action callback, Action cancel, i
 
 void ClickTipsPanel::FixTheDoor(Action callback, int leven) {
     if (Goods_obj* g = CreatObject()) g->FixDoor(std::move(callback), leven);
+    FitSheet();
+}
+
+void ClickTipsPanel::OnClickOtherBuild(OtherBuildData* buildData, Action del) {
+    eng::RectTransform* c = _content.get();
+    if (!c) return;
+    auto tmpl = ResManager::Ins().MyLoad<TemplateAsset>("Special_obj", ResFile::UiPrefab);
+    eng::GameObject* obj = tmpl ? eng::InstantiateJson(tmpl->json, &c->transform()) : nullptr;
+    Special_obj* entry = obj ? obj->GetComponent<Special_obj>() : nullptr;
+    if (!entry) {
+        eng::Log::Error("ClickTipsPanel: no entry template \"UiPrefab/Special_obj\"");
+        return;
+    }
+    entry->CheckOtherBuild(buildData, std::move(del));
     FitSheet();
 }

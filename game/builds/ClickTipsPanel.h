@@ -34,6 +34,8 @@ public:
     void ShowTips(GoodsType witch, Action callback, Action cancel, int leven, int count, Floor_F* floor);
     /// The door's full repair entry.
     void FixTheDoor(Action callback, int leven);
+    /// A random building's collect entry (a Special_obj); `del` removes the building.
+    void OnClickOtherBuild(OtherBuildData* buildData, Action del);
 
     /// The entries being shown act on `subject` (a turret, generator or door): when it goes (a
     /// monster wrecked it) the menu closes, so nothing is paid for or refunded on what is gone.

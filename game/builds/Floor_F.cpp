@@ -127,7 +127,13 @@ void Floor_F::NpcFixFloor(NPCOperation* npc) {
 
 // Tap ----------------------------------------------------------------------------------------
 
-void Floor_F::OnPointerDown(const eng::PointerEvent&) {
+void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
+    // A random building on the tile answers the tap itself (its collect entry), whichever of
+    // the two colliders the finger landed on.
+    if (auto* other = dynamic_cast<eng::PointerDownHandler*>(_otherBuild.get())) {
+        other->OnPointerDown(e);
+        return;
+    }
     if (!RoleManager::Ins().PlayerIsSet()) return;
     if (gameObject().layer() == 0) return;  // not in the player's room
     DataCenter& dc = DataCenter::Ins();

@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/Battery_B.h"
+#include "game/builds/OtherBuild_obj.h"
 #include "game/builds/Cassette_C.h"
 #include "game/builds/Door_D.h"
 #include "game/config/ConfigData.h"
@@ -232,9 +233,10 @@ void MonsterRole::AttTheBuild() {
     if (eng::GameObject* b = atkTarget.get()) {
         isMove = false;
         PlayAtkAndMusic();
-        // One blow wrecks a building. Random buildings take theirs here once they are in.
+        // One blow wrecks a building.
         if (auto* c = b->GetComponent<Cassette_C>(); c && !c->IsDie()) c->OnDismantle();
         if (auto* t = b->GetComponent<Battery_B>(); t && !t->IsDie()) t->OnDismantle();
+        if (auto* o = b->GetComponent<OtherBuild_obj>(); o && !o->IsDie()) o->OnDismantle();
     }
     _state = MonsterState::Move;
 }
