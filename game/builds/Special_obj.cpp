@@ -1,9 +1,12 @@
 #include "game/builds/Special_obj.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "game/builds/BuildEvents.h"
 #include "game/config/ConfigData.h"
 #include "game/core/MyTools.h"
@@ -26,6 +29,14 @@ void SetText(eng::Text* t, std::string s) {
 
 void SetShown(eng::Component* c, bool on) {
     if (c) c->gameObject().SetActive(on);
+}
+
+/// Tall pictures at the card's icon scale would stick out of the icon frame: shrink to fit.
+void FitInto(eng::Image* icon, float box) {
+    eng::RectTransform& r = icon->rectTransform();
+    const eng::Vec2 size = r.sizeDelta();
+    const float longest = std::max(size.x, size.y);
+    if (longest > box) r.SetSizeDelta(size * (box / longest));
 }
 
 }  // namespace
@@ -67,6 +78,7 @@ void Special_obj::CheckOtherBuild(OtherBuildData* data, Action del) {
     if (eng::Image* icon = img_icon.get()) {
         icon->SetSprite(ResManager::FullPath(data->path, ResFile::Img));
         MyTools::SetImageSize(icon, 2.6f);
+        FitInto(icon, 130);
     }
     SetText(txt_name.get(), data->name);
     SetText(txt_des1.get(), data->des);
