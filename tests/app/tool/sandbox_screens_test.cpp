@@ -94,6 +94,23 @@ TEST_F(SandboxScreens, AWonMatchsPlainRewardPaysFiveToNineTokensAndTheGiftOfferI
     EXPECT_LE(std::stoi(m[1]), 9);
 }
 
+TEST_F(SandboxScreens, TheBuildingPropAndATakenGiftEachPlaceARandomBuildingInThePlayersRoom) {
+    const auto run = testkit::RunTool("sandbox --headless --autopilot --seconds 14 --prop 6:3 --send-at 10 gift", Env(60));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::vector<Line> lines = Events(run.out);
+    const int prop = IndexOf(lines, "prop 6 3");
+    ASSERT_GE(prop, 0) << run.out;
+    const int first = IndexOf(lines, "build random 3 ", prop);
+    ASSERT_GT(first, prop) << "the prop's row, placed when the player lies down\n" << run.out;
+    EXPECT_EQ(lines[static_cast<size_t>(first)].t, lines[static_cast<size_t>(prop)].t);
+    const int offer = IndexOf(lines, "offer gift");
+    ASSERT_GE(offer, 0) << run.out;
+    const int second = IndexOf(lines, "build random ", offer);
+    ASSERT_GT(second, offer) << run.out;
+    EXPECT_NEAR(lines[static_cast<size_t>(second)].t, 10, 0.1) << "the gift is granted at once";
+    EXPECT_EQ(run.out.find("otherBuild_obj"), std::string::npos) << "no missing template or component";
+}
+
 TEST_F(SandboxScreens, APropArgumentMustNameASlot) {
     for (const char* bad : {"--prop 7:1", "--prop x", "--prop 2:3:4", "--prop -1:5"}) {
         const auto run = testkit::RunTool(std::string("sandbox --headless --seconds 1 ") + bad, Env(30));

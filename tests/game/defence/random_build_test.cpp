@@ -191,6 +191,32 @@ TEST_F(RandomBuild, AWreckedBuildingClosesItsEntryAndPaysNothing) {
     phone().Step();
 }
 
+/// The first object named `name` under `t`.
+eng::GameObject* FindNamed(eng::Transform& t, const std::string& name) {
+    for (eng::Transform* c : t.children()) {
+        if (c->gameObject().name() == name) return &c->gameObject();
+        if (eng::GameObject* f = FindNamed(*c, name)) return f;
+    }
+    return nullptr;
+}
+
+TEST_F(RandomBuild, ATakenGiftOfferPutsAPayingOrCollectableBuildingInTheRoom) {
+    MessageManager::Ins().BroadCast(LocalMsg::ShowGiftVideo, MsgNone{});
+    phone().Step();
+    UiBase* offer = UiManager::Ins().LoadUiBase(PanelName::TryTipsPanel);
+    ASSERT_NE(offer, nullptr);
+    eng::GameObject* take = FindNamed(offer->transform(), "btnLookV");
+    ASSERT_NE(take, nullptr);
+    TapUi(take);
+    phone().Step();
+    const std::vector<OtherBuild_obj*> placed = Buildings();
+    ASSERT_EQ(placed.size(), 1u) << "the gift is a random building on a free tile";
+    ASSERT_NE(placed[0]->Data(), nullptr);
+    EXPECT_NE(TileUnder(placed[0]), nullptr);
+    EXPECT_TRUE(match.First("build random").has_value());
+    EXPECT_FALSE(testkit::TestWorld::LogContains("otherBuild_obj")) << "no template or component is missing";
+}
+
 TEST_F(RandomBuild, ARoomWithEveryTileTakenGetsNone) {
     for (Floor_F* f : tiles) RoleManager::Ins().CreatBuildObj(f, ConfigTools::Ins().GetBatteryData(0), nullptr, nullptr);
     phone().Step();
