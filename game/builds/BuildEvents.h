@@ -1,7 +1,7 @@
 #pragma once
 // What happened to the buildings, for whoever follows a match in text (the sandbox's event
-// lines): "build", "upgrade", "sell", "repair", "tile-broken", with the kind ("turret",
-// "generator", "bed", "door", "tile"), the level after the change (-1 when none) and the
+// lines): "build", "upgrade", "sell", "repair", "collect", "tile-broken", with the kind ("turret",
+// "generator", "bed", "door", "tile", "random"), the level after the change (-1 when none) and the
 // object it happened to (its room is found from it). Nobody listens in a normal game.
 #include <functional>
 #include <string_view>
