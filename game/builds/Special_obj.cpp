@@ -95,10 +95,8 @@ void Special_obj::CheckOtherBuild(OtherBuildData* data, Action del) {
         if (!entry || entry->paid) return;
         entry->paid = true;
         const Action remove = del;  // closing the menu destroys this entry and its listener
-        if (coins)
-            DataCenter::Ins().AddMoney(amount);
-        else
-            DataCenter::Ins().AddPower(amount);
+        if (coins) DataCenter::Ins().AddMoney(amount);
+        else DataCenter::Ins().AddPower(amount);
         BuildEvents::Report("collect", "random", -1, nullptr);
         if (remove) remove();
         // Last: closing the menu destroys every entry, this one too.

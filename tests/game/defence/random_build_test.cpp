@@ -65,7 +65,7 @@ protected:
 
 struct PayCase {
     const char* what;
-    int row;            // of the shipped table
+    int row;             // of the shipped table
     int coinsPerSecond;  // paid from one second after placing
     int powerPerSecond;
     float bonus;  // the match's coin bonus
@@ -218,7 +218,8 @@ TEST_F(RandomBuild, ATakenGiftOfferPutsAPayingOrCollectableBuildingInTheRoom) {
 }
 
 TEST_F(RandomBuild, ARoomWithEveryTileTakenGetsNone) {
-    for (Floor_F* f : tiles) RoleManager::Ins().CreatBuildObj(f, ConfigTools::Ins().GetBatteryData(0), nullptr, nullptr);
+    for (Floor_F* f : tiles)
+        RoleManager::Ins().CreatBuildObj(f, ConfigTools::Ins().GetBatteryData(0), nullptr, nullptr);
     phone().Step();
     EXPECT_EQ(Place(0), nullptr);
     EXPECT_TRUE(Buildings().empty());
