@@ -97,6 +97,7 @@ int RunSandbox(const Args& args) {
     eng::Input& input = eng::Input::Of(app.scene());
     if (!config.headless) input.Attach(app);
 
+    options.gameClock = config.headless;  // timed actions on game time headless, the wall clock in a window
     MatchSandbox::MatchDriver* driver = MatchSandbox::Create(options, [](double t, const std::string& e) {
         std::printf("%.2f %s\n", t, e.c_str());
         std::fflush(stdout);

@@ -13,6 +13,7 @@
 #include "game/core/ResManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/roles/MonsterRole.h"
+#include "game/roles/NPCControl.h"
 #include "game/roles/SelfRole.h"
 #include "game/world/DataCenter.h"
 #include "game/world/NamedLock.h"
@@ -53,18 +54,20 @@ eng::GameObject* RoleManager::CreatRole(const char* roleName) {
 }
 
 eng::GameObject* RoleManager::CreatRoleNPC(const char* NPCName, int index) {
-    if (!eng::ComponentRegistry::Has("NPCControl")) {
-        eng::Log::Error("对手尚未加入 (no rival component): {}{}", NPCName, index);
-        return nullptr;
-    }
     eng::GameObject* npc = eng::Instantiate(ResManager::FullPath(NPCName, ResFile::Role), MapTransform());
     if (!npc) return nullptr;
-    npc->AddComponent("NPCControl");
+    auto* control = npc->AddComponent<Role::NPCControl>();
     npc->transform().SetPosition(BirthPos() + eng::Vec2{0.5f * static_cast<float>(Role_list.size()), 0});
     npc->SetName(fmt::format("Npc{0}", index));
     Role_list.emplace_back(npc);
     rivalsMade += 1;
-    // The rival's own Init(list_Head[index]) is its business once it lands.
+    const std::vector<int>& heads = DataCenter::Ins().list_Head;
+    int head = 1;
+    if (index >= 0 && static_cast<size_t>(index) < heads.size())
+        head = heads[static_cast<size_t>(index)];
+    else
+        eng::Log::Error("对手头像缺失 (no head for rival {}), using 1", index);
+    control->Init(head);
     return npc;
 }
 

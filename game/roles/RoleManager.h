@@ -58,8 +58,8 @@ public:
     void InitRole();
     /// The player character (Role/<roleName> under the map object, at the birth tile - 0.5 x).
     eng::GameObject* CreatRole(const char* roleName);
-    /// One rival (Role/<NPCName>); needs the rivals' component, which registers itself as
-    /// "NPCControl" - until it exists this logs and makes nothing.
+    /// One rival (Role/<NPCName>) at the birth tile + 0.5 x per victim so far, with the head id
+    /// list_Head[index] (1 and a log line when the list is short).
     eng::GameObject* CreatRoleNPC(const char* NPCName, int index);
     /// One monster of kind 1..3 at the next spawn point, with the row of the current wave.
     eng::GameObject* CreatMonster(bool ismove);

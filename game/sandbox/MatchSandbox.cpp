@@ -22,7 +22,10 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
+#include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
+#include "engine/time/Random.h"
+#include "game/roles/NPCControl.h"
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
 #include "game/ui/match/GamePanel.h"
@@ -59,6 +62,16 @@ eng::GameObject* MainSceneParts() {
 
 }  // namespace
 
+std::string RoomText(const eng::GameObject* room) {
+    if (!room) return "0 room 0";
+    const eng::Transform* rooms = room->transform().parent();
+    int n = 0;
+    if (rooms)
+        for (int i = 0; i < rooms->childCount(); ++i)
+            if (rooms->GetChild(i) == &room->transform()) n = i;
+    return fmt::format("{} room {}", room->GetInstanceID(), n);
+}
+
 MatchDriver* Create(const Options& options, EventSink sink) {
     eng::GameObject* root = MainSceneParts();
     if (!root) return nullptr;
@@ -90,26 +103,39 @@ void MatchDriver::Start() {
     config.InitConfigData();
     config.StartReadingAll(*this);
     RoleManager::Ins().InitRole();
+    // What GameMain does at start: the timed actions, delivered every frame from Update.
+    if (options.gameClock) TimeManager::Ins().UseGameClock();
+    TimeManager::Ins().Init();
     MessageManager& bus = MessageManager::Ins();
     bus.AddMessageListen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
+    bus.AddMessageListen(LocalMsg::NPCDie, this, &MatchDriver::OnNpcDie);
     bus.AddMessageListen(LocalMsg::DoorDie, this, &MatchDriver::OnDoorDie);
     bus.AddMessageListen(LocalMsg::MonsterDie, this, &MatchDriver::OnMonsterDie);
     bus.AddMessageListen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
     listening_ = true;
     GamePanel::clockEvents = [this](const std::string& e) { Emit(e); };
+    Role::NPCControl::sitEvents = [this](Role::NPCControl& rival, eng::GameObject& room) {
+        const std::string text = RoomText(&room);
+        rivalRoom_[rival.gameObject().GetInstanceID()] = text;
+        Emit("rival-sit " + text);
+    };
 }
 
 void MatchDriver::OnDestroy() {
     GamePanel::clockEvents = nullptr;
+    Role::NPCControl::sitEvents = nullptr;
+    if (options.gameClock && TimeManager::Ins().OnGameClock()) TimeManager::Ins().UseWallClock();
     if (!listening_) return;
     MessageManager& bus = MessageManager::Ins();
     bus.RemoveMessageListen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
+    bus.RemoveMessageListen(LocalMsg::NPCDie, this, &MatchDriver::OnNpcDie);
     bus.RemoveMessageListen(LocalMsg::DoorDie, this, &MatchDriver::OnDoorDie);
     bus.RemoveMessageListen(LocalMsg::MonsterDie, this, &MatchDriver::OnMonsterDie);
     bus.RemoveMessageListen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
 }
 
 void MatchDriver::Update() {
+    TimeManager::Ins().UpdateTimer();
     if (opened_) return;
     ConfigTools& config = ConfigTools::Ins();
     if (!config.isReady) {
@@ -131,6 +157,12 @@ bool MatchDriver::OpenMatch() {
     dc.SelectPattern = map;
     dc.SelectRoleIndex = options.skin;
     rm.TrueWuJing = options.endless;
+    if (!options.endless) {
+        // What matchmaking draws: five rival faces from 1 to 9, then the player's skin.
+        dc.list_Head.clear();
+        for (int i = 0; i < 5; ++i) dc.list_Head.push_back(eng::Random::RangeInclusive(1, 9));
+        dc.list_Head.push_back(options.skin);
+    }
     eng::GameObject* grid = BuildMapObject(map);
     if (!grid) return false;
     dc._grid = grid;
@@ -179,6 +211,11 @@ void MatchDriver::OnDoorDie(int door) {
 }
 
 void MatchDriver::OnMonsterDie(int) { Emit("monster-died"); }
+
+void MatchDriver::OnNpcDie(int rival) {
+    auto it = rivalRoom_.find(rival);
+    Emit("rival-died " + (it != rivalRoom_.end() ? it->second : RoomText(nullptr)));
+}
 
 void MatchDriver::OnGameOver(bool won) {
     ++gameOvers_;

@@ -8,7 +8,11 @@
 // Used by `snooze-tool sandbox`, the whole-match tests and the match benchmark. It reports the
 // match's events, one line each, with the seconds since the round clock started:
 //   sit <room-id>, countdown-end, release, wave <round> <monsters>, earthquake,
-//   door-broken <room-id>, monster-died, gameover won|lost
+//   door-broken <room-id>, monster-died, rival-sit <room>, rival-died <room>, gameover won|lost
+// with <room> written "<id> room <n>" (n: the room's place under the map's rooms object).
+//
+// The timed actions (a rival's building attempt every 0.8 s) are started and delivered every
+// frame here; with `gameClock` (headless runs) they follow the game's clock.
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,7 +32,13 @@ namespace MatchSandbox {
 struct Options {
     bool endless = false;  ///< "Plane2" instead of "Planetxt"
     int skin = 1;          ///< the player's skin, 1..10
+    /// Timed actions on the game's clock, checked once per frame (headless runs); false keeps
+    /// the wall clock and the tick thread (windowed play).
+    bool gameClock = true;
 };
+
+/// "<id> room <n>": a room by its identity and its place under the map's rooms object.
+std::string RoomText(const eng::GameObject* room);
 
 /// An event line: seconds since the round clock started, then the event text.
 using EventSink = std::function<void(double t, const std::string& event)>;
@@ -57,6 +67,7 @@ public:
     void OnDoorDie(int door);
     void OnMonsterDie(int monster);
     void OnGameOver(bool won);
+    void OnNpcDie(int rival);
 
 private:
     void Start() override;
@@ -67,6 +78,7 @@ private:
 
     eng::Ref<GamePanel> panel_;
     std::map<int, int> doorRoom_;  // door identity -> room identity, taken when the match opens
+    std::map<int, std::string> rivalRoom_;  // rival identity -> its room's text, from its lying down
     double clockStart_ = 0;
     bool opened_ = false, clockStarted_ = false, over_ = false, won_ = false, listening_ = false;
     int gameOvers_ = 0;

@@ -76,9 +76,8 @@ void GamePanel::ResCommon() {
     if (auto* o = txt_name.get()) o->SetActive(true);
     if (auto* o = obj_Roles.get()) o->SetActive(true);
     if (auto* o = obj_Prop.get()) o->SetActive(false);
-    // The rivals join here once they are in (RoleManager::CreatRoleNPC("NPC", i) for i = 0..4).
-    if (eng::ComponentRegistry::Has("NPCControl"))
-        for (int i = 0; i < 5; ++i) RoleManager::Ins().CreatRoleNPC("NPC", i);
+    // The five rivals first, then the player (so they stand at the birth tile + 0 .. 2 on x).
+    for (int i = 0; i < 5; ++i) RoleManager::Ins().CreatRoleNPC("NPC", i);
     ResBase();
 }
 
