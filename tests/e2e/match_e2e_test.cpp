@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 #include "game/builds/Door_D.h"
+#include "game/roles/RoleBlood.h"
+#include "game/core/MessageManager.h"
 #include "game/core/TimeManager.h"
 #include "game/roles/RoleManager.h"
 #include "game/sandbox/MatchSandbox.h"
@@ -28,10 +31,17 @@ class MatchE2E : public ::testing::Test {
 protected:
     void Open(bool endless, bool walk) {
         game::RegisterGameComponents();
+        // A fresh run of the services, as each test is a new start of the game.
+        MessageManager::Ins().ResetForTests();
+        RoleManager::Ins().ResetForTests();
+        DataCenter::Ins().ClearData();
         eng::InstallUi(w.scene());
         MatchSandbox::Options o;
         o.endless = endless;
-        driver = MatchSandbox::Create(o, [this](double t, const std::string& e) { events.push_back({t, e}); });
+        driver = MatchSandbox::Create(o, [this](double t, const std::string& e) {
+            if (e.rfind("gameover", 0) == 0) aliveAtGameOver = RoleManager::Ins().MonsterNum;
+            events.push_back({t, e});
+        });
         ASSERT_NE(driver, nullptr);
         if (walk) pilot = driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
         // The tables are read on a background thread: wait for them by the wall clock.
@@ -57,6 +67,7 @@ protected:
     void TearDown() override { TimeManager::Ins().StopTicking(); }
 
     std::vector<Event> events;  // before the world: the match reports into it while it is torn down
+    int aliveAtGameOver = -1;
     testkit::TestWorld w;
     MatchSandbox::MatchDriver* driver = nullptr;
     MatchSandbox::Autopilot* pilot = nullptr;
@@ -78,24 +89,24 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
               "wave 1 2");
     ASSERT_TRUE(First("door-broken"));
     EXPECT_GT(*First("door-broken"), 36.0);
-    // The broken door is the player's room's.
+    // The player's room's door is among the broken ones (rivals' doors may go too), before the end.
     const std::string sit = events[0].what;
     ASSERT_EQ(sit.rfind("sit ", 0), 0u);
+    std::optional<double> playersDoor;
     for (auto& e : events)
-        if (e.what.rfind("door-broken", 0) == 0) {
-            EXPECT_EQ(e.what.substr(12), sit.substr(4));
-        }
+        if (e.what.rfind("door-broken", 0) == 0 && e.what.substr(12) == sit.substr(4) && !playersDoor) playersDoor = e.t;
+    ASSERT_TRUE(playersDoor);
     EXPECT_FALSE(driver->Won());
     EXPECT_EQ(driver->GameOverCount(), 1);
     ASSERT_TRUE(First("gameover"));
-    EXPECT_GT(*First("gameover"), *First("door-broken"));
+    EXPECT_GT(*First("gameover"), *playersDoor);
     // A few seconds more: the game over stays single, every monster still alive dies with the
     // match, and the match is torn down.
     for (int i = 0; i < 180; ++i) w.Step();
-    EXPECT_EQ(Count("monster-died"), 3);  // the held one and the first wave's two
+    ASSERT_GT(aliveAtGameOver, 0);
     auto over = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.what == "gameover lost"; });
     for (auto it = std::next(over); it != events.end(); ++it) EXPECT_EQ(it->what, "monster-died");
-    EXPECT_EQ(events.end() - over, 4);
+    EXPECT_EQ(events.end() - over, aliveAtGameOver + 1);
     EXPECT_EQ(driver->GameOverCount(), 1);
     EXPECT_FALSE(DataCenter::Ins()._grid);
     EXPECT_TRUE(RoleManager::Ins().monster_List.empty());
@@ -111,6 +122,7 @@ TEST_F(MatchE2E, NotLyingDownLosesAfterTheCountdownAndNoMonsterComes) {
     ASSERT_TRUE(driver->Over());
     EXPECT_EQ(most, 0);
     EXPECT_EQ(Count("release") + Count("wave") + Count("sit"), 0);
+    std::erase_if(events, [](const Event& e) { return e.what.rfind("rival-sit", 0) == 0; });  // they do lie down
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].what, "countdown-end");
     EXPECT_EQ(events[1].what, "gameover lost");
@@ -137,6 +149,54 @@ TEST_F(MatchE2E, EndlessClosesEveryOpenDoorOnLyingDown) {
     RunUntilOver(40);
     EXPECT_TRUE(First("release"));
     EXPECT_EQ(Count("gameover won"), 0);
+}
+
+TEST_F(MatchE2E, ANormalMatchIsWonWhenTheLastOfTheFiveRivalsDies) {
+    // The player's door holds, so the monsters kill the rivals one by one.
+    Open(false, true);
+    bool held = false;
+    while (!driver->Over() && driver->ClockTime() < 900) {
+        w.Step();
+        if (!held && DataCenter::Ins().CityPlayer) {
+            held = true;
+            for (auto* d : DataCenter::Ins().CityPlayer->GetComponentsInChildren<Door_D>())
+                if (d->Blood()) d->Blood()->SetInv(true);
+        }
+    }
+    ASSERT_TRUE(driver->Over());
+    EXPECT_TRUE(driver->Won());
+    EXPECT_EQ(driver->GameOverCount(), 1);
+    // Five rivals lay down in five rooms, none of them the player's, and died in them.
+    std::set<std::string> sat, died;
+    const std::string player = events[static_cast<size_t>(std::find_if(events.begin(), events.end(), [](const Event& e) {
+                                                               return e.what.rfind("sit ", 0) == 0;
+                                                           }) - events.begin())]
+                                   .what.substr(4);
+    for (auto& e : events) {
+        if (e.what.rfind("rival-sit ", 0) == 0) sat.insert(e.what.substr(10));
+        if (e.what.rfind("rival-died ", 0) == 0) died.insert(e.what.substr(11));
+    }
+    EXPECT_EQ(Count("rival-sit"), 5);
+    EXPECT_EQ(Count("rival-died"), 5);
+    EXPECT_EQ(sat.size(), 5u);
+    EXPECT_EQ(died, sat);
+    for (auto& room : sat) {
+        EXPECT_NE(room.substr(0, room.find(' ')), player);
+        EXPECT_NE(room.find(" room "), std::string::npos) << room;
+    }
+    // Won in the frame after the last rival died.
+    auto last = std::find_if(events.rbegin(), events.rend(), [](const Event& e) { return e.what.rfind("rival-died", 0) == 0; });
+    ASSERT_TRUE(First("gameover won"));
+    EXPECT_NEAR(*First("gameover won") - last->t, 0.0, 1.5 / 60);
+    EXPECT_EQ(Count("gameover lost"), 0);
+}
+
+TEST_F(MatchE2E, AnEndlessMatchHasNoRivals) {
+    Open(true, true);
+    RunUntilOver(40);
+    EXPECT_EQ(RoleManager::Ins().rivalsMade, 0);
+    EXPECT_EQ(Count("rival-sit"), 0);
+    for (auto& r : RoleManager::Ins().Role_list) EXPECT_EQ(r.get(), RoleManager::Ins().RoleMain()) << "only the player is hunted";
 }
 
 }  // namespace
