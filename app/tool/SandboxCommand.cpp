@@ -7,6 +7,8 @@
 // "<t> <event> [args]" with t the seconds since the round clock started. Without a script the
 // player stands still at the birth tile; --autopilot walks it to the nearest bed.
 // --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
+// --watch-rival N (0..4) keeps the camera on rival N, and on its room once it died.
+// --hold-door: the player's door never breaks once the player lies down.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +36,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
-                 "[--screenshot-at T FILE ...]\n");
+                 "[--watch-rival N] [--hold-door] [--screenshot-at T FILE ...]\n");
     return 2;
 }
 
@@ -58,6 +60,8 @@ int RunSandbox(const Args& args) {
         else if (a == "--seconds" && i + 1 < args.size()) seconds = std::atof(args[++i].c_str());
         else if (a == "--script" && i + 1 < args.size()) scriptFile = args[++i];
         else if (a == "--autopilot") autopilot = true;
+        else if (a == "--hold-door") options.holdPlayerDoor = true;
+        else if (a == "--watch-rival" && i + 1 < args.size()) options.watchRival = std::clamp(std::atoi(args[++i].c_str()), 0, 4);
         else if (a == "--screenshot-at" && i + 2 < args.size()) {
             shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
             i += 2;
@@ -132,7 +136,7 @@ int RunSandbox(const Args& args) {
     return status;
 }
 
-ToolCommand reg{"sandbox", "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--screenshot-at T FILE ...]",
+ToolCommand reg{"sandbox", "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--watch-rival N] [--hold-door] [--screenshot-at T FILE ...]",
                 "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "game/builds/Chair_C.h"
+#include "game/builds/Door_D.h"
+#include "game/roles/RoleBlood.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/GameMain.h"
 #include "game/core/MessageManager.h"
@@ -136,7 +138,11 @@ void MatchDriver::OnDestroy() {
 
 void MatchDriver::Update() {
     TimeManager::Ins().UpdateTimer();
-    if (opened_) return;
+    if (opened_) {
+        Watch();
+        HoldPlayerDoor();
+        return;
+    }
     ConfigTools& config = ConfigTools::Ins();
     if (!config.isReady) {
         if (++waitFrames_ == 600) eng::Log::Error("sandbox: the balance tables are still not read");
@@ -187,6 +193,31 @@ bool MatchDriver::OpenMatch() {
     clockStart_ = eng::Time::TimeSinceStart();
     if (onClockStart) onClockStart();
     return true;
+}
+
+void MatchDriver::HoldPlayerDoor() {
+    if (!options.holdPlayerDoor || doorHeld_) return;
+    eng::GameObject* room = DataCenter::Ins().CityPlayer.get();
+    if (!room) return;
+    doorHeld_ = true;
+    for (auto* d : room->GetComponentsInChildren<Door_D>())
+        if (d->Blood()) d->Blood()->SetInv(true);
+}
+
+void MatchDriver::Watch() {
+    if (options.watchRival < 0) return;
+    eng::FollowCamera* follow = DataCenter::Ins()._followCamera.get();
+    if (!follow) return;
+    if (!watched_) {
+        if (clockStarted_ && watchRivalFound_) {  // it died: the camera stays on its room
+            follow->SetTarget(nullptr);
+            return;
+        }
+        for (auto& r : RoleManager::Ins().Role_list)
+            if (r && r->name() == fmt::format("Npc{}", options.watchRival)) watched_ = r;
+        watchRivalFound_ = static_cast<bool>(watched_);
+    }
+    if (eng::GameObject* r = watched_.get()) follow->SetTarget(r);
 }
 
 double MatchDriver::ClockTime() const { return clockStarted_ ? eng::Time::TimeSinceStart() - clockStart_ : 0; }

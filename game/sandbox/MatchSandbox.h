@@ -35,6 +35,12 @@ struct Options {
     /// Timed actions on the game's clock, checked once per frame (headless runs); false keeps
     /// the wall clock and the tick thread (windowed play).
     bool gameClock = true;
+    /// 0..4: the camera follows that rival (Npc<n>) instead of the player, and stays where it
+    /// died (a designer watching the rivals); -1 follows the player.
+    int watchRival = -1;
+    /// The player's door cannot break once the player lies down (watching the rivals outlast
+    /// the waves, and the whole-match benchmark).
+    bool holdPlayerDoor = false;
 };
 
 /// "<id> room <n>": a room by its identity and its place under the map's rooms object.
@@ -76,7 +82,13 @@ private:
     bool OpenMatch();
     void Emit(const std::string& e) const;
 
+    void Watch();
+    void HoldPlayerDoor();
+
     eng::Ref<GamePanel> panel_;
+    eng::Ref<eng::GameObject> watched_;
+    bool watchRivalFound_ = false;
+    bool doorHeld_ = false;
     std::map<int, int> doorRoom_;  // door identity -> room identity, taken when the match opens
     std::map<int, std::string> rivalRoom_;  // rival identity -> its room's text, from its lying down
     double clockStart_ = 0;
