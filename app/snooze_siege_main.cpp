@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
             app->Init();
         }
         eng::Renderer* renderer = eng::InstallRenderer(*app);
+        game::InstallPausedScreen(*renderer, *app);
         status = RunGame(*app);
         if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
         if (config.headless) std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app->elapsed());

@@ -1,5 +1,6 @@
 // Whole matches, headless, at a fixed 60 frames per second and without drawing, through the
-// sandbox's set-up (shipped maps, tables, templates; the player walked to a bed by keys).
+// sandbox's set-up (shipped maps, tables, templates; the player walked to a bed by the
+// autopilot's finger on the on-screen joystick).
 //   Endless100: an endless match, the player in its room, 100 monsters alive walking their way
 //               and hitting doors (the doors hold, so the crowd stays).
 //   TenWaves:   a normal match from the clock start to the tenth wave (the player's door holds).

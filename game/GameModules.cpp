@@ -1,5 +1,6 @@
 #include "game/GameModules.h"
 
+#include "engine/render/PauseOverlay.h"
 #include "engine/scene/Template.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
@@ -7,6 +8,7 @@
 #include "game/core/CavasUiChoose.h"
 #include "game/core/GameMain.h"
 #include "game/core/MusicManagers.h"
+#include "game/core/StringCon.h"
 #include "game/roles/CameraControl.h"
 #include "game/roles/JoyStickControl.h"
 #include "game/roles/MatchSetup.h"
@@ -40,6 +42,12 @@ void RegisterGameComponents() {
     // Match screens
     eng::ComponentRegistry::Register<GamePanel>("GamePanel");
     Role::SetupMatchLayers();
+}
+
+void InstallPausedScreen(eng::Renderer& renderer, const eng::App& app) {
+    eng::PauseOverlayStyle style;
+    style.text = StringCon::PausedText;
+    eng::InstallPauseOverlay(renderer, app, style);
 }
 
 }  // namespace game

@@ -52,7 +52,7 @@ void ParticleSystem::Stop() { emitting_ = false; }
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int n) {
-    Vec2 origin = transform().position();
+    Vec2 origin = transform().drawnPosition();  // from where its emitter is seen
     for (int i = 0; i < n; ++i) {
         Particle p;
         p.pos = origin;

@@ -218,6 +218,8 @@ void PhysicsWorld::DetachRigidbody(Rigidbody2D& rb) {
     rb.angularVelocity_ = pb->body->GetAngularVelocity() * kRadToDeg;
     rb.body_ = nullptr;
     pb->rigidbody = nullptr;
+    ResetInterpolation(*pb);
+    pb->object->transform().SetDrawOffset({});
     if (pb->colliders.empty()) {
         DestroyBody(*pb);
         return;
@@ -419,6 +421,7 @@ void PhysicsWorld::SetSolverIterations(int velocity, int position) {
 }
 
 void PhysicsWorld::FixedStep(Scene&, float dt) {
+    ForgetMovesOutsideSteps();
     SyncIn(dt);
     world_.Step(dt, velocityIterations_, positionIterations_);
     for (b2Body* b : doomed_) world_.DestroyBody(b);
@@ -428,6 +431,58 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
     ReleaseHeldExits();
     SyncOut();
     Deliver();
+}
+
+// Interpolated drawing -------------------------------------------------------------
+
+namespace {
+bool Interpolates(const PhysicsBody& pb) {
+    const Rigidbody2D* rb = pb.rigidbody;
+    return rb && rb->interpolate && rb->bodyType() != BodyType::Static;
+}
+}  // namespace
+
+void PhysicsWorld::ResetInterpolation(PhysicsBody& pb) { pb.stepKnown = false; }
+
+void PhysicsWorld::AfterFixedStep(Scene&) {
+    if (moversDirty_) RebuildMovers();
+    for (PhysicsBody* pb : movers_) {
+        if (!Interpolates(*pb)) continue;
+        const Transform& t = pb->object->transform();
+        const Vec2 now = t.position();
+        pb->stepFrom = pb->stepKnown ? pb->stepTo : now;
+        pb->stepTo = now;
+        pb->stepPlacement = t.placementVersion();
+        pb->stepKnown = true;
+    }
+}
+
+void PhysicsWorld::ForgetMoveOutsideSteps(PhysicsBody& pb) {
+    const Transform& t = pb.object->transform();
+    if (pb.stepKnown && t.placementVersion() == pb.stepPlacement) return;  // untouched since the step
+    const Vec2 now = t.position();
+    // Not stepped yet, or moved since the last step (a teleport): from here on, no sweep.
+    if (!pb.stepKnown || now != pb.stepTo) {
+        pb.stepFrom = pb.stepTo = now;
+        pb.stepKnown = true;
+    }
+    pb.stepPlacement = t.placementVersion();
+}
+
+void PhysicsWorld::ForgetMovesOutsideSteps() {
+    if (moversDirty_) RebuildMovers();
+    for (PhysicsBody* pb : movers_)
+        if (Interpolates(*pb)) ForgetMoveOutsideSteps(*pb);
+}
+
+void PhysicsWorld::AfterUpdate(Scene& scene, float) {
+    if (moversDirty_) RebuildMovers();
+    const float keep = 1.f - scene.fixedStepFraction();
+    for (PhysicsBody* pb : movers_) {
+        if (!Interpolates(*pb)) continue;
+        ForgetMoveOutsideSteps(*pb);
+        pb->object->transform().SetDrawOffset((pb->stepFrom - pb->stepTo) * keep);
+    }
 }
 
 // Contacts ---------------------------------------------------------------------------

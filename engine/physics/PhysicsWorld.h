@@ -11,6 +11,14 @@
 ///   5. contact callbacks, in the order Box2D reported them: each enter/exit goes to every live
 ///      component of both objects (an object or component destroyed by an earlier callback is
 ///      skipped; the other side still gets its call, with the tag and layer copied at contact time)
+/// After the step's FixedUpdate, each interpolating body notes where its object ended the step.
+///
+/// Drawing between steps: every frame (after Update), a dynamic or kinematic body that
+/// interpolates (Rigidbody2D::interpolate, on by default) gets its transform's draw offset set so
+/// that it is drawn at lerp(end of the step before, end of the last step, Scene::fixedStepFraction()).
+/// Steps come at 50 Hz and frames at any rate, so without this a walk is drawn in uneven jumps.
+/// Game code still reads the stepped placement. An object moved outside the fixed steps (a
+/// teleport in Update) is drawn where it is, from then on.
 /// A collider pair with several shapes (capsules, split polygons) reports one enter and one exit.
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
@@ -58,6 +66,10 @@ struct PhysicsBody {
     bool moving = false;   ///< a MovePosition is under way this step
     b2Vec2 savedVelocity;
     size_t index = 0;      ///< in PhysicsWorld::bodies_
+    // Interpolated drawing: the object's world position at the end of the last two fixed steps.
+    Vec2 stepFrom, stepTo;
+    unsigned stepPlacement = 0;  ///< the transform's placementVersion when stepTo was taken
+    bool stepKnown = false;
 };
 
 class PhysicsWorld : public SceneSystem, private b2ContactListener, private b2ContactFilter {
@@ -71,6 +83,9 @@ public:
     static PhysicsWorld* Active();
 
     void FixedStep(Scene& scene, float dt) override;
+    void AfterFixedStep(Scene& scene) override;
+    /// Sets the draw offsets of the interpolating bodies for this frame.
+    void AfterUpdate(Scene& scene, float dt) override;
     void ObjectDestroyed(Scene& scene, GameObject& obj) override;
 
     b2World& world() { return world_; }
@@ -90,6 +105,8 @@ public:
     void AttachRigidbody(Rigidbody2D& rb);
     void DetachRigidbody(Rigidbody2D& rb);
     void ApplyBodySettings(PhysicsBody& pb);
+    /// Forgets where the body's object was drawn from: the next frame draws it where it is.
+    void ResetInterpolation(PhysicsBody& pb);
     void RefreshBodyTransform(PhysicsBody& pb);
 
 private:
@@ -125,6 +142,9 @@ private:
     void SyncBody(PhysicsBody& pb, bool refilterAll, float dt);
     void RebuildMovers();
     void SyncOut();
+    /// Bodies whose objects moved since the last fixed step are drawn from where they are now.
+    void ForgetMovesOutsideSteps();
+    void ForgetMoveOutsideSteps(PhysicsBody& pb);
 
     b2World world_;
     b2Body* ground_ = nullptr;  ///< at the origin, unrotated: its shapes are in world space

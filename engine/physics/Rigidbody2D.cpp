@@ -27,6 +27,7 @@ void Rigidbody2D::Load(const nlohmann::json& data, const TemplateContext&) {
         else Log::Error("Rigidbody2D of '{}': unknown bodyType '{}'", gameObject().name(), t);
     }
     if (auto it = data.find("fixedRotation"); it != data.end() && it->is_boolean()) fixedRotation_ = it->get<bool>();
+    if (auto it = data.find("interpolate"); it != data.end() && it->is_boolean()) interpolate = it->get<bool>();
     gravityScale_ = ReadFloat(data, "gravityScale", gravityScale_);
     drag_ = ReadFloat(data, "drag", drag_);
     angularDrag_ = ReadFloat(data, "angularDrag", angularDrag_);
@@ -84,7 +85,11 @@ Vec2 Rigidbody2D::position() const {
 void Rigidbody2D::SetPosition(Vec2 world) {
     transform().SetPosition(world);
     hasMoveTarget_ = false;
-    if (body_) PhysicsWorld::Of(scene()).RefreshBodyTransform(*body_);
+    if (body_) {
+        PhysicsWorld& world = PhysicsWorld::Of(scene());
+        world.RefreshBodyTransform(*body_);
+        world.ResetInterpolation(*body_);
+    }
 }
 void Rigidbody2D::MovePosition(Vec2 target) {
     if (!body_) {

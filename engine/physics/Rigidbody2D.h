@@ -7,6 +7,9 @@
 /// their position (and rotation, unless fixedRotation) back to the transform after every
 /// physics step; moving the transform yourself teleports the body before the next step.
 /// Values set while the body is out of the world (object inactive) apply when it returns.
+/// A dynamic or kinematic body is drawn between its last two fixed steps (`interpolate`, on by
+/// default; "interpolate": false in template data draws it at its stepped placement).
+/// SetPosition is a teleport: it is drawn at the new place at once.
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
@@ -34,6 +37,7 @@ public:
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float d);
     float mass() const;
+    bool interpolate = true;
 
     /// The body's position (the transform's world position when it is not in the world).
     Vec2 position() const;

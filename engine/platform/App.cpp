@@ -44,6 +44,7 @@ void App::AddEventListener(std::function<void(const SDL_Event&)> listener) { lis
 void App::SetPaused(bool on) {
     if (paused_ == on) return;
     paused_ = on;
+    redrawPaused_ = on;
     if (on && onPause) onPause();
     if (!on && onResume) onResume();
     lastCounter_ = SDL_GetPerformanceCounter();  // no catch-up after a pause
@@ -57,6 +58,8 @@ void App::HandleEvent(const SDL_Event& e) {
             case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: redrawPaused_ = paused_; break;
             default: break;
         }
     }
@@ -65,10 +68,29 @@ void App::HandleEvent(const SDL_Event& e) {
     for (auto& l : listeners_) l(e);
 }
 
+void App::PausedFrame() {
+    if (redrawPaused_) {
+        redrawPaused_ = false;
+        ++pausedRedraws_;
+        scene_->RenderOnly();
+    }
+    if (config_.headless) return;  // nothing to wait for: the frames keep counting toward runSeconds
+    // A paused game neither steps nor draws: it sleeps until the window or the user says something
+    // (the timeout only bounds how long a quit from elsewhere may wait).
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 1000)) {
+        HandleEvent(e);
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+    }
+}
+
 bool App::RunFrame() {
     if (quit_) return false;
     if (config_.headless) {
-        scene_->Step(config_.headlessFrameTime);
+        if (paused_)
+            PausedFrame();
+        else
+            scene_->Step(config_.headlessFrameTime);
         elapsed_ += config_.headlessFrameTime;
         if (config_.runSeconds >= 0 && elapsed_ + 1e-9 >= config_.runSeconds) quit_ = true;
         return !quit_;
@@ -80,9 +102,8 @@ bool App::RunFrame() {
     double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     if (paused_) {
-        scene_->RenderOnly();
-        SDL_Delay(50);  // a paused game does not spin the battery
-        return true;
+        PausedFrame();
+        return !quit_;
     }
     dt = std::min(dt, 0.25);  // a long stall is not a jump in game time
     scene_->Step(static_cast<float>(dt));

@@ -2,6 +2,8 @@
 // The app loop. One frame function per frame (RunFrame), so a browser build can call it
 // from its own main loop. Windowed: SDL2 window and events, real frame time, a frame cap.
 // Headless: no window, a fixed frame time, optionally a fixed number of seconds.
+// Paused (focus lost, minimised): the scene does not step; the screen is drawn once (the game's
+// paused overlay, see engine/render/PauseOverlay.h) and the app sleeps until an event comes.
 #include <SDL.h>
 
 #include <functional>
@@ -51,12 +53,20 @@ public:
 
     /// Every SDL event of a frame reaches these before the scene steps (input, UI ...).
     void AddEventListener(std::function<void(const SDL_Event&)> listener);
+    /// Handles one event as if the window had sent it: the pause rules, then every listener.
+    /// Tests and bots feed their touches, keys and focus changes through here (headless too).
+    void Dispatch(const SDL_Event& e) { HandleEvent(e); }
     /// Called when the window is minimised or loses focus (the game saves here), and on return.
     std::function<void()> onPause, onResume;
+
+    /// Frames drawn while paused (one when the pause begins, then only when the window asks).
+    long pausedRedraws() const { return pausedRedraws_; }
 
 private:
     void HandleEvent(const SDL_Event& e);
     void SetPaused(bool on);
+    /// One paused frame: draw when needed (the overlay), then sleep until an event comes.
+    void PausedFrame();
 
     AppConfig config_;
     std::unique_ptr<Scene> scene_;
@@ -64,6 +74,8 @@ private:
     bool sdlVideo_ = false;
     bool quit_ = false;
     bool paused_ = false;
+    bool redrawPaused_ = false;  // the paused screen needs drawing (pause began, window exposed)
+    long pausedRedraws_ = 0;
     double elapsed_ = 0;
     Uint64 lastCounter_ = 0;
     std::vector<std::function<void(const SDL_Event&)>> listeners_;

@@ -104,7 +104,7 @@ void FollowCamera::GenerateImpulse(float strength) { shake_ += strength > 0 ? st
 void FollowCamera::SnapToTarget() {
     Camera* cam = camera();
     Vec2 half = cam ? cam->HalfExtents() : Vec2{};
-    Vec2 goal = target ? target->transform().position() + offset : transform().position();
+    Vec2 goal = target ? target->transform().drawnPosition() + offset : transform().position();
     transform().SetPosition(Confine(goal, half));
 }
 
@@ -114,7 +114,7 @@ void FollowCamera::LateUpdate() {
     Vec2 half = cam ? cam->HalfExtents() : Vec2{};
     Vec2 pos = transform().position();
     if (target) {
-        Vec2 goal = target->transform().position() + offset;
+        Vec2 goal = target->transform().drawnPosition() + offset;  // where it is seen, so it does not judder
         float k = damping <= 0 ? 1.f : 1.f - std::exp(-dt / damping);
         pos = Vec2::Lerp(pos, goal, k);
     }

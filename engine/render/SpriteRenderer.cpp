@@ -56,7 +56,7 @@ Rect SpriteRenderer::WorldBounds() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SpriteRenderer::Draw(const WorldView& view) { view.DrawSprite(*sprite, transform().localToWorld(), color, flipX, flipY); }
+void SpriteRenderer::Draw(const WorldView& view) { view.DrawSprite(*sprite, transform().drawnLocalToWorld(), color, flipX, flipY); }
 
 void WorldView::DrawSprite(const Sprite& sprite, const Affine2& m, Color tint, bool flipX, bool flipY) const {
     if (!sprite.texture) return;

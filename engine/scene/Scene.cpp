@@ -261,10 +261,12 @@ void Scene::Step(float unscaledDt) {
         Time::SetInFixedStep(true);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(*this, fixedDt);
         RunStep(fixedList_, Component::kFixedUpdateStep, &Component::FixedUpdate);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterFixedStep(*this);
         Time::SetInFixedStep(false);
         RunStarts();
     }
     if (steps == maxFixedSteps_) fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDt);
+    fixedFraction_ = static_cast<float>(std::clamp(fixedAccumulator_ / fixedDt, 0.0, 1.0));
 
     RunStarts();
     RunStep(updateList_, Component::kUpdateStep, &Component::Update);

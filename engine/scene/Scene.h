@@ -5,7 +5,8 @@
 ///   1. frame begin: main-thread tasks, then systems' FrameBegin (input)
 ///   2. pending Starts
 ///   3. fixed steps while the accumulator holds 0.02 s of scaled time:
-///        systems' FixedStep (physics, then its contact callbacks), then FixedUpdate
+///        systems' FixedStep (physics, then its contact callbacks), then FixedUpdate, then
+///        systems' AfterFixedStep (physics notes where its bodies ended the step)
 ///   4. pending Starts of components added during the fixed steps, then Update
 ///   5. routines
 ///   6. systems' AfterUpdate (tweens)
@@ -29,6 +30,8 @@ public:
     virtual ~SceneSystem() = default;
     virtual void FrameBegin(Scene&) {}
     virtual void FixedStep(Scene&, float /*fixedDt*/) {}
+    /// After the fixed step's FixedUpdate: the step's placements are final.
+    virtual void AfterFixedStep(Scene&) {}
     virtual void AfterUpdate(Scene&, float /*dt*/) {}
     virtual void Render(Scene&) {}
     /// Called once per destroyed object, before its components are freed.
@@ -70,6 +73,9 @@ public:
     void Step(float unscaledDt);
     /// Hard cap on fixed steps per frame, so a long stall does not spiral.
     void SetMaxFixedStepsPerFrame(int n) { maxFixedSteps_ = n; }
+    /// How far this frame lies between the last fixed step and the next one, 0..1 (the time
+    /// left in the accumulator over the fixed step): what drawing interpolates by.
+    float fixedStepFraction() const { return fixedFraction_; }
     /// Render only (used when paused: no frame advances but the window still repaints).
     void RenderOnly();
 
@@ -143,6 +149,7 @@ private:
     unsigned structureVersion_ = 0;
     unsigned startsCheckedAt_ = ~0u;
     double fixedAccumulator_ = 0;
+    float fixedFraction_ = 0;
     int maxFixedSteps_ = 8;
     int iterating_ = 0;
     bool closing_ = false;

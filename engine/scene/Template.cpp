@@ -62,6 +62,19 @@ struct TemplateBuilder {
                     Log::Error("template object '{}': a component entry has no type", obj.name());
                     continue;
                 }
+                if (entry.value("override", false)) {
+                    // Data for a component the nested template already put on this object.
+                    Component* existing = nullptr;
+                    for (auto& c : obj.components())
+                        if (c->typeName() == entry["type"].get_ref<const std::string&>()) existing = c.get();
+                    if (!existing) {
+                        Log::Error("template object '{}': no {} to override", obj.name(), entry["type"].get<std::string>());
+                        continue;
+                    }
+                    if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) existing->SetEnabled(en->get<bool>());
+                    loads.push_back({existing, &entry});
+                    continue;
+                }
                 auto c = ComponentRegistry::Create(entry["type"].get<std::string>());
                 if (!c) continue;
                 if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());

@@ -138,6 +138,20 @@ Affine2 Transform::localToWorld() const {
     return world_;
 }
 
+Vec2 Transform::drawOffset() const {
+    Vec2 sum;
+    for (const Transform* t = this; t; t = t->parent_) sum += t->drawOffset_;
+    return sum;
+}
+
+Affine2 Transform::drawnLocalToWorld() const {
+    Affine2 m = localToWorld();
+    const Vec2 off = drawOffset();
+    m.tx += off.x;
+    m.ty += off.y;
+    return m;
+}
+
 Vec2 Transform::position() const {
     if (!parent_) return localPos_;
     return parent_->TransformPoint(localPos_);

@@ -58,6 +58,18 @@ public:
     Vec2 up() const;     ///< the object's y axis in world space, unit length
     void Translate(Vec2 worldDelta) { SetPosition(position() + worldDelta); }
 
+    // Drawn placement ------------------------------------------------------------
+    /// Where this object is drawn, when that differs from where it is: a body moved in fixed
+    /// steps is drawn between its last two steps (physics sets the offset each frame), so it
+    /// moves evenly at any frame rate while game code keeps reading the stepped placement.
+    /// The offset is in world units and carries down to the children; it changes no version.
+    void SetDrawOffset(Vec2 worldOffset) { drawOffset_ = worldOffset; }
+    /// The sum of this transform's and its ancestors' offsets.
+    Vec2 drawOffset() const;
+    Vec2 drawnPosition() const { return position() + drawOffset(); }
+    /// localToWorld() moved by drawOffset(): what the renderer draws with.
+    Affine2 drawnLocalToWorld() const;
+
     /// Grows by one on every change of this transform's own local placement.
     unsigned version() const { return version_; }
     /// Grows whenever the world placement may have changed: a change of this transform, of
@@ -89,6 +101,7 @@ private:
     Vec2 localPos_;
     float localRot_ = 0;
     Vec2 localScale_{1, 1};
+    Vec2 drawOffset_;
     unsigned version_ = 0;
     unsigned placementVersion_ = 0;
     // localToWorld() as of placementVersion_ `worldAt_`: placements are read far more often

@@ -62,6 +62,15 @@ void Chair_C::InitRole() {
     leven = 0;
     isSelf = true;
     isDie = false;
+    ShowPayment();
+}
+
+void Chair_C::ShowPayment() {
+    auto* p = _PartNum.get();
+    if (!p) return;
+    // The number textures are made from the balance table: one per production amount.
+    if (auto tex = eng::LoadTexture(ResManager::FullPath(std::to_string(PdMoney), ResFile::Texture2DS)))
+        p->sprite = eng::Sprite::FromTexture(tex);
 }
 
 void Chair_C::InitNpc(NPCOperation* npc) {
@@ -85,7 +94,9 @@ void Chair_C::Update() {
 }
 
 void Chair_C::AddMoney() {
+    // The number burst is part of the coin burst: both go off with each payment.
     if (auto* p = _AddMoney.get()) p->Play();
+    if (auto* p = _PartNum.get()) p->Play();
     DataCenter::Ins().AddMoney(PdMoney);
 }
 
@@ -101,12 +112,8 @@ void Chair_C::UpLeven() {
     leven += 1;
     Set_ChairData(next);
     if (auto* r = img_self.get()) r->SetSprite(ResManager::FullPath(next->path, ResFile::Img));
-    if (auto* p = _PartNum.get()) {
-        p->Stop();
-        // The number burst shows the new payment.
-        if (auto tex = eng::LoadTexture(ResManager::FullPath(std::to_string(PdMoney), ResFile::Texture2DS)))
-            p->sprite = eng::Sprite::FromTexture(tex);
-    }
+    if (auto* p = _PartNum.get()) p->Stop();
+    ShowPayment();  // later bursts show the new payment
 }
 
 void Chair_C::NpcLeven(NPCOperation* npc) {

@@ -3,6 +3,7 @@
 // there, its code makes a working bed from "chair_obj" and initialises it for its owner. The
 // player's bed pays its production into the match purse once per second, a rival's bed pays
 // the rival with a fixed bonus. Ten levels, 0..9. Monsters aim for the way tile under it.
+// Each payment of the player's bed plays the coin burst and its "+N" number over the sleeper.
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
@@ -35,6 +36,8 @@ private:
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// The number burst's picture: "+PdMoney".
+    void ShowPayment();
 
     ChairData* _chairData = nullptr;
     int leven = 0;

@@ -82,6 +82,14 @@ void Door_D::SetPos(eng::Transform* master) {
         eng::Tween::LocalMoveY(transform(), pos.y, 0.3f).SetLink(&gameObject()).OnComplete(solid);
     else
         eng::Tween::LocalMoveX(transform(), pos.x, 0.3f).SetLink(&gameObject()).OnComplete(solid);
+    // The open leaf is drawn aside, clear of the doorway; it swings home with the slide.
+    if (eng::SpriteRenderer* leaf = img_self.get()) {
+        eng::Transform& t = leaf->transform();
+        if (moveDerY)
+            eng::Tween::LocalMoveY(t, 0.f, 0.3f).SetLink(&gameObject());
+        else
+            eng::Tween::LocalMoveX(t, 0.f, 0.3f).SetLink(&gameObject());
+    }
 
     eng::GameObject* m = masterTrs.get();
     if (!m || !m->CompareTag("Player")) return;

@@ -4,6 +4,9 @@
 // sliding shut and turning solid. The character that closed it is its master; the player's door
 // moves to the "Touch" layer and answers repairs, props and taps. Monsters hit it until its
 // health runs out. In normal mode it also turns away the player from a room another took.
+// The trees are Prefab/DoorH and Prefab/DoorV: the open leaf is drawn beside the doorway (its
+// picture child sits off the door's centre) and swings home as the door slides shut, and the
+// trigger area spans the whole doorway both open and closed, so every passer enters and leaves it.
 #include <array>
 
 #include "engine/render/SpriteRenderer.h"

@@ -5,6 +5,8 @@
 struct StringCon {
     static constexpr const char* Plane1 = "Planetxt";
     static constexpr const char* Plane2 = "Plane2";
+    /// Over the game while its window has no focus.
+    static constexpr const char* PausedText = "已暂停";
     static constexpr const char* BatteryObj = "battery_obj";
     static constexpr const char* CassetteObj = "cassette_obj";
     static constexpr const char* BulletObj = "bullet_obj";

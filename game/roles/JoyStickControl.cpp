@@ -9,9 +9,25 @@
 #include "game/core/MessageManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 float Length(eng::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// The base and the knob are placed by their anchored positions (anchored at their parent's
+// centre, so that is the point in the parent's local space); a bare transform by its position.
+eng::Vec2 Place(const eng::Transform* t) {
+    if (!t) return {};
+    if (auto* rt = t->gameObject().GetComponent<eng::RectTransform>()) return rt->anchoredPosition();
+    return t->localPosition();
+}
+void SetPlace(eng::Transform* t, eng::Vec2 p) {
+    if (!t) return;
+    if (auto* rt = t->gameObject().GetComponent<eng::RectTransform>())
+        rt->SetAnchoredPosition(p);
+    else
+        t->SetLocalPosition(p);
+}
 }  // namespace
 
 void JoyStickControl::Load(const nlohmann::json& data, const eng::TemplateContext&) {
@@ -23,7 +39,8 @@ void JoyStickControl::Awake() {
     Joy = transform().GetChild(0);
     thumb = Joy ? Joy->GetChild(0) : nullptr;
     radius = baseWidth / 2;
-    if (Joy) oldPos = Joy->localPosition();
+    if (auto* base = Joy ? Joy->gameObject().GetComponent<eng::RectTransform>() : nullptr) radius = base->size().x / 2;
+    oldPos = Place(Joy);
 }
 
 void JoyStickControl::OnDestroy() {
@@ -41,21 +58,25 @@ eng::Vec2 JoyStickControl::Limit(eng::Vec2 v, float r) {
 
 void JoyStickControl::PointerDownAt(eng::Vec2 local) {
     if (!Joy || !thumb) return;
-    Joy->SetLocalPosition(local);
-    thumb->SetLocalPosition(Limit(local - Joy->localPosition(), radius));
+    SetPlace(Joy, local);
+    SetPlace(thumb, Limit(local - Place(Joy), radius));
 }
 
 void JoyStickControl::DragAt(eng::Vec2 local) {
     if (!Joy || !thumb) return;
-    thumb->SetLocalPosition(Limit(local - Joy->localPosition(), radius));
+    SetPlace(thumb, Limit(local - Place(Joy), radius));
 }
 
 void JoyStickControl::PointerUp() {
-    if (thumb) thumb->SetLocalPosition({});
-    if (Joy) Joy->SetLocalPosition(oldPos);
+    SetPlace(thumb, {});
+    SetPlace(Joy, oldPos);
 }
 
 eng::Vec2 JoyStickControl::ToArea(const eng::PointerEvent& e) const {
+    if (auto* area = GetComponent<eng::RectTransform>()) {
+        eng::Vec2 local;
+        if (eng::RectTransform::ScreenPointToLocalPointInRectangle(*area, e.position, local)) return local;
+    }
     eng::Vec2 canvas = e.position;
     if (eng::UICamera* ui = eng::UICamera::Main()) canvas = ui->ScreenToCanvas(e.position);
     return transform().InverseTransformPoint(canvas);
@@ -67,7 +88,7 @@ void JoyStickControl::OnPointerUp(const eng::PointerEvent&) { PointerUp(); }
 
 eng::Vec2 JoyStickControl::GetMovePos() const {
     if (thumb) {
-        const eng::Vec2 p = thumb->localPosition();
+        const eng::Vec2 p = Place(thumb);
         const float len = Length(p);
         if (len > 1e-5f) return p * (1.f / len);
     }

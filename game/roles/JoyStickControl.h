@@ -1,8 +1,10 @@
 #pragma once
-// JoyStickControl: the floating on-screen joystick that steers the player's walk. The base
-// (child 0) jumps under the finger, the knob (the base's child 0) follows the drag within the
-// base's radius. Only the direction counts: the walk has one speed. Arrow keys and WASD steer
-// too while no finger holds the knob. Hidden for good once the player lies down.
+// JoyStickControl: the floating on-screen joystick that steers the player's walk. Its own
+// rectangle is the touch area (the template gives it the lower half of the screen, with an
+// invisible image so pointers reach it); the base (child 0) jumps under the finger, the knob
+// (the base's child 0) follows the drag within the base's radius (half the base's width).
+// Only the direction counts: the walk has one speed. Arrow keys and WASD steer too while no
+// finger holds the knob. Hidden for good once the player lies down.
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
 
@@ -16,7 +18,7 @@ public:
     void OnSetSitBool(int id);
     float Radius() const { return radius; }
 
-    /// Pointer handling in the joystick area's local units (the canvas units of the interface).
+    /// Pointer handling in the joystick area's local units (canvas units, the area's pivot at 0).
     void PointerDownAt(eng::Vec2 localInArea);
     void DragAt(eng::Vec2 localInArea);
     void PointerUp();

@@ -17,13 +17,21 @@
 
 namespace Role {
 
+eng::Image* RoleBlood::FindFill(eng::GameObject& bar) {
+    eng::Transform* c0 = bar.transform().GetChild(0);
+    if (!c0) return nullptr;
+    // The filled image is the bar; a background or frame drawn with it must not take its place.
+    auto images = c0->gameObject().GetComponentsInChildren<eng::Image>(true);
+    for (eng::Image* img : images)
+        if (img->type == eng::Image::Type::Filled) return img;
+    return images.empty() ? nullptr : images.front();
+}
+
 void RoleBlood::Init(float blood, MonsterRole* follom, Door_D* door) {
     isInvincible = false;
     maxHealth = blood + extraBlood * blood;
     NowHealth = blood;
-    eng::Image* img = nullptr;
-    if (eng::Transform* c0 = transform().GetChild(0)) img = c0->gameObject().GetComponentInChildren<eng::Image>(true);
-    img_Blood = img;
+    img_Blood = FindFill(gameObject());
     if (!follom) {
         targetTrs = door ? &door->gameObject() : nullptr;
         DoorObj = door;
@@ -97,13 +105,15 @@ void RoleBlood::LateUpdate() {
     eng::UICamera* ui = MyTools::Ins()._cameraUI.get();
     if (!cam || !ui) return;  // no cameras (headless tests): the bar keeps its place
     // Just above the owner's head, in the canvas's own units (origin at the centre, y up).
-    eng::Vec2 screen = cam->WorldToScreenPoint(target->transform().position() + eng::Vec2{0, 0.7f});
+    // Drawn, not stepped: the bar moves with the picture of its owner.
+    const eng::Vec2 drawn = target->transform().drawnPosition();
+    eng::Vec2 screen = cam->WorldToScreenPoint(drawn + eng::Vec2{0, 0.7f});
     eng::GameObject* canvasObj = MyTools::Ins()._canvas.get();
     eng::Canvas* canvas = canvasObj ? canvasObj->GetComponent<eng::Canvas>() : nullptr;
     if (auto* rt = GetComponent<eng::RectTransform>(); rt && canvas)
         rt->SetAnchoredPosition(canvas->ScreenToCanvas(screen));
     else
-        transform().SetPosition(ui->WorldToCanvas(*cam, target->transform().position()));
+        transform().SetPosition(ui->WorldToCanvas(*cam, drawn));
 }
 
 }  // namespace Role
@@ -116,8 +126,7 @@ Role::RoleBlood* ResManager::CreatBloodObject(float blood, Role::MonsterRole* mo
     if (!blood_) blood_ = bar->AddComponent<Role::RoleBlood>();
     // A door's bar reads orange, a monster's red, so a glance tells them apart.
     if (door)
-        if (eng::Transform* fill = bar->transform().Find("Bg/Fill"))
-            if (auto* img = fill->gameObject().GetComponent<eng::Image>()) img->SetSprite("Img/BloodFillDoor");
+        if (eng::Image* fill = Role::RoleBlood::FindFill(*bar)) fill->SetSprite("Img/BloodFillDoor");
     blood_->Init(blood, monter, door);
     return blood_;
 }

@@ -39,6 +39,8 @@ public:
     /// True exactly when the health is full (no repair needed).
     bool OnNeedFix() const { return NowHealth - maxHealth == 0; }
     float fill() const;
+    /// The bar's filled image: the first Filled image on child 0 or below it (else the first image there).
+    static eng::Image* FindFill(eng::GameObject& bar);
 
 private:
     void SetFill(float f);

@@ -40,7 +40,11 @@ void SelfRole::Start() {
         josStic = joy->GetComponent<JoyStickControl>();
     const int skin = DataCenter::Ins().SelectRoleIndex;
     RoleAnimations(skin);
-    if (eng::FollowCamera* f = Follow()) f->SetTarget(&gameObject());
+    if (eng::FollowCamera* f = Follow()) {
+        // The match opens on the player: no glide in from wherever the camera stood.
+        f->SetTarget(&gameObject());
+        f->SnapToTarget();
+    }
     SetSprite(_spriteRander.get(), fmt::format("R{0}", skin));
     isMove = true;
 }

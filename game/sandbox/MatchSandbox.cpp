@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -18,7 +19,6 @@
 #include "engine/time/Time.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
-#include "game/roles/RoleBlood.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/GameMain.h"
 #include "game/core/MessageManager.h"
@@ -27,7 +27,10 @@
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "engine/time/Random.h"
+#include "game/roles/JoyStickControl.h"
+#include "game/roles/MonsterRole.h"
 #include "game/roles/NPCControl.h"
+#include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
 #include "game/ui/match/GamePanel.h"
@@ -64,16 +67,6 @@ eng::GameObject* MainSceneParts() {
 
 }  // namespace
 
-std::string RoomText(const eng::GameObject* room) {
-    if (!room) return "0 room 0";
-    const eng::Transform* rooms = room->transform().parent();
-    int n = 0;
-    if (rooms)
-        for (int i = 0; i < rooms->childCount(); ++i)
-            if (rooms->GetChild(i) == &room->transform()) n = i;
-    return fmt::format("{} room {}", room->GetInstanceID(), n);
-}
-
 MatchDriver* Create(const Options& options, EventSink sink) {
     eng::GameObject* root = MainSceneParts();
     if (!root) return nullptr;
@@ -103,6 +96,7 @@ MatchDriver* Create(const Options& options, EventSink sink) {
 void MatchDriver::Start() {
     ConfigTools& config = ConfigTools::Ins();
     config.InitConfigData();
+    config.isReady = false;  // the tables were just emptied: wait for these reads, not an earlier run's
     config.StartReadingAll(*this);
     RoleManager::Ins().InitRole();
     // What GameMain does at start: the timed actions, delivered every frame from Update.
@@ -117,9 +111,8 @@ void MatchDriver::Start() {
     listening_ = true;
     GamePanel::clockEvents = [this](const std::string& e) { Emit(e); };
     Role::NPCControl::sitEvents = [this](Role::NPCControl& rival, eng::GameObject& room) {
-        const std::string text = RoomText(&room);
-        rivalRoom_[rival.gameObject().GetInstanceID()] = text;
-        Emit("rival-sit " + text);
+        rivalRoom_[rival.gameObject().GetInstanceID()] = room.GetInstanceID();
+        Emit("rival-sit " + RoomText(room.GetInstanceID()));
     };
 }
 
@@ -136,6 +129,19 @@ void MatchDriver::OnDestroy() {
     bus.RemoveMessageListen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
 }
 
+namespace {
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void MatchDriver::Fail(std::string why) {
+    eng::Log::Error("sandbox: {}", why);
+    error_ = std::move(why);
+    over_ = true;
+}
+
 void MatchDriver::Update() {
     TimeManager::Ins().UpdateTimer();
     if (opened_) {
@@ -143,16 +149,20 @@ void MatchDriver::Update() {
         HoldPlayerDoor();
         return;
     }
+    if (Failed()) return;
     ConfigTools& config = ConfigTools::Ins();
     if (!config.isReady) {
-        if (++waitFrames_ == 600) eng::Log::Error("sandbox: the balance tables are still not read");
+        // The tables are read in the background: wait by the wall clock, not for ever.
+        if (waitStart_ < 0) waitStart_ = WallSeconds();
+        if (WallSeconds() - waitStart_ >= tableWaitSeconds)
+            Fail(fmt::format("the balance tables were not read in {} s", tableWaitSeconds));
         return;
     }
-    opened_ = true;
-    if (!OpenMatch()) {
-        over_ = true;
+    if (config.list_DoorDataList.empty() || config.list_ChairDataList.empty() || config.list_MonsterDataList.empty()) {
+        Fail("the balance tables are unreadable (no door, bed or monster rows)");
         return;
     }
+    if (OpenMatch()) opened_ = true;
 }
 
 bool MatchDriver::OpenMatch() {
@@ -170,7 +180,10 @@ bool MatchDriver::OpenMatch() {
         dc.list_Head.push_back(options.skin);
     }
     eng::GameObject* grid = BuildMapObject(map);
-    if (!grid) return false;
+    if (!grid) {
+        Fail(fmt::format("the map {} could not be built", map));
+        return false;
+    }
     dc._grid = grid;
     if (options.endless)
         dc.InitEndlessData();
@@ -179,14 +192,18 @@ bool MatchDriver::OpenMatch() {
     dc.ResetMoney();
     dc.ResetPower();
     if (eng::Transform* rooms = grid->transform().GetChild(2))
-        for (eng::Transform* room : rooms->children())
-            if (eng::Transform* door = room->Find("Door")) doorRoom_[door->gameObject().GetInstanceID()] = room->gameObject().GetInstanceID();
+        for (int i = 0; i < rooms->childCount(); ++i) {
+            eng::Transform* room = rooms->GetChild(i);
+            roomIndex_[room->gameObject().GetInstanceID()] = i;
+            if (eng::Transform* door = room->Find("Door"))
+                doorRoom_[door->gameObject().GetInstanceID()] = room->gameObject().GetInstanceID();
+        }
 
     UiManager::Ins().OpenUI(PanelName::GamePanel);
     auto it = UiManager::Ins().uidic.find(PanelName::GamePanel);
     panel_ = it != UiManager::Ins().uidic.end() ? dynamic_cast<GamePanel*>(it->second.get()) : nullptr;
     if (!panel_ || !panel_->IsStart()) {
-        eng::Log::Error("sandbox: the match panel did not start its clock");
+        Fail("the match panel did not start its clock");
         return false;
     }
     clockStarted_ = true;
@@ -220,6 +237,54 @@ void MatchDriver::Watch() {
     if (eng::GameObject* r = watched_.get()) follow->SetTarget(r);
 }
 
+int MatchDriver::RoomIndex(int roomId) const {
+    auto it = roomIndex_.find(roomId);
+    return it != roomIndex_.end() ? it->second : -1;
+}
+
+std::string MatchDriver::RoomText(int roomId) const { return fmt::format("{} room {}", roomId, RoomIndex(roomId)); }
+
+void MatchDriver::LateUpdate() {
+    if (traceEvery > 0 && clockStarted_ && !over_) Trace();
+}
+
+void MatchDriver::Trace() {
+    // After the frame's steps and before its end-of-frame removals, so a killing hit is still seen.
+    const double t = ClockTime();
+    if (t + 1e-9 >= nextTrace_) {
+        if (eng::GameObject* p = RoleManager::Ins().RoleMain()) {
+            const eng::Vec2 at = p->transform().position();
+            Emit(fmt::format("player {:.2f} {:.2f}", at.x, at.y));
+        }
+        while (nextTrace_ <= t + 1e-9) nextTrace_ += traceEvery;
+    }
+    eng::GameObject* bars = ResManager::Ins()._bloodPoint.get();
+    if (!bars) return;
+    for (Role::RoleBlood* b : bars->GetComponentsInChildren<Role::RoleBlood>(true)) {
+        auto it = health_.find(b->gameObject().GetInstanceID());
+        if (it == health_.end()) {
+            // The owner is named when the bar is first seen: a killed monster lets go of its bar.
+            std::string owner;
+            if (Door_D* d = b->DoorObj.get()) {
+                const int id = d->gameObject().GetInstanceID();
+                auto room = doorRoom_.find(id);
+                owner = fmt::format("door {} room {}", id, RoomIndex(room != doorRoom_.end() ? room->second : 0));
+            } else if (Role::MonsterRole* m = b->MonsterObj.get()) {
+                owner = fmt::format("monster {}", m->gameObject().GetInstanceID());
+            } else {
+                continue;
+            }
+            it = health_.emplace(b->gameObject().GetInstanceID(), Health{b->NowHealth, b->maxHealth, owner}).first;
+        } else if (it->second.now == b->NowHealth && it->second.max == b->maxHealth) {
+            continue;
+        }
+        it->second.now = b->NowHealth;
+        it->second.max = b->maxHealth;
+        const std::string& owner = it->second.owner;
+        Emit(fmt::format("health {} {:g} {:g}", owner, b->NowHealth, b->maxHealth));
+    }
+}
+
 double MatchDriver::ClockTime() const { return clockStarted_ ? eng::Time::TimeSinceStart() - clockStart_ : 0; }
 
 Role::SelfRole* MatchDriver::Player() const {
@@ -233,19 +298,23 @@ void MatchDriver::Emit(const std::string& e) const {
 
 void MatchDriver::OnPlayerSit(int) {
     eng::GameObject* room = DataCenter::Ins().CityPlayer.get();
-    Emit(fmt::format("sit {}", room ? room->GetInstanceID() : 0));
+    Emit("sit " + RoomText(room ? room->GetInstanceID() : 0));
 }
 
 void MatchDriver::OnDoorDie(int door) {
     auto it = doorRoom_.find(door);
-    Emit(fmt::format("door-broken {}", it != doorRoom_.end() ? it->second : 0));
+    Emit("door-broken " + RoomText(it != doorRoom_.end() ? it->second : 0));
 }
 
-void MatchDriver::OnMonsterDie(int) { Emit("monster-died"); }
+// The game over reaches this driver before the monsters (it listened first), so a death after
+// it is the match clearing its monsters away.
+void MatchDriver::OnMonsterDie(int monster) {
+    Emit(fmt::format("monster-died {} {}", monster, over_ ? "cleared" : "killed"));
+}
 
 void MatchDriver::OnNpcDie(int rival) {
     auto it = rivalRoom_.find(rival);
-    Emit("rival-died " + (it != rivalRoom_.end() ? it->second : RoomText(nullptr)));
+    Emit("rival-died " + RoomText(it != rivalRoom_.end() ? it->second : 0));
 }
 
 void MatchDriver::OnGameOver(bool won) {
@@ -256,10 +325,6 @@ void MatchDriver::OnGameOver(bool won) {
 }
 
 // Autopilot ----------------------------------------------------------------------------------
-
-namespace {
-constexpr eng::Key kKeys[4] = {eng::Key::W, eng::Key::A, eng::Key::S, eng::Key::D};
-}
 
 bool Autopilot::Plan() {
     DataCenter& dc = DataCenter::Ins();
@@ -306,11 +371,26 @@ bool Autopilot::Plan() {
     return !way_.empty();
 }
 
-void Autopilot::Release() {
+void Autopilot::Lift() {
+    if (!down_) return;
+    if (eng::Input* input = eng::Input::Active()) input->InjectTouch(eng::TouchAction::Up, finger, at_);
+    down_ = false;
+}
+
+void Autopilot::Point(eng::Vec2 direction) {
     eng::Input* input = eng::Input::Active();
-    for (int k = 0; k < 4; ++k)
-        if (input && (held_ & (1 << k))) input->InjectKey(kKeys[k], false);
-    held_ = 0;
+    if (!input) return;
+    if (!down_) {
+        // The joystick's base comes to the finger; the drag from there points the knob.
+        input->InjectTouch(eng::TouchAction::Down, finger, kPress);
+        down_ = true;
+        at_ = kPress;
+    }
+    // Screen y points down, the world's up.
+    const eng::Vec2 to{kPress.x + direction.x * kReach, kPress.y - direction.y * kReach};
+    if (to == at_) return;
+    input->InjectTouch(eng::TouchAction::Move, finger, to);
+    at_ = to;
 }
 
 void Autopilot::Update() {
@@ -320,17 +400,21 @@ void Autopilot::Update() {
     if (!self) return;
     if (self->CityTarget()) {  // lying down
         arrived_ = true;
-        Release();
+        Lift();
         return;
     }
     waited_ += eng::Time::DeltaTime();
     if (waited_ < delay) return;
+    // A thumb goes down once the joystick is on the screen (the player makes it on its first frame).
+    eng::GameObject* anchor = ResManager::Ins()._onePoint.get();
+    auto* joy = anchor ? anchor->GetComponentInChildren<JoyStickControl>() : nullptr;
+    if (!joy || !joy->isActiveAndEnabled()) return;
     if (!planned_) {
         planned_ = true;
         if (!Plan()) eng::Log::Error("autopilot: no way to a bed");
     }
     if (next_ >= way_.size()) {
-        Release();
+        Lift();
         return;
     }
     const eng::Vec2 here = player->transform().position();
@@ -339,18 +423,14 @@ void Autopilot::Update() {
         if (++next_ >= way_.size()) return;
         d = way_[next_] - here;
     }
-    int want = 0;
-    if (d.y > 0.05f) want |= 1;
-    if (d.x < -0.05f) want |= 2;
-    if (d.y < -0.05f) want |= 4;
-    if (d.x > 0.05f) want |= 8;
-    eng::Input* input = eng::Input::Active();
-    if (!input) return;
-    for (int k = 0; k < 4; ++k) {
-        const bool w = want & (1 << k), h = held_ & (1 << k);
-        if (w != h) input->InjectKey(kKeys[k], w);
-    }
-    held_ = want;
+    // Eight ways, as a thumb steers along corridors: each axis pushed or not.
+    eng::Vec2 dir;
+    if (d.y > 0.05f) dir.y += 1;
+    if (d.x < -0.05f) dir.x -= 1;
+    if (d.y < -0.05f) dir.y -= 1;
+    if (d.x > 0.05f) dir.x += 1;
+    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    Point(len > 0 ? dir * (1.f / len) : eng::Vec2{});
 }
 
 }  // namespace MatchSandbox

@@ -6,10 +6,15 @@
 // panel, which creates the player at the birth tile and starts the round clock.
 //
 // Used by `snooze-tool sandbox`, the whole-match tests and the match benchmark. It reports the
-// match's events, one line each, with the seconds since the round clock started:
-//   sit <room-id>, countdown-end, release, wave <round> <monsters>, earthquake,
-//   door-broken <room-id>, monster-died, rival-sit <room>, rival-died <room>, gameover won|lost
-// with <room> written "<id> room <n>" (n: the room's place under the map's rooms object).
+// match's events, one line each, with the seconds since the round clock started; a room is
+// written "<id> room <n>", n its index under the map's rooms object:
+//   sit <id> room <n>, countdown-end, release, wave <round> <monsters>, earthquake,
+//   door-broken <id> room <n>, monster-died <id> killed|cleared (cleared: it went with the
+//   match's end), gameover won|lost
+// With a trace interval it also reports "player <x> <y>" (world units) every interval of game
+// time and "health <owner> <value> <max>" when a door's or a monster's health is first seen and
+// whenever it changes (owner: "door <id> room <n>" or "monster <id>").
+//   rival-sit <id> room <n>, rival-died <id> room <n> (a rival lay down in, or died in, that room)
 //
 // The timed actions (a rival's building attempt every 0.8 s) are started and delivered every
 // frame here; with `gameClock` (headless runs) they follow the game's clock.
@@ -43,8 +48,6 @@ struct Options {
     bool holdPlayerDoor = false;
 };
 
-/// "<id> room <n>": a room by its identity and its place under the map's rooms object.
-std::string RoomText(const eng::GameObject* room);
 
 /// An event line: seconds since the round clock started, then the event text.
 using EventSink = std::function<void(double t, const std::string& event)>;
@@ -58,7 +61,15 @@ public:
     /// Called on the frame the round clock starts (the sandbox starts its input script there).
     std::function<void()> onClockStart;
 
+    /// > 0: the seconds of game time between two "player" lines (health lines come with it).
+    double traceEvery = 0;
+    /// Seconds of wall clock to wait for the balance tables before giving up.
+    double tableWaitSeconds = 10;
+
     bool Opened() const { return opened_; }
+    /// The match could not open (no map, unreadable tables): Error() says why. The run is over.
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
     bool ClockStarted() const { return clockStarted_; }
     bool Over() const { return over_; }
     bool Won() const { return won_; }
@@ -75,12 +86,20 @@ public:
     void OnGameOver(bool won);
     void OnNpcDie(int rival);
 
+    /// A room's index under the map's rooms object (-1 for a room not on the map).
+    int RoomIndex(int roomId) const;
+    /// "<id> room <n>" for a room's identity.
+    std::string RoomText(int roomId) const;
+
 private:
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     bool OpenMatch();
+    void Fail(std::string why);
     void Emit(const std::string& e) const;
+    void Trace();
 
     void Watch();
     void HoldPlayerDoor();
@@ -89,12 +108,20 @@ private:
     eng::Ref<eng::GameObject> watched_;
     bool watchRivalFound_ = false;
     bool doorHeld_ = false;
-    std::map<int, int> doorRoom_;  // door identity -> room identity, taken when the match opens
-    std::map<int, std::string> rivalRoom_;  // rival identity -> its room's text, from its lying down
+    std::map<int, int> rivalRoom_;  // rival identity -> its room's identity, from its lying down
+    std::map<int, int> doorRoom_;   // door identity -> room identity, taken when the match opens
+    std::map<int, int> roomIndex_;  // room identity -> its index under the rooms object
+    struct Health {
+        float now, max;
+        std::string owner;
+    };
+    std::map<int, Health> health_;  // last reported, by the bar's identity
+    double nextTrace_ = 0;
+    double waitStart_ = -1;
+    std::string error_;
     double clockStart_ = 0;
     bool opened_ = false, clockStarted_ = false, over_ = false, won_ = false, listening_ = false;
     int gameOvers_ = 0;
-    int waitFrames_ = 0;
 };
 
 /// Builds the sandbox in the active scene: the main-scene parts and the driver. The match opens
@@ -102,10 +129,18 @@ private:
 MatchDriver* Create(const Options& options, EventSink sink);
 
 /// Test and sandbox autopilot: walks the player along the map's way to the bed of the room
-/// nearest the birth tile (or of room `roomIndex` when > 0) by holding W/A/S/D through
-/// eng::Input, the same keys a desktop player presses.
+/// nearest the birth tile (or of room `roomIndex` when > 0) by holding a finger on the
+/// on-screen joystick and dragging it towards the next tile: touches fed into eng::Input, so
+/// the walk goes through the joystick's template, the pointer routing and the knob, as a
+/// player's thumb does.
 class Autopilot : public eng::Component {
 public:
+    /// Where the finger goes down: the joystick's resting place on the 720 x 1280 screen.
+    static constexpr eng::Vec2 kPress{160, 1060};
+    /// How far the finger is dragged from the press (screen pixels) to point the way.
+    static constexpr float kReach = 60;
+    /// The finger's id (the mouse is -1; a test's own fingers may take others).
+    int finger = 0;
     int roomIndex = 0;
     /// Seconds to wait after the clock starts before walking.
     float delay = 0;
@@ -114,12 +149,14 @@ public:
 private:
     void Update() override;
     bool Plan();
-    void Release();
+    void Lift();
+    void Point(eng::Vec2 direction);
     std::vector<eng::Vec2> way_;
     size_t next_ = 0;
     float waited_ = 0;
     bool planned_ = false, arrived_ = false;
-    int held_ = 0;  // bit mask of W, A, S, D held
+    bool down_ = false;
+    eng::Vec2 at_;  // where the finger is
 };
 
 }  // namespace MatchSandbox

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "game/world/DrawOrder.h"
 #include "game/world/WorldLayers.h"
 
 namespace MapBuild {
@@ -18,8 +19,12 @@ using nlohmann::json;
 constexpr uint32_t kGidMask = 0x1FFFFFFFu;  // Tiled keeps flip flags in the top bits
 constexpr int kMaxSide = 200;
 
-// Draw order of the map's pictures, back to front.
-enum Order { kTileOrder = 0, kFloorOrder = 1, kCrackOrder = 2, kBedOrder = 3, kDoorOrder = 4, kMarkOrder = 5, kFxOrder = 6 };
+// The rooms' buildings and walls are templates (assets/Prefab); the map places them.
+constexpr const char* kFloorTemplate = "Prefab/Floor";
+constexpr const char* kBedTemplate = "Prefab/chair_obj";
+constexpr const char* kDoorTemplate[2] = {"Prefab/DoorH", "Prefab/DoorV"};
+constexpr const char* kWallTemplate = "Prefab/Wall";
+constexpr const char* kWallCrackTemplate = "Prefab/WallCrack";
 
 std::string TypeOf(const json& o) {
     if (auto it = o.find("type"); it != o.end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
@@ -73,6 +78,12 @@ json Sprite(std::string path, int order, bool enabled = true) {
     return c;
 }
 json Box(float w, float h, bool trigger) { return {{"type", "BoxCollider2D"}, {"size", {w, h}}, {"isTrigger", trigger}}; }
+/// A node that builds the template at `path` here, named `name` (its fields go on top).
+json Placed(const char* path, std::string name, eng::Vec2 pos) {
+    json o = Obj(std::move(name), pos);
+    o["template"] = path;
+    return o;
+}
 void AddChild(json& parent, json child) { parent["children"].push_back(std::move(child)); }
 
 // A fixed pick per cell (wall and floor variants); unsigned so the mixing wraps by definition.
@@ -258,67 +269,22 @@ json MapTemplate(const MapPlan& plan) {
         auto local = [&](eng::Vec2 w) { return eng::Vec2{w.x - centre.x, w.y - centre.y}; };
         json r = Obj(room.name, centre);
         AddChild(r, Obj("Builds"));
-        const std::string floorSprite = FloorSprite(room);
         for (const RoomPart& part : room.parts) {
             if (part.type == "floor") {
-                json f = Obj("Floor", local(part.pos));
+                json f = Placed(kFloorTemplate, "Floor", local(part.pos));
                 f["tag"] = part.tag;
-                AddComp(f, Box(0.96f, 0.96f, true));
-                AddComp(f, {{"type", "Floor_F"}});
-                json img = Obj("Img");
-                AddComp(img, Sprite(floorSprite, kFloorOrder));
-                AddChild(f, std::move(img));
-                json crack = Obj("Crack");
-                AddComp(crack, Sprite("", kCrackOrder, false));
-                AddChild(f, std::move(crack));
-                json mark = Obj("Damage");
-                mark["active"] = false;
-                AddComp(mark, Sprite("Img/DamageMark", kFxOrder));
-                AddChild(f, std::move(mark));
                 AddChild(r, std::move(f));
             } else if (part.type == "chair") {
-                json chair = Obj("Chair", local(part.pos));
+                json chair = Placed(kBedTemplate, "Chair", local(part.pos));
                 chair["tag"] = part.tag;
-                AddComp(chair, Box(0.8f, 0.8f, true));
-                AddComp(chair, {{"type", "Chair_C"}});
-                json burst = Obj("CoinBurst");
-                AddChild(burst, Obj("NumBurst"));
-                AddChild(chair, std::move(burst));
-                json img = Obj("Img");
-                AddComp(img, Sprite("Img/Chair0", kBedOrder));
-                AddChild(chair, std::move(img));
                 AddChild(r, std::move(chair));
             } else if (part.type == "door") {
                 const bool vertical = part.tag == "doorV";
                 // An open door stands beside its gap: closing slides it 0.58 up (a door in a
                 // vertical wall) or 0.5 right (any other door), which brings it into the gap.
                 const eng::Vec2 open = part.pos - (vertical ? eng::Vec2{0, 0.58f} : eng::Vec2{0.5f, 0});
-                json door = Obj("Door", local(open));
+                json door = Placed(kDoorTemplate[vertical ? 1 : 0], "Door", local(open));
                 door["tag"] = part.tag;
-                AddComp(door, vertical ? Box(0.5f, 1.f, true) : Box(1.f, 0.5f, true));
-                AddComp(door, {{"type", "Door_D"}});
-                json img = Obj("Img");
-                AddComp(img, Sprite(vertical ? "Img/DoorV0" : "Img/Door0", kDoorOrder));
-                json shield = Obj("Shield");
-                shield["active"] = false;
-                AddComp(shield, Sprite("Img/ShieldFx", kFxOrder));
-                AddChild(img, std::move(shield));
-                AddChild(door, std::move(img));
-                // The sparks of a monster's blow: a short burst, gone before the next blow lands.
-                json hit = Obj("Hit");
-                AddComp(hit, {{"type", "ParticleSystem"},
-                              {"sprite", "Img/Fx_spark"},
-                              {"count", 8},
-                              {"lifetime", {0.25, 0.5}},
-                              {"speed", {1.0, 2.5}},
-                              {"size", {1.0, 0.4}},
-                              {"spread", 360},
-                              {"sortingOrder", kFxOrder}});
-                AddChild(door, std::move(hit));
-                json fire = Obj("Fire");
-                fire["active"] = false;
-                AddComp(fire, Sprite("Img/Fire0", kFxOrder));
-                AddChild(door, std::move(fire));
                 AddChild(r, std::move(door));
             } else {
                 AddChild(r, Obj("BuildPoint", local(part.pos)));
@@ -330,16 +296,16 @@ json MapTemplate(const MapPlan& plan) {
 
         // The room's wall, its cracks spread over the wall cells around the room.
         const std::string wallName = "Wall" + std::to_string(room.number);
-        json wall = Obj(wallName, centre);
-        AddComp(wall, {{"type", "Wall_obj"}});
+        json wall = Placed(kWallTemplate, wallName, centre);
         // On the wall cells just outside the room's inside.
         const float left = room.left - 0.5f, right = room.right + 0.5f, bottom = room.bottom - 0.5f, top = room.top + 0.5f;
         const eng::Vec2 spots[] = {{left, top}, {right, top}, {centre.x, top}, {left, bottom}, {right, bottom}};
         int k = 0;
         for (eng::Vec2 s : spots) {
-            json crack = Obj("Crack", local(s));
-            crack["active"] = false;
-            AddComp(crack, Sprite("Img/WallCrack" + std::to_string(k++ % 3), kCrackOrder));
+            json crack = Placed(kWallCrackTemplate, "Crack", local(s));
+            // One template, three pictures by turns.
+            crack["components"] = json::array({{{"type", "SpriteRenderer"}, {"override", true},
+                                                {"sprite", "Img/WallCrack" + std::to_string(k++ % 3)}}});
             AddChild(wall, std::move(crack));
         }
         AddChild(walls, std::move(wall));
@@ -351,7 +317,7 @@ json MapTemplate(const MapPlan& plan) {
     json markers = Obj("MonsterBirth");
     for (const Marker& m : plan.markers) {
         json o = Obj(m.name, m.pos);
-        json look = Sprite("Img/Monster1", kMarkOrder);
+        json look = Sprite("Img/Monster1", DrawOrder::kMarker);
         look["color"] = {1, 1, 1, 0.6};
         AddComp(o, look);
         AddChild(markers, std::move(o));
@@ -364,10 +330,17 @@ json MapTemplate(const MapPlan& plan) {
         for (int row = 0; row < plan.rows; ++row)
             for (int col = 0; col < plan.cols; ++col)
                 if (room.Inside(MapPlan::CellCentre(row, col))) roomFloor[static_cast<size_t>(row * plan.cols + col)] = FloorSprite(room);
+    // The doorway too: with the leaf drawn aside, the gap reads as the way in, not as the street.
+    for (const Room& room : plan.rooms)
+        for (const RoomPart& part : room.parts) {
+            const int row = static_cast<int>(std::floor(part.pos.y)), col = static_cast<int>(std::floor(part.pos.x));
+            if (part.type == "door" && row >= 0 && row < plan.rows && col >= 0 && col < plan.cols)
+                roomFloor[static_cast<size_t>(row * plan.cols + col)] = FloorSprite(room);
+        }
 
     json mapTile = Obj("MapTile");
     json tiles = Obj("Tiles");
-    AddComp(tiles, {{"type", "StaticLayer"}, {"sortingOrder", kTileOrder}});
+    AddComp(tiles, {{"type", "StaticLayer"}, {"sortingOrder", DrawOrder::kTiles}});
     for (int r = plan.rows - 1; r >= 0; --r) {
         for (int c = 0; c < plan.cols; ++c) {
             const Kind k = plan.At(r, c);
@@ -380,7 +353,7 @@ json MapTemplate(const MapPlan& plan) {
             }  // blocked cells are solid through the merged wall runs below
             std::string sprite = k == Kind::Way ? roomFloor[cell] : std::string();
             if (sprite.empty()) sprite = DefaultSprite(k, r, c);
-            if (!sprite.empty()) AddComp(t, Sprite(sprite, kTileOrder));
+            if (!sprite.empty()) AddComp(t, Sprite(sprite, DrawOrder::kTiles));
             AddChild(tiles, std::move(t));
         }
     }
@@ -416,7 +389,7 @@ json MapTemplate(const MapPlan& plan) {
     for (eng::Vec2 p : plan.groundCracks) {
         json crack = Obj("GroundCrack", p);
         crack["active"] = false;
-        AddComp(crack, Sprite("Img/GroundCrack" + std::to_string(n++ % 3), kCrackOrder));
+        AddComp(crack, Sprite("Img/GroundCrack" + std::to_string(n++ % 3), DrawOrder::kCrack));
         AddChild(breach, std::move(crack));
     }
     AddChild(root, std::move(breach));

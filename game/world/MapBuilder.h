@@ -1,19 +1,22 @@
 #pragma once
 // The map builder: turns a map drawn in Tiled (MapGrid/<name>.tmj, format in
-// game/world/MAPS.md) into the map object the match code expects, laid out by position and
+// assets/MapGrid/README.md) into the map object the match code expects, laid out by position and
 // name:
 //   child 0 "Bounds0", child 1 "Bounds1": the camera bounds polygon at their child 2
 //            (endless mode reads child 0's, normal mode child 1's)
 //   child 2 "Citys": child 0 a backdrop holder, children 1.. the rooms, in room-number order
-//   child 3 "Walls": one wall object per room, its children the hidden wall cracks
+//   child 3 "Walls": one wall object per room ("Wall<n>"), its children the hidden wall cracks
 //   child 4 "MonsterBirth": the spawn markers "M1".."M4"
 //   child 5 "MapTile": its child 0 holds every tile, top row first, each row from column 0
 //   child 6 "MonsterPos": the spawn points, in the map's object order
 //   child 7 "OutBreach": the hidden ground cracks
 // A room: child 0 "Builds" (the player's buildings), then its floor tiles (tag "floor"), then
 // "Chair" (tag "chair"), "Door" (tag "doorH" or "doorV"), "BuildPoint".
-// Game components (Door_D, Chair_C, Floor_F, Wall_obj, PlaneTxt ...) are attached by type
-// name only when their type is registered, so the maps gain them as the game grows.
+// The rooms' buildings and walls are templates placed as nested template nodes: floor tiles
+// Prefab/Floor, the bed spot Prefab/chair_obj (the very tree of a working bed), doors
+// Prefab/DoorH and Prefab/DoorV, walls Prefab/Wall with Prefab/WallCrack cracks; their
+// components come with the templates (game/builds/README.md). Components the map object itself
+// carries (PlaneTxt) are attached only when their type is registered.
 #include <nlohmann/json.hpp>
 
 #include <optional>

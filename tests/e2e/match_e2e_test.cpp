@@ -1,21 +1,31 @@
 // Whole matches, headless, through the same set-up as `snooze-tool sandbox`: the shipped maps,
-// tables and templates, the player walked by keys (the autopilot holds W/A/S/D through Input).
+// tables and templates, the player walked by the autopilot's finger on the on-screen joystick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
-#include "game/roles/RoleBlood.h"
 #include "game/core/MessageManager.h"
 #include "game/core/TimeManager.h"
+#include "game/roles/MonsterRole.h"
+#include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
+#include "game/roles/SelfRole.h"
 #include "game/sandbox/MatchSandbox.h"
 #include "game/world/DataCenter.h"
 #include "kit/TestWorld.h"
@@ -64,6 +74,17 @@ protected:
             if (e.what == what || e.what.rfind(what + " ", 0) == 0) ++n;
         return n;
     }
+    /// The rivals out of the match before they move (tests of the player alone at the doors);
+    /// the match is then not won for outlasting them.
+    static void TakeOutRivals() {
+        RoleManager& rm = RoleManager::Ins();
+        std::vector<eng::GameObject*> rivals;
+        for (auto& r : rm.Role_list)
+            if (r && r.get() != rm.RoleMain()) rivals.push_back(r.get());
+        std::erase_if(rm.Role_list, [&](const eng::Ref<eng::GameObject>& r) { return r.get() != rm.RoleMain(); });
+        for (eng::GameObject* r : rivals) eng::DestroyImmediate(r);
+        rm.rivalsMade = 0;  // no win for outlasting nobody
+    }
     void TearDown() override { TimeManager::Ins().StopTicking(); }
 
     std::vector<Event> events;  // before the world: the match reports into it while it is torn down
@@ -91,7 +112,7 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
     EXPECT_GT(*First("door-broken"), 36.0);
     // The player's room's door is among the broken ones (rivals' doors may go too), before the end.
     const std::string sit = events[0].what;
-    ASSERT_EQ(sit.rfind("sit ", 0), 0u);
+    ASSERT_TRUE(std::regex_match(sit, std::regex(R"(sit \d+ room \d+)"))) << sit;
     std::optional<double> playersDoor;
     for (auto& e : events)
         if (e.what.rfind("door-broken", 0) == 0 && e.what.substr(12) == sit.substr(4) && !playersDoor) playersDoor = e.t;
@@ -105,7 +126,10 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
     for (int i = 0; i < 180; ++i) w.Step();
     ASSERT_GT(aliveAtGameOver, 0);
     auto over = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.what == "gameover lost"; });
-    for (auto it = std::next(over); it != events.end(); ++it) EXPECT_EQ(it->what, "monster-died");
+    for (auto it = std::next(over); it != events.end(); ++it) {
+        EXPECT_EQ(it->what.rfind("monster-died ", 0), 0u) << it->what;
+        EXPECT_EQ(it->what.substr(it->what.size() - 8), " cleared") << "they went with the match";
+    }
     EXPECT_EQ(events.end() - over, aliveAtGameOver + 1);
     EXPECT_EQ(driver->GameOverCount(), 1);
     EXPECT_FALSE(DataCenter::Ins()._grid);
@@ -129,6 +153,30 @@ TEST_F(MatchE2E, NotLyingDownLosesAfterTheCountdownAndNoMonsterComes) {
     EXPECT_NEAR(events[1].t, 30.35, 0.05);
     EXPECT_NEAR(events[1].t - events[0].t, 0.35, 0.02);
     EXPECT_EQ(driver->GameOverCount(), 1);
+}
+
+TEST_F(MatchE2E, AMonsterKilledInPlayIsToldApartFromOnesTheMatchClearsAndItsHealthIsTraced) {
+    Open(false, true);
+    driver->traceEvery = 1000;  // the health lines, hardly any player lines
+    while (!First("release") && driver->ClockTime() < 40) w.Step();
+    ASSERT_TRUE(First("release"));
+    RoleManager& rm = RoleManager::Ins();
+    ASSERT_EQ(rm.monster_List.size(), 1u);
+    Role::MonsterRole* held = rm.monster_List.front().get();
+    ASSERT_NE(held, nullptr);
+    const std::string id = std::to_string(held->gameObject().GetInstanceID());
+    Role::RoleBlood* bar = held->Blood();
+    ASSERT_NE(bar, nullptr);
+    bar->OnHurt(25);  // as a turret's shot would
+    w.Step();
+    bar->OnHurt(1000);
+    w.Step();
+    EXPECT_EQ(Count("monster-died " + id + " killed"), 1);
+    EXPECT_EQ(Count("monster-died " + id + " cleared"), 0);
+    std::vector<std::string> health;
+    for (auto& e : events)
+        if (e.what.rfind("health monster " + id + " ", 0) == 0) health.push_back(e.what.substr(e.what.rfind(id) + id.size() + 1));
+    EXPECT_EQ(health, (std::vector<std::string>{"60 60", "35 60", "0 60"}));
 }
 
 TEST_F(MatchE2E, EndlessClosesEveryOpenDoorOnLyingDown) {
@@ -200,3 +248,107 @@ TEST_F(MatchE2E, AnEndlessMatchHasNoRivals) {
 }
 
 }  // namespace
+
+// Every doorway of the normal map, walked straight through its middle by holding one key, as a
+// player who does not aim: nobody sticks at the open leaf, and the door's trigger sees the player
+// come and go, so the door closes behind the player with the player as its master.
+TEST_F(MatchE2E, EveryDoorwayLetsThePlayerWalkStraightThroughAndClosesBehind) {
+    Open(false, false);
+    TakeOutRivals();  // they would shut some doors first
+    eng::GameObject* player = RoleManager::Ins().RoleMain();
+    ASSERT_NE(player, nullptr);
+    eng::Input* input = eng::Input::Active();
+    ASSERT_NE(input, nullptr);
+    std::vector<eng::Ref<Door_D>> doors;
+    for (auto* d : DataCenter::Ins()._grid->GetComponentsInChildren<Door_D>()) doors.emplace_back(d);
+    ASSERT_EQ(doors.size(), 10u);
+    for (auto& ref : doors) {
+        Door_D* door = ref.get();
+        ASSERT_NE(door, nullptr);
+        const bool vertical = door->gameObject().CompareTag("doorV");
+        // The open door stands beside its gap: the gap is where the slide takes it.
+        const eng::Vec2 gap = door->transform().position() + (vertical ? eng::Vec2{0, 0.58f} : eng::Vec2{0.5f, 0});
+        const eng::Vec2 room = door->transform().parent()->position();
+        const float inward = vertical ? (room.x > gap.x ? 1.f : -1.f) : (room.y > gap.y ? 1.f : -1.f);
+        const eng::Vec2 dir = vertical ? eng::Vec2{inward, 0} : eng::Vec2{0, inward};
+        const eng::Key key = vertical ? (inward > 0 ? eng::Key::D : eng::Key::A) : (inward > 0 ? eng::Key::W : eng::Key::S);
+        player->transform().SetPosition(gap - dir * 1.5f);
+        w.Step();
+        input->InjectKey(key, true);
+        float along = -1.5f;
+        for (int f = 0; f < 120 && along < 1.2f; ++f) {
+            w.Step();
+            along = eng::Vec2::Dot(player->transform().position() - gap, dir);
+        }
+        input->InjectKey(key, false);
+        SCOPED_TRACE(door->transform().parent()->gameObject().name());
+        EXPECT_GE(along, 1.2f) << "stuck in the doorway";
+        w.Step(3);
+        EXPECT_TRUE(door->IsClose());
+        EXPECT_EQ(door->MasterTrs(), &player->transform());
+        // Shut: the leaf has swung home over the gap and the door stops walkers.
+        w.StepSeconds(0.6f);
+        const eng::Vec2 leaf = door->transform().GetChild(0)->position();
+        EXPECT_NEAR(leaf.x, gap.x, 0.01f);
+        EXPECT_NEAR(leaf.y, gap.y, 0.01f);
+        auto* box = door->GetComponent<eng::BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isTrigger());
+    }
+}
+
+// The player's bed pays once a second; each payment shows its coins and its "+N" over the sleeper.
+TEST_F(MatchE2E, EveryPaymentOfThePlayersBedShowsItsCoinsAndItsNumber) {
+    Open(false, true);
+    while (!pilot->Arrived() && driver->ClockTime() < 29) w.Step();
+    ASSERT_TRUE(pilot->Arrived());
+    Chair_C* bed = RoleManager::Ins().RoleMain()->GetComponent<Role::SelfRole>()->setChair.get();
+    ASSERT_NE(bed, nullptr);
+    auto* coins = bed->transform().GetChild(0)->gameObject().GetComponent<eng::ParticleSystem>();
+    auto* number = bed->transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<eng::ParticleSystem>();
+    ASSERT_TRUE(coins && number);
+    ASSERT_TRUE(number->sprite) << "the number burst shows the payment";
+    auto* sleeper = RoleManager::Ins().RoleMain()->GetComponentInChildren<eng::SpriteRenderer>();
+    ASSERT_NE(sleeper, nullptr);
+    EXPECT_GT(coins->drawOrder(), sleeper->drawOrder());
+    EXPECT_GT(number->drawOrder(), sleeper->drawOrder());
+    int payments = 0;
+    float last = bed->Timer();
+    for (int f = 0; f < 4 * 60 && payments < 3; ++f) {
+        w.Step();
+        if (bed->Timer() < last) {  // it paid this frame
+            ++payments;
+            EXPECT_GE(coins->particleCount(), 6u) << "payment " << payments;
+            EXPECT_GE(number->particleCount(), 1u) << "payment " << payments;
+            EXPECT_TRUE(coins->WantsDraw() && number->WantsDraw());
+        }
+        last = bed->Timer();
+    }
+    EXPECT_EQ(payments, 3);
+}
+
+// The match opens on the player: from the first frame the player is on screen, the camera is on
+// it (as near as the map's bounds allow) and does not glide in from elsewhere.
+TEST_F(MatchE2E, TheCameraOpensOnThePlayer) {
+    game::RegisterGameComponents();
+    eng::InstallUi(w.scene());
+    driver = MatchSandbox::Create({}, [this](double t, const std::string& e) { events.push_back({t, e}); });
+    ASSERT_NE(driver, nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    eng::GameObject* player = nullptr;
+    while (!(player = RoleManager::Ins().RoleMain()) && std::chrono::steady_clock::now() < until) w.Step();
+    ASSERT_NE(player, nullptr);
+    eng::FollowCamera* follow = DataCenter::Ins()._followCamera.get();
+    ASSERT_NE(follow, nullptr);
+    auto* cam = follow->GetComponent<eng::Camera>();
+    ASSERT_NE(cam, nullptr);
+    for (int f = 0; f < 30; ++f) {
+        w.Step();
+        const eng::Vec2 want = follow->Confine(player->transform().drawnPosition(), cam->HalfExtents());
+        const eng::Vec2 at = follow->transform().position();
+        EXPECT_NEAR(at.x, want.x, 0.05f) << "frame " << f;
+        EXPECT_NEAR(at.y, want.y, 0.05f) << "frame " << f;
+        const eng::Vec2 s = cam->WorldToScreenPoint(player->transform().drawnPosition());
+        EXPECT_TRUE(s.x > 0 && s.x < 720 && s.y > 0 && s.y < 1280) << "frame " << f;
+    }
+}

@@ -10,7 +10,7 @@
 
 namespace testkit {
 
-TestWorld::TestWorld(float frameTime, uint64_t seed) : frameTime_(frameTime) {
+void ResetRun(uint64_t seed) {
     eng::Log::SetConsole(false);
     eng::Log::ClearCapture();
     eng::Time::Reset();
@@ -18,12 +18,18 @@ TestWorld::TestWorld(float frameTime, uint64_t seed) : frameTime_(frameTime) {
     eng::MainThread::Clear();
     eng::AssetStore::Get().SetRoot(SNOOZE_TEST_ASSETS);
     eng::RegisterEngineComponents();
+}
+
+void EndRun() { eng::Time::SetTimeScale(1); }
+
+TestWorld::TestWorld(float frameTime, uint64_t seed) : frameTime_(frameTime) {
+    ResetRun(seed);
     scene_ = std::make_unique<eng::Scene>();
 }
 
 TestWorld::~TestWorld() {
     scene_.reset();
-    eng::Time::SetTimeScale(1);
+    EndRun();
 }
 
 void TestWorld::Step(int frames) {

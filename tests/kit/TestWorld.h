@@ -11,6 +11,12 @@
 
 namespace testkit {
 
+/// What every test starts from: the log captured and quiet, the clock reset, the random source
+/// seeded, no queued main-thread tasks, the shipped assets as the asset root, the engine's
+/// components registered. TestWorld and Phone call it; EndRun puts the time scale back.
+void ResetRun(uint64_t seed);
+void EndRun();
+
 class TestWorld {
 public:
     explicit TestWorld(float frameTime = 1.f / 60.f, uint64_t seed = 1);

@@ -1,5 +1,8 @@
 #include "game/ui/match/GamePanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
@@ -168,7 +171,7 @@ void GamePanel::Update() {
         case TimeType::RidTime:
         case TimeType::FreeTime: {
             countTimer_N += dt;
-            SetText(txt_Time, std::to_string(static_cast<int>(static_cast<float>(TickMax) - countTimer_N)));
+            SetText(txt_Time, CountdownText(TickMax, countTimer_N));
             const int len = nowType == TimeType::RidTime ? RidTime : FreeTime;
             if (playTimer_N >= static_cast<float>(len)) {
                 if (nowType == TimeType::RidTime)
@@ -198,7 +201,15 @@ void GamePanel::Shake() {
     if (eng::FollowCamera* f = DataCenter::Ins()._followCamera.get()) f->GenerateImpulse();
 }
 
+std::string GamePanel::CountdownText(int tickMax, float elapsed) {
+    // Whole seconds left, rounded up: 30 at the start, 1 in the last second. "0" belongs to the
+    // frame the countdown ends (FreeMethod), which a float sum may reach a hair below 30.
+    const int left = static_cast<int>(std::ceil(static_cast<float>(tickMax) - elapsed));
+    return std::to_string(std::max(left, 1));
+}
+
 void GamePanel::FreeMethod() {
+    SetText(txt_Time, "0");  // the countdown is over: the music rule keyed on "0" fires from here
     Shake();
     if (playerSit) {
         if (auto* t = txt_Time.get()) t->gameObject().SetActive(false);

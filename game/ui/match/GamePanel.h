@@ -42,6 +42,8 @@ public:
     const std::string& TimeText() const;
     const std::string& RoundText() const;
     bool TimeShown() const;
+    /// The countdown label while it runs: the seconds left rounded up, never below "1".
+    static std::string CountdownText(int tickMax, float elapsed);
 
     /// Sees the clock's events: "countdown-end", "release", "wave <round> <monsters>",
     /// "earthquake" (the sandbox prints them).

@@ -1,11 +1,13 @@
-// The joystick: only the knob's direction counts, so a tenth of the way to the rim walks the
-// player at full speed; the knob stays within the base; letting go stops the walk.
+// The joystick's rules: only the knob's direction counts, so a tenth of the way to the rim walks
+// the player at full speed; the knob stays within the base; letting go stops the walk. (Played
+// through real touches on the shipped template in tests/e2e/touch_play_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "MatchRulesKit.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
 #include "game/roles/JoyStickControl.h"
 #include "game/roles/SelfRole.h"
 
@@ -35,12 +37,14 @@ TEST_F(JoystickTest, TheKnobGivesADirectionOfLengthOne) {
         const eng::Vec2 d = joy->GetMovePos();
         EXPECT_NEAR(d.x, c.dir.x, 1e-5f);
         EXPECT_NEAR(d.y, c.dir.y, 1e-5f);
-        const eng::Vec2 knob = bar->transform().GetChild(0)->GetChild(0)->localPosition();
+        const eng::Vec2 knob = bar->transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition();
         EXPECT_LE(std::sqrt(knob.x * knob.x + knob.y * knob.y), r + 1e-3f) << "limited to the radius";
         joy->PointerUp();
         EXPECT_FLOAT_EQ(joy->GetMovePos().x, 0);
         EXPECT_FLOAT_EQ(joy->GetMovePos().y, 0);
-        EXPECT_FLOAT_EQ(bar->transform().GetChild(0)->localPosition().x, 160) << "the base goes back to rest";
+        const eng::Vec2 base = bar->transform().GetChild(0)->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition();
+        EXPECT_FLOAT_EQ(base.x, -200) << "the base goes back to rest";
+        EXPECT_FLOAT_EQ(base.y, -100);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchRulesKit.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Graphic.h"
 #include "game/builds/Door_D.h"
 #include "game/roles/MonsterRole.h"
@@ -99,6 +100,32 @@ TEST_F(RoleBloodTest, TheExtraShareCountsFromTheStartAndOnEveryMaximumWritten) {
     EXPECT_FALSE(b->OnNeedFix());
     b->SetMaxHealth(50);
     EXPECT_FLOAT_EQ(b->MaxHealth(), 60);
+}
+
+TEST_F(RoleBloodTest, TheShippedBarDrainsItsFilledPictureNotItsBackground) {
+    // A monster's bar and one of a later owner (no monster, no door), both from the template.
+    DataCenter::Ins().pointMonster = {{4, 4}};
+    eng::GameObject* obj = RoleManager::Ins().CreatMonster(false);
+    ASSERT_NE(obj, nullptr);
+    obj->GetComponent<Role::MonsterRole>()->_state = MonsterState::NoMove;
+    eng::GameObject* plain = eng::Instantiate("UiPrefab/blood_obj");
+    ASSERT_NE(plain, nullptr);
+    auto* other = plain->GetComponent<Role::RoleBlood>();
+    other->Init(200, nullptr, nullptr);
+    for (Role::RoleBlood* b : {obj->GetComponent<Role::MonsterRole>()->Blood(), other}) {
+        ASSERT_NE(b, nullptr);
+        eng::Image* drawn = b->img_Blood.get();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->type, eng::Image::Type::Filled);
+        EXPECT_EQ(&drawn->transform(), b->transform().GetChild(0)) << "child 0 holds the filled picture";
+        b->OnHurt(static_cast<int>(b->maxHealth / 2));
+        EXPECT_FLOAT_EQ(drawn->fillAmount, 0.5f);
+        for (eng::Image* img : b->gameObject().GetComponentsInChildren<eng::Image>(true)) {
+            if (img != drawn) {
+                EXPECT_FLOAT_EQ(img->fillAmount, 1) << "the background stays whole";
+            }
+        }
+    }
 }
 
 TEST_F(RoleBloodTest, AMonsterDiesOnceAtZeroAndItsBarGoesWithIt) {

@@ -72,7 +72,7 @@ TEST_F(RoundClockTest, CountdownReleaseAndWavesComeOnTheirSeconds) {
     EXPECT_EQ(panel->RoundText(), "当前波次：1");
     EXPECT_EQ(ear.tips.back(), "等待");
     Run(9.5);
-    EXPECT_EQ(panel->TimeText(), "20") << "30 less the seconds counted, truncated";
+    EXPECT_EQ(panel->TimeText(), "21") << "the seconds left, rounded up";
     Run(0.5);
     Sit();
     ASSERT_NE(panel->HeldMonster(), nullptr);
@@ -98,6 +98,29 @@ TEST_F(RoundClockTest, CountdownReleaseAndWavesComeOnTheirSeconds) {
     EXPECT_EQ(RoleManager::Ins().MonsterNum, 1 + 2 + 3 + 4);
     EXPECT_EQ(panel->NowType(), TimeType::WaitTime);
     EXPECT_TRUE(ear.gameOver.empty());
+}
+
+TEST_F(RoundClockTest, TheLabelCountsThirtyDownToOneAndReadsZeroOnTheFrameTheCountdownEnds) {
+    struct Case {
+        float elapsed;
+        const char* text;
+    } cases[] = {{0, "30"}, {0.01f, "30"}, {0.99f, "30"}, {1, "29"}, {28.5f, "2"}, {29, "1"}, {29.999f, "1"},
+                 {30.001f, "1"}};
+    for (const Case& c : cases) EXPECT_EQ(GamePanel::CountdownText(30, c.elapsed), c.text) << c.elapsed;
+
+    // Frame by frame at 60 fps, where the float sums end a hair away from 30: every label seen
+    // while the countdown runs is 1..30, each second shows, and "0" comes with countdown-end.
+    GamePanel* panel = Open(w, "Planetxt");
+    ASSERT_NE(panel, nullptr);
+    Sit();
+    std::vector<std::string> seen{panel->TimeText()};
+    while (!First("countdown-end") && Now() < 31) {
+        Run(w.frameTime());
+        if (seen.back() != panel->TimeText()) seen.push_back(panel->TimeText());
+    }
+    ASSERT_TRUE(First("countdown-end"));
+    ASSERT_EQ(seen.size(), 31u);
+    for (int i = 0; i <= 30; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], std::to_string(30 - i));
 }
 
 TEST_F(RoundClockTest, WaveSizesCapAtEightInNormalModeAndGrowForEverInEndless) {

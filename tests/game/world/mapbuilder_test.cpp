@@ -5,13 +5,17 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/FollowCamera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "game/world/DataCenter.h"
+#include "game/world/DrawOrder.h"
 #include "game/world/MapBuilder.h"
 #include "game/world/MapCheck.h"
 #include "game/world/MapManager.h"
@@ -230,3 +234,75 @@ TEST_F(MapBuilderTest, CheckMapExitsNonZeroOnAViolation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a box collider reaches in the world (doors are never rotated).
+eng::Rect BoxBounds(const eng::BoxCollider2D& box) {
+    const eng::Vec2 c = box.transform().position() + box.offset();
+    return {c.x - box.size().x * 0.5f, c.y - box.size().y * 0.5f, box.size().x, box.size().y};
+}
+
+}  // namespace
+
+// An open door: its leaf drawn beside the doorway, not over it, and its trigger across all of it
+// both open and where the slide takes it, so every character passing enters and leaves it.
+TEST_F(MapBuilderTest, AnOpenDoorLeavesItsWholeGapFreeAndWatchesAllOfIt) {
+    for (const char* name : {"Planetxt", "Plane2"}) {
+        SCOPED_TRACE(name);
+        eng::GameObject* map = BuildMapObject(name);
+        ASSERT_NE(map, nullptr);
+        int doors = 0;
+        for (eng::Transform* room : Child(map, 2)->transform().children()) {
+            eng::Transform* door = room->Find("Door");
+            if (!door) continue;
+            ++doors;
+            const bool vertical = door->gameObject().CompareTag("doorV");
+            const eng::Vec2 slide = vertical ? eng::Vec2{0, 0.58f} : eng::Vec2{0.5f, 0};
+            const eng::Vec2 gap = door->position() + slide;
+            auto* box = door->gameObject().GetComponent<eng::BoxCollider2D>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isTrigger());
+            // Along the wall: the gap runs one tile, centred on `gap`.
+            auto covers = [&](eng::Rect r) {
+                return vertical ? r.y <= gap.y - 0.5f + 1e-4f && r.y + r.h >= gap.y + 0.5f - 1e-4f
+                                : r.x <= gap.x - 0.5f + 1e-4f && r.x + r.w >= gap.x + 0.5f - 1e-4f;
+            };
+            eng::Rect open = BoxBounds(*box);
+            EXPECT_TRUE(covers(open)) << room->gameObject().name() << " open";
+            open.x += slide.x, open.y += slide.y;
+            EXPECT_TRUE(covers(open)) << room->gameObject().name() << " closed";
+            auto* leaf = door->GetChild(0)->gameObject().GetComponent<eng::SpriteRenderer>();
+            ASSERT_NE(leaf, nullptr);
+            const eng::Rect pic = leaf->WorldBounds();
+            const float farEdge = vertical ? pic.y + pic.h : pic.x + pic.w;
+            EXPECT_LE(farEdge, (vertical ? gap.y : gap.x) - 0.5f + 0.02f) << room->gameObject().name() << ": leaf over the gap";
+        }
+        EXPECT_GT(doors, 0);
+        eng::DestroyImmediate(map);
+    }
+}
+
+// The rooms' buildings come from their templates: a map's bed spot has the tree of the bed a
+// character makes when it lies down, and every picture sits on a draw order of the one scale.
+TEST_F(MapBuilderTest, RoomBuildingsAreTheirTemplatesAndDrawOnTheOneScale) {
+    eng::GameObject* map = BuildMapObject("Planetxt");
+    ASSERT_NE(map, nullptr);
+    eng::GameObject* spot = &Child(map, 2)->transform().Find("Room1/Chair")->gameObject();
+    ASSERT_NE(spot, nullptr);
+    eng::GameObject* bed = eng::Instantiate("Prefab/chair_obj");
+    ASSERT_NE(bed, nullptr);
+    auto shape = [](eng::GameObject* g) {
+        std::vector<std::string> out;
+        std::function<void(eng::Transform&, std::string)> walk = [&](eng::Transform& t, std::string at) {
+            for (auto& c : t.gameObject().components()) out.push_back(at + ":" + c->typeName());
+            for (eng::Transform* k : t.children()) walk(*k, at + "/" + k->gameObject().name());
+        };
+        walk(g->transform(), "");
+        return out;
+    };
+    EXPECT_EQ(shape(spot), shape(bed));
+    const std::set<int> scale(std::begin(DrawOrder::kAll), std::end(DrawOrder::kAll));
+    for (auto* r : map->GetComponentsInChildren<eng::SpriteRenderer>(true))
+        EXPECT_TRUE(scale.count(r->sortingOrder)) << r->gameObject().name() << " draws at " << r->sortingOrder;
+}

@@ -1,0 +1,122 @@
+// snooze-tool sandbox, run as a program: the trace a designer follows a match by, and runs
+// that cannot open a match (a broken map, unreadable tables) ending at once with an error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/ToolRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::RunTool;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// Every run is bounded from outside too, so a regression fails instead of hanging the suite.
+std::string Env(const std::string& assets, int seconds = 60) {
+    return "SNOOZE_ASSETS_DIR='" + assets + "' timeout " + std::to_string(seconds);
+}
+
+TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
+    // (Slow builds, sanitizers, take about a wall second per match second.)
+    const auto run = RunTool("sandbox --headless --autopilot --seconds 53 --trace 0.5", Env(SNOOZE_TEST_ASSETS, 110));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::regex player(R"((\d+\.\d\d) player (-?\d+\.\d\d) (-?\d+\.\d\d))");
+    const std::regex health(R"((\d+\.\d\d) health door (\d+) room (\d+) (\d+) (\d+))");
+    const std::regex sit(R"(\d+\.\d\d sit \d+ room (\d+))");
+    std::vector<double> times;
+    std::vector<std::string> places;
+    std::string sitRoom;
+    std::map<std::string, std::vector<int>> doorHealth;  // by door, as reported once the player lies
+    std::set<std::string> doorsSeen;
+    std::smatch m;
+    for (const std::string& l : Lines(run.out)) {
+        if (std::regex_match(l, m, player)) {
+            times.push_back(std::stod(m[1]));
+            places.push_back(m[2].str() + " " + m[3].str());
+        } else if (std::regex_match(l, m, sit)) {
+            sitRoom = m[1];
+        } else if (std::regex_match(l, m, health)) {
+            // Every door starts at 300 (the rivals' doors grow as their rivals upgrade them).
+            if (doorsSeen.insert(m[2]).second) {
+                EXPECT_EQ(m[5], "300") << l;
+            }
+            if (!sitRoom.empty()) doorHealth[m[2]].push_back(std::stoi(m[4]));
+        }
+    }
+    ASSERT_GE(times.size(), 100u) << run.out;
+    EXPECT_DOUBLE_EQ(times[0], 0);
+    for (size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.5, 0.02) << i;
+    EXPECT_NE(places[0], places[4]) << "the autopilot walks";
+    ASSERT_FALSE(sitRoom.empty()) << run.out;
+    // The held monster reaches its victim's door (the player's or a rival's, which its rival may
+    // have upgraded) and hits it: that door's health falls, line by line, blow after blow.
+    size_t longestFall = 0;
+    for (auto& [door, values] : doorHealth)
+        for (size_t i = 1, fall = 0; i < values.size(); ++i) {
+            fall = values[i] < values[i - 1] ? fall + 1 : 0;
+            longestFall = std::max(longestFall, fall);
+        }
+    EXPECT_GE(longestFall, 3u) << run.out;
+
+    EXPECT_EQ(RunTool("sandbox --headless --trace 0", Env(SNOOZE_TEST_ASSETS)).status, 2);
+    EXPECT_EQ(RunTool("sandbox --headless --trace", Env(SNOOZE_TEST_ASSETS)).status, 2);
+}
+
+// The shipped assets with one file replaced (or removed): links to everything else.
+fs::path HostileAssets(const std::string& name, const std::string& file, const std::string* text) {
+    const fs::path root = fs::temp_directory_path() / ("snooze_hostile_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path shipped = SNOOZE_TEST_ASSETS;
+    const fs::path folder = fs::path(file).parent_path();
+    fs::create_directories(root / folder);
+    for (const auto& e : fs::directory_iterator(shipped))
+        if (e.path().filename() != folder) fs::create_directory_symlink(e.path(), root / e.path().filename());
+    for (const auto& e : fs::directory_iterator(shipped / folder))
+        if (e.path().filename() != fs::path(file).filename()) fs::create_symlink(e.path(), root / folder / e.path().filename());
+    if (text) std::ofstream(root / file) << *text;
+    return root;
+}
+
+TEST(SandboxHostile, AMatchThatCannotOpenEndsTheRunWithAnError) {
+    const std::string brokenJson = "{ \"width\": 40, \"layers\": [";
+    const std::string garbage = "this is not a table\n\x01\x02\n";
+    struct Case {
+        const char* name;
+        const char* file;
+        const std::string* text;  // nullptr: the file is missing
+        const char* says;
+    } cases[] = {
+        {"map", "MapGrid/Planetxt.tmj", &brokenJson, "the map Planetxt could not be built"},
+        {"nomap", "MapGrid/Planetxt.tmj", nullptr, "the map Planetxt could not be built"},
+        {"tables", "Config/AllData.csv", nullptr, "the balance tables are unreadable"},
+        {"garbage", "Config/AllData.csv", &garbage, "balance tables"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = HostileAssets(c.name, c.file, c.text);
+        for (const char* extra : {"--headless --seconds 5", "--headless --autopilot --seconds 500"}) {
+            const auto run = RunTool(std::string("sandbox ") + extra, Env(root.string()));
+            EXPECT_EQ(run.status, 1) << run.out;
+            EXPECT_NE(run.out.find("sandbox: the match could not open"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        }
+        fs::remove_all(root);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "PhoneMatch.h"
+
+#include <chrono>
+
+#include "game/core/ResManager.h"
+#include "game/core/TimeManager.h"
+#include "game/roles/JoyStickControl.h"
+#include "game/roles/RoleManager.h"
+#include "game/roles/SelfRole.h"
+
+namespace testkit {
+
+PhoneMatch::PhoneMatch(MatchSandbox::Options options, float frameTime, uint64_t seed) : phone_(frameTime, seed) {
+    driver_ = MatchSandbox::Create(options, [this](double t, const std::string& e) { events_.push_back({t, e}); });
+}
+
+PhoneMatch::~PhoneMatch() { TimeManager::Ins().StopTicking(); }
+
+bool PhoneMatch::Open() {
+    if (!driver_) return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!driver_->ClockStarted() && !driver_->Over() && std::chrono::steady_clock::now() < until) phone_.Step();
+    return driver_->ClockStarted();
+}
+
+bool PhoneMatch::WaitForJoystick() {
+    return phone_.StepUntil(
+        [] {
+            eng::GameObject* anchor = ResManager::Ins()._onePoint.get();
+            auto* joy = anchor ? anchor->GetComponentInChildren<JoyStickControl>() : nullptr;
+            return joy && joy->isActiveAndEnabled();
+        },
+        2);
+}
+
+std::optional<PhoneMatch::Event> PhoneMatch::First(const std::string& what) const {
+    for (const Event& e : events_)
+        if (e.what == what || e.what.rfind(what + " ", 0) == 0) return e;
+    return std::nullopt;
+}
+
+eng::Vec2 PhoneMatch::PlayerAt() const {
+    eng::GameObject* p = RoleManager::Ins().RoleMain();
+    return p ? p->transform().position() : eng::Vec2{};
+}
+
+bool PhoneMatch::PlayerLying() const {
+    eng::GameObject* p = RoleManager::Ins().RoleMain();
+    auto* self = p ? p->GetComponent<Role::SelfRole>() : nullptr;
+    return self && self->CityTarget();
+}
+
+}  // namespace testkit
