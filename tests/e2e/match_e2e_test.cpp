@@ -146,7 +146,7 @@ TEST_F(MatchE2E, NotLyingDownLosesAfterTheCountdownAndNoMonsterComes) {
     ASSERT_TRUE(driver->Over());
     EXPECT_EQ(most, 0);
     EXPECT_EQ(Count("release") + Count("wave") + Count("sit"), 0);
-    std::erase_if(events, [](const Event& e) { return e.what.rfind("rival-sit", 0) == 0; });  // they do lie down
+    std::erase_if(events, [](const Event& e) { return e.what.rfind("rival-", 0) == 0; });  // they lie down and build
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].what, "countdown-end");
     EXPECT_EQ(events[1].what, "gameover lost");
