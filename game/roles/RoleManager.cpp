@@ -78,6 +78,7 @@ eng::GameObject* RoleManager::CreatMonster(bool ismove) {
     Role::MonsterRole* monster = obj->GetComponent<Role::MonsterRole>();
     if (!monster) monster = obj->AddComponent<Role::MonsterRole>();
     monster_List.emplace_back(monster);
+    ++monsterVersion;
     MonsterNum += 1;
     MonsterData* data = ConfigTools::Ins().GetMonsterData(round - 1);
     monster->Init(data, AtkPercent, ismove);
@@ -157,6 +158,7 @@ void RoleManager::OnCutMonsterNum(int obj) {
     std::swap(monster_List[static_cast<size_t>(found)], monster_List[last]);
     monster_List.erase(monster_List.begin() + static_cast<std::ptrdiff_t>(last));
     MonsterNum -= 1;
+    ++monsterVersion;
 }
 
 void RoleManager::AddMusic(eng::AudioSource* auio) {

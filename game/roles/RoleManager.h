@@ -32,6 +32,8 @@ public:
     /// Sources that follow the sound switch; never cleared.
     std::vector<eng::Ref<eng::AudioSource>> sources_list;
     int MonsterNum = 0;
+    /// Grows whenever a monster comes or goes (never reset: a new match sees a new value).
+    int monsterVersion = 0;
     bool playerIsSet = false;
     int round = 1;
     float NoticPercent = 0;
