@@ -15,6 +15,8 @@
 // (at least 10 s) for opening it. A match that cannot open exits with status 1.
 // --watch-rival N (0..4) keeps the camera on rival N, and on its room once it died.
 // --hold-door: the player's door never breaks once the player lies down.
+// --seed N (headless; default 1): the random numbers of the match; the same seed replays the
+// same match exactly.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,7 +47,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
-                 "[--trace SECONDS] [--watch-rival N] [--hold-door] [--screenshot-at T FILE ...] [--frames-at T N PREFIX]\n");
+                 "[--trace SECONDS] [--watch-rival N] [--hold-door] [--seed N] [--screenshot-at T FILE ...] [--frames-at T N PREFIX]\n");
     return 2;
 }
 
@@ -72,6 +74,7 @@ int RunSandbox(const Args& args) {
         else if (a == "--script" && i + 1 < args.size()) scriptFile = args[++i];
         else if (a == "--autopilot") autopilot = true;
         else if (a == "--hold-door") options.holdPlayerDoor = true;
+        else if (a == "--seed" && i + 1 < args.size()) options.seed = std::strtoull(args[++i].c_str(), nullptr, 10);
         else if (a == "--watch-rival" && i + 1 < args.size()) options.watchRival = std::clamp(std::atoi(args[++i].c_str()), 0, 4);
         else if (a == "--trace" && i + 1 < args.size()) {
             trace = std::atof(args[++i].c_str());
@@ -123,6 +126,7 @@ int RunSandbox(const Args& args) {
     input.Attach(app);
 
     options.gameClock = config.headless;  // timed actions on game time headless, the wall clock in a window
+    if (config.headless && !options.seed) options.seed = 1;  // a headless run replays
     MatchSandbox::MatchDriver* driver = MatchSandbox::Create(options, [](double t, const std::string& e) {
         std::printf("%.2f %s\n", t, e.c_str());
         std::fflush(stdout);
@@ -169,7 +173,7 @@ int RunSandbox(const Args& args) {
 
 ToolCommand reg{"sandbox",
                 "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--trace SECONDS] "
-                "[--watch-rival N] [--hold-door] [--screenshot-at T FILE ...] [--frames-at T N PREFIX]",
+                "[--watch-rival N] [--hold-door] [--seed N] [--screenshot-at T FILE ...] [--frames-at T N PREFIX]",
                 "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
 
 }  // namespace

@@ -162,6 +162,12 @@ void MatchDriver::Update() {
         Fail("the balance tables are unreadable (no door, bed or monster rows)");
         return;
     }
+    if (options.seed) {
+        // The same match from the same seed, however many frames the table reader took: open on
+        // a frame that ends a fixed step, with the random numbers started afresh.
+        if (scene().fixedStepFraction() > 1e-3f) return;
+        eng::Random::Seed(*options.seed);
+    }
     if (OpenMatch()) opened_ = true;
 }
 

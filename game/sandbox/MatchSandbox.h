@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -46,6 +47,9 @@ struct Options {
     /// The player's door cannot break once the player lies down (watching the rivals outlast
     /// the waves, and the whole-match benchmark).
     bool holdPlayerDoor = false;
+    /// Set: the match opens on a frame that ends a fixed step, with the random numbers seeded
+    /// so, so a headless run with a fixed frame time replays exactly. Unset: as it comes.
+    std::optional<uint64_t> seed;
 };
 
 
