@@ -33,7 +33,7 @@ std::string Env(const std::string& assets, int seconds = 60) {
 
 TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
     // (Slow builds, sanitizers, take about a wall second per match second.)
-    const auto run = RunTool("sandbox --headless --autopilot --seconds 53 --trace 0.5", Env(SNOOZE_TEST_ASSETS, 110));
+    const auto run = RunTool("sandbox --headless --autopilot --seconds 64 --trace 0.5 --seed 1", Env(SNOOZE_TEST_ASSETS, 110));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::regex player(R"((\d+\.\d\d) player (-?\d+\.\d\d) (-?\d+\.\d\d))");
     const std::regex health(R"((\d+\.\d\d) health door (\d+) room (\d+) (\d+) (\d+))");
@@ -63,8 +63,8 @@ TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
     for (size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.5, 0.02) << i;
     EXPECT_NE(places[0], places[4]) << "the autopilot walks";
     ASSERT_FALSE(sitRoom.empty()) << run.out;
-    // The held monster reaches its victim's door (the player's or a rival's, which its rival may
-    // have upgraded) and hits it: that door's health falls, line by line, blow after blow.
+    // The held monster reaches its victim's door (on seed 1 a rival's, which its rival has
+    // upgraded, at about 60 s) and hits it: that door's health falls, line by line, blow after blow.
     size_t longestFall = 0;
     for (auto& [door, values] : doorHealth)
         for (size_t i = 1, fall = 0; i < values.size(); ++i) {
