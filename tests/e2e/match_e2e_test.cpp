@@ -48,6 +48,7 @@ protected:
         eng::InstallUi(w.scene());
         MatchSandbox::Options o;
         o.endless = endless;
+        o.seed = 1;  // the same match every run, whatever the table reader's pace
         driver = MatchSandbox::Create(o, [this](double t, const std::string& e) {
             if (e.rfind("gameover", 0) == 0) aliveAtGameOver = RoleManager::Ins().MonsterNum;
             events.push_back({t, e});
