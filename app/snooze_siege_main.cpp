@@ -1,13 +1,14 @@
 // snooze-siege: the game. Opens a window when there is a display, else runs headless.
-//   snooze-siege [--headless] [--seconds N] [--screenshot out.png]
+//   snooze-siege [--headless] [--seconds N] [--screenshot out.png]   (--help explains them)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "engine/Engine.h"
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
@@ -34,24 +35,26 @@ int RunGame(eng::App& app) {
 }
 }  // namespace
 
+constexpr double kMaxRunSeconds = 24 * 60 * 60;
+constexpr double kHeadlessDemoSeconds = 5;
+
 int main(int argc, char** argv) {
     eng::AppConfig config;
     std::string screenshot;  // saved from the last frame before exit
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--headless") config.headless = true;
-        else if (a == "--seconds" && i + 1 < argc) config.runSeconds = std::atof(argv[++i]);
-        else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
-        else {
-            std::fprintf(stderr, "usage: snooze-siege [--headless] [--seconds N] [--screenshot out.png]\n");
-            return 2;
-        }
-    }
+    CLI::App cli{"Snooze Siege: run into a room, lie down on its bed and hold out against the night's monsters.",
+                 "snooze-siege"};
+    cli.set_version_flag("--version", cli::VersionText("snooze-siege"));
+    cli.add_flag("--headless", config.headless, "run without a window (also when no display is found)");
+    cli.add_option("--seconds", config.runSeconds,
+                   "stop after this many seconds of game time (default: until closed; headless 5)")
+        ->check(cli::Within(0.0, kMaxRunSeconds));
+    cli.add_option("--screenshot", screenshot, "save the last frame as a PNG into this file");
+    if (auto done = cli::Parse(cli, argc, argv)) return *done;
     if (!config.headless && !HasDisplay()) {
         std::printf("snooze-siege: no display found, running the headless demo instead\n");
         config.headless = true;
     }
-    if (config.headless && config.runSeconds < 0) config.runSeconds = 5;
+    if (config.headless && config.runSeconds < 0) config.runSeconds = kHeadlessDemoSeconds;
 
     eng::Log::OpenFile((eng::DataFolders::Persistent() / "snooze-siege.log").string());
     eng::RegisterEngineComponents();

@@ -3,11 +3,6 @@ function(snooze_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
   if(SNOOZE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
-    # GCC 12 at -O3 reports std::string concatenation as overlapping memcpy (a known
-    # false positive in libstdc++'s char_traits); keep it a warning.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-error=restrict)
-    endif()
   endif()
 endfunction()
 

@@ -8,6 +8,12 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+# CMake's default generator (Unix Makefiles), as a newcomer types it: configure and build the
+# runtime data folder, whose generators live in other folders.
+cmake -S . -B build/default >/dev/null
+cmake --build build/default -j "$jobs" --target snooze_assets >/dev/null
+# Every source follows .clang-format (bash scripts/format.sh rewrites those that do not).
+bash scripts/format.sh --check
 # The sanitizer passes double the build; they run where there are cores enough to stay
 # quick (SNOOZE_SANITIZERS=1 forces them, 0 skips them).
 sanitizers=${SNOOZE_SANITIZERS:-auto}

@@ -1,6 +1,6 @@
 // snooze-tool check-map / map-shot: the designer's checks and pictures of a match map.
 //
-//   snooze-tool check-map <map> [--endless]
+//   snooze-tool check-map <map> [--endless]                 (--help explains the arguments)
 //       Builds the map as a match would and checks its layout rules; prints one line per
 //       broken rule and exits with 1, or prints "ok" and exits with 0. Usage errors exit with 2.
 //   snooze-tool map-shot <map> <out.png> [--ppu N]
@@ -75,14 +75,15 @@ bool EndlessProperty(const nlohmann::json& tmj) {
     return false;
 }
 
-int RunCheckMap(const Args& args) {
-    if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "--endless")) {
-        std::fprintf(stderr, "usage: snooze-tool check-map <map> [--endless]\n");
-        return 2;
-    }
+struct CheckMapOptions {
+    std::string map;
+    bool endless = false;
+};
+
+int RunCheckMap(const CheckMapOptions& o) {
     eng::Log::SetConsole(false);
-    auto m = ReadMap(args[0]);
-    if (!m) return 2;
+    auto m = ReadMap(o.map);
+    if (!m) return cli::kUsageError;
     eng::RegisterEngineComponents();
     eng::Scene scene;
     std::string error;
@@ -96,23 +97,23 @@ int RunCheckMap(const Args& args) {
         std::printf("%s: the map object could not be built\n", m->name.c_str());
         return 1;
     }
-    const bool endless = args.size() == 2 || EndlessProperty(m->tmj);
+    const bool endless = o.endless || EndlessProperty(m->tmj);
     auto bad = MapCheck::Check(*map, MapCheck::RulesFor(m->name, plan->cols, plan->rows, endless));
     for (auto& line : bad) std::printf("%s: %s\n", m->name.c_str(), line.c_str());
     if (bad.empty()) std::printf("%s: ok\n", m->name.c_str());
     return bad.empty() ? 0 : 1;
 }
 
-int RunMapShot(const Args& args) {
+struct MapShotOptions {
+    std::string map, out;
     int ppu = 32;
-    if (args.size() == 4 && args[2] == "--ppu") ppu = std::atoi(args[3].c_str());
-    if ((args.size() != 2 && args.size() != 4) || ppu < 4 || ppu > 128) {
-        std::fprintf(stderr, "usage: snooze-tool map-shot <map> <out.png> [--ppu 4..128]\n");
-        return 2;
-    }
+};
+
+int RunMapShot(const MapShotOptions& o) {
+    const int ppu = o.ppu;
     eng::Log::SetConsole(false);
-    auto m = ReadMap(args[0]);
-    if (!m) return 2;
+    auto m = ReadMap(o.map);
+    if (!m) return cli::kUsageError;
     eng::RegisterEngineComponents();
     eng::Scene scene;
     eng::Renderer* renderer = eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
@@ -151,18 +152,36 @@ int RunMapShot(const Args& args) {
             SDL_FreeSurface(frame);
         }
     }
-    const int ok = IMG_SavePNG(out, args[1].c_str());
+    const int ok = IMG_SavePNG(out, o.out.c_str());
     SDL_FreeSurface(out);
     if (ok != 0) {
-        std::fprintf(stderr, "map-shot: cannot write '%s'\n", args[1].c_str());
+        std::fprintf(stderr, "map-shot: cannot write '%s'\n", o.out.c_str());
         return 1;
     }
-    std::printf("%s: %d x %d px written to %s\n", m->name.c_str(), outW, outH, args[1].c_str());
+    std::printf("%s: %d x %d px written to %s\n", m->name.c_str(), outW, outH, o.out.c_str());
     return 0;
 }
 
-ToolCommand checkMap{"check-map", "<map> [--endless]", "checks a match map's layout rules", &RunCheckMap};
-ToolCommand mapShot{"map-shot", "<map> <out.png> [--ppu N]", "draws a whole match map into a PNG", &RunMapShot};
+constexpr const char* kMapHelp = "a map name (Planetxt, Plane2) or the path of a .tmj file";
+
+Run SetUpCheckMap(CLI::App& cmd) {
+    auto o = std::make_shared<CheckMapOptions>();
+    cmd.add_option("map", o->map, kMapHelp)->required();
+    cmd.add_flag("--endless", o->endless, "check by the endless mode's rules (also when the map says mode = endless)");
+    cmd.footer("Prints one line per broken rule and exits with 1, or \"ok\" and exits with 0.");
+    return [o] { return RunCheckMap(*o); };
+}
+
+Run SetUpMapShot(CLI::App& cmd) {
+    auto o = std::make_shared<MapShotOptions>();
+    cmd.add_option("map", o->map, kMapHelp)->required();
+    cmd.add_option("out", o->out, "the PNG file to write")->required();
+    cmd.add_option("--ppu", o->ppu, "pixels per tile (default 32)")->check(cli::Within(4, 128));
+    return [o] { return RunMapShot(*o); };
+}
+
+ToolCommand checkMap{"check-map", "checks a match map's layout rules", &SetUpCheckMap};
+ToolCommand mapShot{"map-shot", "draws a whole match map into a PNG", &SetUpMapShot};
 
 }  // namespace
 }  // namespace tool

@@ -81,38 +81,18 @@ void Measure(Entry& e) {
     e.colours = static_cast<int>(seen.size());
 }
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: snooze-tool contact-sheet <folder> <out.png> [--page N] [--per-page K] [--cols C] [--cell PX]\n"
-                 "  folder: an asset folder (Img, RoleBg, Texture2DS ...); --page 0: one tall sheet\n");
-}
-
-int RunContactSheet(const Args& args) {
-    std::vector<std::string> pos;
+struct SheetOptions {
+    std::string folder, out;
     int page = 1, perPage = 64, cols = 8, cell = 128;
-    for (size_t i = 0; i < args.size(); ++i) {
-        auto num = [&](int& out) {
-            if (i + 1 >= args.size()) return false;
-            out = std::atoi(args[++i].c_str());
-            return true;
-        };
-        if (args[i] == "--page") {
-            if (!num(page) || page < 0) return Usage(), 2;
-        } else if (args[i] == "--per-page") {
-            if (!num(perPage) || perPage <= 0) return Usage(), 2;
-        } else if (args[i] == "--cols") {
-            if (!num(cols) || cols <= 0) return Usage(), 2;
-        } else if (args[i] == "--cell") {
-            if (!num(cell) || cell < 32) return Usage(), 2;
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            return Usage(), 2;
-        } else {
-            pos.push_back(args[i]);
-        }
-    }
-    if (pos.size() != 2) return Usage(), 2;
-    const std::string folder = pos[0];
-    const fs::path out = pos[1];
+};
+
+// Bounds that keep the largest page's sheet within a few hundred megabytes.
+constexpr int kMaxPages = 100000, kMaxPerPage = 256, kMaxCols = 16, kMaxCell = 512;
+
+int RunContactSheet(const SheetOptions& o) {
+    const std::string folder = o.folder;
+    const fs::path out = o.out;
+    const int page = o.page, perPage = o.perPage, cols = o.cols, cell = o.cell;
 
     eng::RegisterEngineComponents();
     auto& store = eng::AssetStore::Get();
@@ -145,7 +125,7 @@ int RunContactSheet(const Args& args) {
     if (page > pages) {
         std::fprintf(stderr, "contact-sheet: %s has %zu pictures, %d page(s) of %d\n", folder.c_str(), all.size(), pages,
                      perPage);
-        return 2;
+        return cli::kUsageError;
     }
     size_t first = page == 0 ? 0 : static_cast<size_t>(page - 1) * perPage;
     size_t last = page == 0 ? all.size() : std::min(all.size(), first + perPage);
@@ -221,9 +201,21 @@ int RunContactSheet(const Args& args) {
     return broken ? 3 : 0;
 }
 
-ToolCommand reg{"contact-sheet", "<folder> <out.png> [--page N] [--per-page K] [--cols C] [--cell PX]",
-                "every picture of an asset folder in a named grid (PNG, headless); exit 3 when one is empty",
-                &RunContactSheet};
+Run SetUpContactSheet(CLI::App& cmd) {
+    auto o = std::make_shared<SheetOptions>();
+    cmd.add_option("folder", o->folder, "an asset folder (Img, RoleBg, Texture2DS ...)")->required();
+    cmd.add_option("out", o->out, "the PNG file to write")->required();
+    cmd.add_option("--page", o->page, "the page to draw (default 1; 0: everything on one tall sheet)")
+        ->check(cli::Within(0, kMaxPages));
+    cmd.add_option("--per-page", o->perPage, "pictures per page (default 64)")->check(cli::Within(1, kMaxPerPage));
+    cmd.add_option("--cols", o->cols, "pictures per row (default 8)")->check(cli::Within(1, kMaxCols));
+    cmd.add_option("--cell", o->cell, "a picture's cell in pixels (default 128)")->check(cli::Within(32, kMaxCell));
+    cmd.footer("Lists pictures that are empty (red frame) or a single colour (orange frame); exit 3 when one is empty.");
+    return [o] { return RunContactSheet(*o); };
+}
+
+ToolCommand reg{"contact-sheet", "every picture of an asset folder in a named grid (PNG, headless); exit 3 when one is empty",
+                &SetUpContactSheet};
 
 }  // namespace
 }  // namespace tool

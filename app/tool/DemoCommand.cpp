@@ -2,10 +2,9 @@
 // floor, sorted sprites, a hero (a physics body driven by velocity) walking a loop with the camera
 // following it inside the room's polygon collider, a spark burst with a sound and a shake every
 // two seconds, a health bar and a Chinese label.
-//   snooze-tool demo [--headless] [--frames N] [--screenshot out.png]
+//   snooze-tool demo [--headless] [--frames N] [--screenshot out.png]    (--help explains them)
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "ToolCommand.h"
@@ -14,7 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
@@ -78,27 +77,27 @@ struct Pulse : eng::Component {
     }
 };
 
-int RunDemo(const Args& args) {
-    eng::AppConfig config;
-    int frames = -1;
+struct DemoOptions {
+    bool headless = false;
+    int frames = -1;  // < 0: until the window closes
     std::string shot;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--headless") config.headless = true;
-        else if (args[i] == "--frames" && i + 1 < args.size()) frames = std::atoi(args[++i].c_str());
-        else if (args[i] == "--screenshot" && i + 1 < args.size()) shot = args[++i];
-        else {
-            std::fprintf(stderr, "usage: snooze-tool demo [--headless] [--frames N] [--screenshot out.png]\n");
-            return 2;
-        }
-    }
-    if (config.headless && frames < 0) frames = 120;
+};
+
+constexpr int kHeadlessFrames = 120;
+constexpr int kMaxFrames = 1'000'000;  // over four hours at 60 frames a second
+
+int RunDemo(DemoOptions o) {
+    eng::AppConfig config;
+    config.headless = o.headless;
+    if (config.headless && o.frames < 0) o.frames = kHeadlessFrames;
+    const int frames = o.frames;
+    const std::string& shot = o.shot;
     eng::RegisterEngineComponents();
     eng::App app(config);
     if (!app.Init()) {
         std::fprintf(stderr, "demo: no window, running headless\n");
-        config.headless = true;
-        if (frames < 0) frames = 120;
-        return RunDemo({"--headless", "--frames", std::to_string(frames), "--screenshot", shot});
+        o.headless = true;
+        return RunDemo(o);
     }
     eng::Renderer* renderer = eng::InstallRenderer(app);
     eng::Scene& scene = app.scene();
@@ -189,8 +188,17 @@ int RunDemo(const Args& args) {
     return 0;
 }
 
-ToolCommand reg{"demo", "[--headless] [--frames N] [--screenshot out.png]",
-                "a small scene of sprites, a physics body with a following camera, a sound and a Chinese label", &RunDemo};
+Run SetUpDemo(CLI::App& cmd) {
+    auto o = std::make_shared<DemoOptions>();
+    cmd.add_flag("--headless", o->headless, "run without a window");
+    cmd.add_option("--frames", o->frames, "stop after this many frames (default: until closed; headless 120)")
+        ->check(cli::Within(1, kMaxFrames));
+    cmd.add_option("--screenshot", o->shot, "save the last frame as a PNG into this file");
+    return [o] { return RunDemo(*o); };
+}
+
+ToolCommand reg{"demo", "a small scene of sprites, a physics body with a following camera, a sound and a Chinese label",
+                &SetUpDemo};
 
 }  // namespace
 }  // namespace tool

@@ -1,7 +1,7 @@
 // snooze-tool path: the way a monster would walk between two cells of a grid.
 //
 //   snooze-tool path <map-or-grid-file> <start-row> <start-col> <end-row> <end-col>
-//                    [--straight N] [--diagonal N]
+//                    [--straight N] [--diagonal N]          (--help explains them)
 //
 // Prints one "row,col" line per cell from the start to the end, then "G <cost>"; when there
 // is no way it prints "no path" and exits with 1. Usage errors exit with 2.
@@ -10,8 +10,9 @@
 // '1' blocked. Rows are the game's: row 0 is the bottom line of a map. The step costs
 // default to what the game passes for a grid: columns + 1 per straight step and rows + 1
 // per diagonal step (the diagonal cost also prices the estimate).
-#include <charconv>
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -30,24 +31,6 @@ namespace {
 
 constexpr std::uintmax_t kMaxGridFileBytes = 4u << 20;
 constexpr int kMaxStepCost = 1000;  // with the largest grid, costs stay well inside an int
-
-std::optional<int> ParseInt(const std::string& text) {
-    int value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last || text.empty()) return std::nullopt;
-    return value;
-}
-
-int Usage(const char* problem) {
-    std::fprintf(stderr,
-                 "snooze-tool path: %s\n"
-                 "usage: snooze-tool path <map-or-grid-file> <start-row> <start-col> <end-row> <end-col> "
-                 "[--straight N] [--diagonal N]\n",
-                 problem);
-    return 2;
-}
 
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
     std::error_code ec;
@@ -102,31 +85,18 @@ std::optional<Maze::Grid> LoadGrid(const std::string& source) {
     return grid;
 }
 
-int RunPath(const Args& args) {
-    if (args.size() < 5) return Usage("needs a grid and four coordinates");
-    int coords[4];
-    for (int i = 0; i < 4; ++i) {
-        auto v = ParseInt(args[static_cast<std::size_t>(i) + 1]);
-        if (!v) return Usage(("not a whole number: '" + args[static_cast<std::size_t>(i) + 1] + "'").c_str());
-        coords[i] = *v;
-    }
+struct PathOptions {
+    std::string grid;
+    int coords[4] = {};  // start row, start column, end row, end column
     std::optional<int> straight, diagonal;
-    for (std::size_t i = 5; i < args.size(); i += 2) {
-        const std::string& flag = args[i];
-        if (flag != "--straight" && flag != "--diagonal")
-            return Usage(("unknown option '" + flag + "'").c_str());
-        if (i + 1 >= args.size()) return Usage((flag + " needs a number").c_str());
-        auto v = ParseInt(args[i + 1]);
-        if (!v || *v < 1 || *v > kMaxStepCost)
-            return Usage((flag + " needs a whole number from 1 to " + std::to_string(kMaxStepCost)).c_str());
-        (flag == "--straight" ? straight : diagonal) = *v;
-    }
+};
 
-    auto grid = LoadGrid(args[0]);
-    if (!grid) return 2;
+int RunPath(const PathOptions& o) {
+    auto grid = LoadGrid(o.grid);
+    if (!grid) return cli::kUsageError;
 
-    Maze::FastMaze finder(*grid, straight.value_or(grid->Cols() + 1), diagonal.value_or(grid->Rows() + 1));
-    if (!finder.FindPath({coords[0], coords[1]}, {coords[2], coords[3]}, true)) {
+    Maze::FastMaze finder(*grid, o.straight.value_or(grid->Cols() + 1), o.diagonal.value_or(grid->Rows() + 1));
+    if (!finder.FindPath({o.coords[0], o.coords[1]}, {o.coords[2], o.coords[3]}, true)) {
         std::printf("no path\n");
         return 1;
     }
@@ -135,9 +105,29 @@ int RunPath(const Args& args) {
     return 0;
 }
 
-const ToolCommand reg{
-    "path", "<map-or-grid-file> <start-row> <start-col> <end-row> <end-col> [--straight N] [--diagonal N]",
-    "prints the way a monster walks between two cells: one row,col line per cell, then G <cost>", &RunPath};
+Run SetUpPath(CLI::App& cmd) {
+    auto o = std::make_shared<PathOptions>();
+    cmd.add_option("grid", o->grid, "a shipped map by name (Planetxt, Plane2), a .tmj file or a text grid file")
+        ->required();
+    // A cell outside the grid is no error: it has no path.
+    const auto anyInt = cli::Within(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()).description("");
+    const char* names[4][2] = {{"start-row", "the start cell's row"},
+                               {"start-col", "the start cell's column"},
+                               {"end-row", "the end cell's row"},
+                               {"end-col", "the end cell's column"}};
+    for (int i = 0; i < 4; ++i) cmd.add_option(names[i][0], o->coords[i], names[i][1])->required()->check(anyInt);
+    cmd.add_option("--straight", o->straight, "cost of a straight step (default: columns + 1)")
+        ->check(cli::Within(1, kMaxStepCost));
+    cmd.add_option("--diagonal", o->diagonal, "cost of a diagonal step, also the estimate's (default: rows + 1)")
+        ->check(cli::Within(1, kMaxStepCost));
+    cmd.footer("Prints one row,col line per cell from the start to the end, then G <cost>; \"no path\" and exit 1\n"
+               "when there is none. Row 0 is the bottom line of a map. A text grid has row 0 first, '0' walkable\n"
+               "and '1' blocked.");
+    return [o] { return RunPath(*o); };
+}
+
+const ToolCommand reg{"path", "prints the way a monster walks between two cells: one row,col line per cell, then G <cost>",
+                      &SetUpPath};
 
 }  // namespace
 }  // namespace tool

@@ -1,12 +1,15 @@
 // snooze-tool preview: renders a UI or world template to a PNG, headless.
-//   snooze-tool preview <template> <out.png> [--frames N] [--drag X1 Y1 X2 Y2]... [--tap X Y]... [--ortho
-//   SIZE]
+//   snooze-tool preview <template> <out.png> [--frames N] [--drag X1 Y1 X2 Y2]... [--tap X Y]...
+//                       [--ortho SIZE]                             (--help explains them)
 // <template> is an asset path ("UIPanel/SamplePanel") or a .json file anywhere. A template
 // without a Canvas that holds UI (RectTransforms) is put under a 720 x 1280 canvas; a world
 // template gets a camera at the origin when it brings none. Taps (screen pixels) are played
 // one every few frames (after the drags) before the picture is taken.
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,41 +30,26 @@
 namespace tool {
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: snooze-tool preview <template> <out.png> [--frames N] [--drag X1 Y1 X2 Y2]... "
-                 "[--tap X Y]... [--ortho SIZE]\n");
-    return 2;
-}
-
 bool HasUi(eng::GameObject& g) {
     return !g.GetComponentsInChildren<eng::RectTransform>(true).empty();
 }
 
-int RunPreview(const Args& args) {
-    if (args.size() < 2) return Usage();
-    std::string templ = args[0], out = args[1];
+struct PreviewOptions {
+    std::string templ, out;
     int frames = 3;
     float ortho = 8;
-    std::vector<eng::Vec2> taps;
-    std::vector<std::pair<eng::Vec2, eng::Vec2>> drags;
-    for (size_t i = 2; i < args.size(); ++i) {
-        if (args[i] == "--frames" && i + 1 < args.size())
-            frames = std::max(1, std::atoi(args[++i].c_str()));
-        else if (args[i] == "--ortho" && i + 1 < args.size())
-            ortho = static_cast<float>(std::atof(args[++i].c_str()));
-        else if (args[i] == "--tap" && i + 2 < args.size()) {
-            float x = static_cast<float>(std::atof(args[i + 1].c_str())),
-                  y = static_cast<float>(std::atof(args[i + 2].c_str()));
-            taps.push_back({x, y});
-            i += 2;
-        } else if (args[i] == "--drag" && i + 4 < args.size()) {
-            auto f = [&](size_t k) { return static_cast<float>(std::atof(args[i + k].c_str())); };
-            drags.push_back({{f(1), f(2)}, {f(3), f(4)}});
-            i += 4;
-        } else
-            return Usage();
-    }
+    std::vector<std::pair<float, float>> taps;
+    std::vector<std::tuple<float, float, float, float>> drags;
+};
+
+constexpr int kMaxFrames = 100000;
+constexpr float kMaxPixel = 100000;  // screen pixels; the screen is 720 x 1280
+
+int RunPreview(const PreviewOptions& o) {
+    const std::string& templ = o.templ;
+    const std::string& out = o.out;
+    const int frames = o.frames;
+    const float ortho = o.ortho;
     eng::Log::SetConsole(true);
     eng::RegisterEngineComponents();
     eng::Time::Reset();
@@ -99,12 +87,12 @@ int RunPreview(const Args& args) {
     }
     eng::InputScript script;
     long frame = 1;
-    for (auto& d : drags) {
-        script.Drag(frame, 0, d.first, d.second, 8);
+    for (auto& [x1, y1, x2, y2] : o.drags) {
+        script.Drag(frame, 0, {x1, y1}, {x2, y2}, 8);
         frame += 12;
     }
-    for (auto& t : taps) {
-        script.Tap(frame, t);
+    for (auto& [x, y] : o.taps) {
+        script.Tap(frame, {x, y});
         frame += 4;
     }
     input.Play(script);
@@ -115,9 +103,24 @@ int RunPreview(const Args& args) {
     return 0;
 }
 
-ToolCommand reg{"preview",
-                "<template> <out.png> [--frames N] [--drag X1 Y1 X2 Y2]... [--tap X Y]... [--ortho SIZE]",
-                "renders a UI or world template to a PNG, headless", &RunPreview};
+Run SetUpPreview(CLI::App& cmd) {
+    auto o = std::make_shared<PreviewOptions>();
+    const auto pixel = cli::Within(-kMaxPixel, kMaxPixel);
+    cmd.add_option("template", o->templ, "an asset path (\"UIPanel/SamplePanel\") or a .json file")->required();
+    cmd.add_option("out", o->out, "the PNG file to write")->required();
+    cmd.add_option("--frames", o->frames, "frames to run after the input (default 3)")->check(cli::Within(1, kMaxFrames));
+    cmd.add_option("--drag", o->drags, "drag one finger from X1 Y1 to X2 Y2 (screen pixels); may repeat")
+        ->allow_extra_args(false)
+        ->check(pixel);
+    cmd.add_option("--tap", o->taps, "tap at X Y (screen pixels), after the drags; may repeat")
+        ->allow_extra_args(false)
+        ->check(pixel);
+    cmd.add_option("--ortho", o->ortho, "half the height of a world template's view, in world units (default 8)")
+        ->check(cli::Within(0.1f, 1000.f));
+    return [o] { return RunPreview(*o); };
+}
+
+ToolCommand reg{"preview", "renders a UI or world template to a PNG, headless", &SetUpPreview};
 
 }  // namespace
 }  // namespace tool

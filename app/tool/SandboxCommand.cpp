@@ -13,27 +13,27 @@
 // (to see how evenly things move from one frame to the next).
 // --seconds bounds the whole run: the match's clock time once it runs, and as much wall clock
 // (at least 10 s) for opening it. A match that cannot open exits with status 1.
-// --watch-rival N (0..4) keeps the camera on rival N, and on its room once it died.
-// --hold-door: the player's door never breaks once the player lies down.
-// --seed N (headless; default 1): the random numbers of the match; the same seed replays the
-// same match exactly.
+// `snooze-tool sandbox --help` explains every option.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "ToolCommand.h"
 #include "engine/Engine.h"
+#include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "engine/platform/App.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
@@ -44,12 +44,22 @@
 namespace tool {
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot] "
-                 "[--trace SECONDS] [--watch-rival N] [--hold-door] [--seed N] [--screenshot-at T FILE ...] [--frames-at T N PREFIX]\n");
-    return 2;
-}
+// What the command line asks for. Every option is one field here and one line in SetUpSandbox.
+struct SandboxOptions {
+    MatchSandbox::Options match;
+    bool headless = false;
+    double seconds = -1;  // < 0: until the match is over (headless: 120)
+    std::string scriptFile;
+    bool autopilot = false;
+    double trace = 0;                                            // 0: no trace lines
+    std::vector<std::pair<double, std::string>> shots;           // clock time, PNG file
+    std::vector<std::tuple<double, int, std::string>> framesAt;  // clock time, frames, file prefix
+    uint64_t seed = 1;                                           // headless runs only
+};
+
+constexpr double kHeadlessSeconds = 120;
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr int kMaxFramesAt = 600;
 
 struct Shot {
     double at;
@@ -58,40 +68,20 @@ struct Shot {
     bool afterPrevious = false;  ///< taken on a later frame than the shot before it
 };
 
-int RunSandbox(const Args& args) {
+int RunSandbox(SandboxOptions o) {
     eng::AppConfig config;
-    MatchSandbox::Options options;
-    double seconds = -1;
-    std::string scriptFile;
-    bool autopilot = false;
-    double trace = 0;
+    config.headless = o.headless;
+    const MatchSandbox::Options& options = o.match;
+    double seconds = o.seconds;
+    const std::string& scriptFile = o.scriptFile;
+    const bool autopilot = o.autopilot;
+    const double trace = o.trace;
     std::vector<Shot> shots;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--endless") options.endless = true;
-        else if (a == "--headless") config.headless = true;
-        else if (a == "--seconds" && i + 1 < args.size()) seconds = std::atof(args[++i].c_str());
-        else if (a == "--script" && i + 1 < args.size()) scriptFile = args[++i];
-        else if (a == "--autopilot") autopilot = true;
-        else if (a == "--hold-door") options.holdPlayerDoor = true;
-        else if (a == "--seed" && i + 1 < args.size()) options.seed = std::strtoull(args[++i].c_str(), nullptr, 10);
-        else if (a == "--watch-rival" && i + 1 < args.size()) options.watchRival = std::clamp(std::atoi(args[++i].c_str()), 0, 4);
-        else if (a == "--trace" && i + 1 < args.size()) {
-            trace = std::atof(args[++i].c_str());
-            if (!(trace > 0)) return Usage();
-        } else if (a == "--screenshot-at" && i + 2 < args.size()) {
-            shots.push_back({std::atof(args[i + 1].c_str()), args[i + 2]});
-            i += 2;
-        } else if (a == "--frames-at" && i + 3 < args.size()) {
-            // One shot per frame: each waits for the frame after the one before it.
-            const double at = std::atof(args[i + 1].c_str());
-            const int n = std::clamp(std::atoi(args[i + 2].c_str()), 1, 600);
-            for (int k = 0; k < n; ++k) shots.push_back({at, fmt::format("{}-{:02}.png", args[i + 3], k), false, k > 0});
-            i += 3;
-        } else
-            return Usage();
-    }
-    if (config.headless && seconds < 0) seconds = 120;
+    for (auto& [at, file] : o.shots) shots.push_back({at, file});
+    // One shot per frame: each waits for the frame after the one before it.
+    for (auto& [at, n, prefix] : o.framesAt)
+        for (int k = 0; k < n; ++k) shots.push_back({at, fmt::format("{}-{:02}.png", prefix, k), false, k > 0});
+    if (config.headless && seconds < 0) seconds = kHeadlessSeconds;
     // A headless run has no business with the sound card (and must not spam its errors).
     if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::stable_sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
@@ -115,9 +105,8 @@ int RunSandbox(const Args& args) {
     eng::App app(config);
     if (!app.Init()) {
         std::fprintf(stderr, "sandbox: no window, running headless\n");
-        std::vector<std::string> again = args;
-        again.push_back("--headless");
-        return RunSandbox(again);
+        o.headless = true;
+        return RunSandbox(o);
     }
     eng::Renderer* renderer = eng::InstallRenderer(app);
     game::InstallPausedScreen(*renderer, app);
@@ -125,8 +114,9 @@ int RunSandbox(const Args& args) {
     eng::Input& input = eng::Input::Of(app.scene());
     input.Attach(app);
 
-    options.gameClock = config.headless;  // timed actions on game time headless, the wall clock in a window
-    if (config.headless && !options.seed) options.seed = 1;  // a headless run replays
+    // Timed actions on game time headless (a seed then replays the match), the wall clock in a window.
+    o.match.gameClock = config.headless;
+    if (config.headless) o.match.seed = o.seed;
     MatchSandbox::MatchDriver* driver = MatchSandbox::Create(options, [](double t, const std::string& e) {
         std::printf("%.2f %s\n", t, e.c_str());
         std::fflush(stdout);
@@ -171,10 +161,41 @@ int RunSandbox(const Args& args) {
     return status;
 }
 
-ToolCommand reg{"sandbox",
-                "[--endless] [--headless --seconds N --script FILE] [--autopilot] [--trace SECONDS] "
-                "[--watch-rival N] [--hold-door] [--seed N] [--screenshot-at T FILE ...] [--frames-at T N PREFIX]",
-                "plays a match straight on a map; headless it prints the match's events", &RunSandbox};
+Run SetUpSandbox(CLI::App& cmd) {
+    auto o = std::make_shared<SandboxOptions>();
+    const auto clockTime = cli::Within(0.0, kMaxSeconds);
+    const auto clockTimeOnly = cli::Within(0.0, kMaxSeconds).application_index(0).description("");
+    // One line per option. (An option with an optional value, e.g. a strategy name defaulting to
+    // "builder": add_option("--x", name, "...")->expected(0, 1)->default_str("builder").)
+    cmd.add_flag("--endless", o->match.endless, "the endless map (Plane2) instead of the normal one (Planetxt)");
+    cmd.add_flag("--headless", o->headless, "run without a window and print the match's events");
+    cmd.add_option("--seconds", o->seconds,
+                   "stop at this clock time (default: the game over; headless 120); also bounds the opening")
+        ->check(clockTime);
+    cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts");
+    cmd.add_flag("--autopilot", o->autopilot, "walk the player to the nearest bed with the on-screen joystick");
+    cmd.add_option("--trace", o->trace, "every SECONDS of game time a player line, and health lines as they change")
+        ->type_name("SECONDS")
+        ->check(cli::Within(0.001, kMaxSeconds));
+    cmd.add_option("--screenshot-at", o->shots, "save the screen at clock time T (0..86400) into FILE (PNG); may repeat")
+        ->type_name("T FILE")
+        ->allow_extra_args(false)
+        ->check(clockTimeOnly);  // T only; FILE is any path
+    cmd.add_option("--frames-at", o->framesAt, "save N (1..600) frames in a row from clock time T as PREFIX-00.png ...")
+        ->type_name("T N PREFIX")
+        ->allow_extra_args(false)
+        ->check(clockTimeOnly)
+        ->check(cli::Within(1, kMaxFramesAt).application_index(1).description(""));
+    cmd.add_option("--watch-rival", o->match.watchRival, "keep the camera on rival N (0..4), and on its room once it died")
+        ->type_name("N")
+        ->check(cli::Within(0, 4));
+    cmd.add_flag("--hold-door", o->match.holdPlayerDoor, "the player's door never breaks once the player lies down");
+    cmd.add_option("--seed", o->seed, "headless: the match's random numbers (default 1); a seed replays its match exactly");
+    cmd.footer("Event lines: \"<t> <event> [args]\", t the seconds since the round clock started.");
+    return [o] { return RunSandbox(*o); };
+}
+
+ToolCommand reg{"sandbox", "plays a match straight on a map; headless it prints the match's events", &SetUpSandbox};
 
 }  // namespace
 }  // namespace tool

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "engine/platform/Log.h"
 
 namespace eng {

@@ -22,6 +22,12 @@ bool SameLetters(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
+// "A B ... RightCtrl": what an unknown key name in a script is told to pick from.
+std::string KeyNameList() {
+    std::string list;
+    for (size_t i = 1; i < kKeyNames.size(); ++i) list.append(i > 1 ? " " : "").append(kKeyNames[i]);
+    return list;
+}
 constexpr long kMaxFrame = 100'000'000;  // ~19 days at 60 frames a second
 constexpr int kMaxFingerId = 63;
 }  // namespace
@@ -132,7 +138,8 @@ InputScript InputScript::Parse(std::string_view text) {
             }
             Key k = KeyFromName(name);
             if (k == Key::Unknown) {
-                bad("unknown key name");
+                Log::Error("input script line {}: unknown key name '{}' (key names, in any case: {})", lineNo, name,
+                           KeyNameList());
                 continue;
             }
             if (dir == "down") s.KeyDown(frame, k);

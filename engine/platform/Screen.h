@@ -5,6 +5,8 @@
 
 #include "engine/scene/Math.h"
 
+struct SDL_Window;
+
 namespace eng {
 
 struct Screen {
@@ -12,6 +14,9 @@ struct Screen {
     static Vec2 Size();
     /// Fixes the answer of Size() (tests); nullopt returns to the real size.
     static void SetOverride(std::optional<Vec2> size);
+    /// The running app's window (null when headless) and logical size; the app sets them while
+    /// it runs and clears them (nullopt) when it goes.
+    static void SetApp(std::optional<Vec2> logicalSize, SDL_Window* window = nullptr);
 };
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "engine/render/PauseOverlay.h"
 
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextCache.h"
 

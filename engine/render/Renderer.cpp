@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"

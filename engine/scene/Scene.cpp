@@ -144,12 +144,10 @@ void Scene::FlushDestroyed() {
 void Scene::Clear() {
     const bool wasClosing = closing_;
     closing_ = true;
-    ++iterating_;
     while (!roots_.empty()) DestroyTree(roots_.back()->gameObject());
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     pendingStart_.clear();
-    --iterating_;
     FreeDestroyed();
     closing_ = wasClosing;
 }
@@ -250,7 +248,6 @@ void Scene::RunStep(FrameList& list, void (Component::*step)()) {
 void Scene::Step(float unscaledDt) {
     if (unscaledDt < 0) unscaledDt = 0;
     Time::BeginFrame(unscaledDt);
-    ++iterating_;
 
     MainThread::Drain();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FrameBegin(*this);
@@ -280,7 +277,6 @@ void Scene::Step(float unscaledDt) {
     FlushDestroyed();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Render(*this);
 
-    --iterating_;
     FreeDestroyed();
 }
 
@@ -294,9 +290,7 @@ void Scene::FreeDestroyed() {
 
 
 void Scene::RenderOnly() {
-    ++iterating_;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Render(*this);
-    --iterating_;
 }
 
 void Destroy(GameObject* obj) {

@@ -152,7 +152,6 @@ private:
     double fixedAccumulator_ = 0;
     float fixedFraction_ = 0;
     int maxFixedSteps_ = 8;
-    int iterating_ = 0;
     bool closing_ = false;
 };
 

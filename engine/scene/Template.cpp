@@ -123,9 +123,6 @@ struct TemplateBuilder {
     }
 };
 
-namespace {
-}  // namespace
-
 // Activation is the GameObject's business; templates set activeSelf_ directly while building
 // and then bring every component up to date in one pass.
 void UpdateActivation(GameObject& g);

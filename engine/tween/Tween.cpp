@@ -392,94 +392,69 @@ float ShortestEnd(float from, float to) {
     return from + d;
 }
 
+// A tween of one property of a transform, read and written through its getter and setter.
+template <auto Get, auto Set, class T>
+Tweener OfTransform(Transform& t, T to, float seconds, std::function<T(T, T)> fixEnd = {}) {
+    Transform* p = &t;
+    return MakeValue<T>(
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return (p->*Get)(); },
+        [p](T v) { (p->*Set)(v); }, to, seconds, std::move(fixEnd));
+}
+
+// A tween of one axis (0: x, 1: y) of a transform's Vec2 property; the other axis is left as it is
+// at every step.
+template <auto Get, auto Set>
+Tweener OfTransformAxis(Transform& t, int axis, float to, float seconds) {
+    Transform* p = &t;
+    return MakeValue<float>(
+        &t.gameObject(), t.gameObject().GetInstanceID(),
+        [p, axis] {
+            const Vec2 now = (p->*Get)();
+            return axis == 0 ? now.x : now.y;
+        },
+        [p, axis](float v) {
+            Vec2 now = (p->*Get)();
+            (axis == 0 ? now.x : now.y) = v;
+            (p->*Set)(now);
+        },
+        to, seconds);
+}
+
 }  // namespace
 
 Tweener Tween::Move(Transform& t, Vec2 to, float s) {
-    Transform* p = &t;
-    return MakeValue<Vec2>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->position(); },
-        [p](Vec2 v) { p->SetPosition(v); }, to, s);
+    return OfTransform<&Transform::position, &Transform::SetPosition>(t, to, s);
 }
 Tweener Tween::MoveX(Transform& t, float to, float s) {
-    Transform* p = &t;
-    return MakeValue<float>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->position().x; },
-        [p](float v) {
-            p->SetPosition({v, p->position().y});
-        },
-        to, s);
+    return OfTransformAxis<&Transform::position, &Transform::SetPosition>(t, 0, to, s);
 }
 Tweener Tween::MoveY(Transform& t, float to, float s) {
-    Transform* p = &t;
-    return MakeValue<float>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->position().y; },
-        [p](float v) {
-            p->SetPosition({p->position().x, v});
-        },
-        to, s);
+    return OfTransformAxis<&Transform::position, &Transform::SetPosition>(t, 1, to, s);
 }
 Tweener Tween::Rotate(Transform& t, float deg, float s) {
-    Transform* p = &t;
-    return MakeValue<float>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->rotation(); },
-        [p](float v) { p->SetRotation(v); }, deg, s, ShortestEnd);
+    return OfTransform<&Transform::rotation, &Transform::SetRotation, float>(t, deg, s, ShortestEnd);
 }
 Tweener Tween::LocalMove(Transform& t, Vec2 to, float s) {
-    Transform* p = &t;
-    return MakeValue<Vec2>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localPosition(); },
-        [p](Vec2 v) { p->SetLocalPosition(v); }, to, s);
+    return OfTransform<&Transform::localPosition, &Transform::SetLocalPosition>(t, to, s);
 }
 Tweener Tween::LocalMoveX(Transform& t, float to, float s) {
-    Transform* p = &t;
-    return MakeValue<float>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localPosition().x; },
-        [p](float v) {
-            p->SetLocalPosition({v, p->localPosition().y});
-        },
-        to, s);
+    return OfTransformAxis<&Transform::localPosition, &Transform::SetLocalPosition>(t, 0, to, s);
 }
 Tweener Tween::LocalMoveY(Transform& t, float to, float s) {
-    Transform* p = &t;
-    return MakeValue<float>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localPosition().y; },
-        [p](float v) {
-            p->SetLocalPosition({p->localPosition().x, v});
-        },
-        to, s);
+    return OfTransformAxis<&Transform::localPosition, &Transform::SetLocalPosition>(t, 1, to, s);
 }
 Tweener Tween::LocalRotate(Transform& t, float deg, float s) {
-    Transform* p = &t;
-    return MakeValue<float>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localRotation(); },
-        [p](float v) { p->SetLocalRotation(v); }, deg, s, ShortestEnd);
+    return OfTransform<&Transform::localRotation, &Transform::SetLocalRotation, float>(t, deg, s, ShortestEnd);
 }
-Tweener Tween::Scale(Transform& t, float to, float s) {
-    return Scale(t, Vec2{to, to}, s);
-}
+Tweener Tween::Scale(Transform& t, float to, float s) { return Scale(t, Vec2{to, to}, s); }
 Tweener Tween::Scale(Transform& t, Vec2 to, float s) {
-    Transform* p = &t;
-    return MakeValue<Vec2>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localScale(); },
-        [p](Vec2 v) { p->SetLocalScale(v); }, to, s);
+    return OfTransform<&Transform::localScale, &Transform::SetLocalScale>(t, to, s);
 }
 Tweener Tween::ScaleX(Transform& t, float to, float s) {
-    Transform* p = &t;
-    return MakeValue<float>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localScale().x; },
-        [p](float v) {
-            p->SetLocalScale({v, p->localScale().y});
-        },
-        to, s);
+    return OfTransformAxis<&Transform::localScale, &Transform::SetLocalScale>(t, 0, to, s);
 }
 Tweener Tween::ScaleY(Transform& t, float to, float s) {
-    Transform* p = &t;
-    return MakeValue<float>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return p->localScale().y; },
-        [p](float v) {
-            p->SetLocalScale({p->localScale().x, v});
-        },
-        to, s);
+    return OfTransformAxis<&Transform::localScale, &Transform::SetLocalScale>(t, 1, to, s);
 }
 Tweener Tween::To(std::function<float()> get, std::function<void(float)> set, float to, float s,
                   Object* link) {

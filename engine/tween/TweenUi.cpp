@@ -1,4 +1,5 @@
-// The fades and the anchored move: tweens of UI components.
+// The fades of UI components (image, text, canvas group). The anchored move (AnchorPos) is a
+// value tween like the transform tweens, in Tween.cpp.
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

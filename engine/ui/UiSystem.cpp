@@ -12,7 +12,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -83,7 +82,8 @@ Affine2 CanvasToScreen(const Canvas& c) {
     return m;
 }
 
-bool ScreenBox(const RectTransform& rt, const Affine2& localToScreen, Rect& box) {
+// The screen rectangle that holds a rect transform's four corners.
+Rect ScreenBox(const RectTransform& rt, const Affine2& localToScreen) {
     Rect r = rt.rect();
     Vec2 p[4] = {localToScreen.Apply({r.x, r.y}), localToScreen.Apply({r.x + r.w, r.y}),
                  localToScreen.Apply({r.x, r.y + r.h}), localToScreen.Apply({r.x + r.w, r.y + r.h})};
@@ -94,8 +94,7 @@ bool ScreenBox(const RectTransform& rt, const Affine2& localToScreen, Rect& box)
         y0 = std::min(y0, q.y);
         y1 = std::max(y1, q.y);
     }
-    box = {x0, y0, x1 - x0, y1 - y0};
-    return true;
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -123,8 +122,7 @@ struct Drawer {
         if (alpha <= 0.001f) return;  // nothing under here shows (labels are not even rasterised)
         Affine2 toScreen = canvasToScreen * canvasFromWorld * g.transform().localToWorld();
         auto* rt = g.GetComponent<RectTransform>();
-        Rect box{};
-        if (rt) ScreenBox(*rt, toScreen, box);
+        const Rect box = rt ? ScreenBox(*rt, toScreen) : Rect{};
         const Rect& limit = clip ? *clip : screen;
         for (auto& c : g.components()) {
             auto* gr = dynamic_cast<Graphic*>(c.get());
@@ -177,10 +175,6 @@ UiSystem& UiSystem::For(Scene& scene) {
     if (!s->renderer_)
         if (auto* r = scene.GetSystem<Renderer>()) s->AttachRenderer(*r);
     return *s;
-}
-
-UiSystem::~UiSystem() {
-    // The Renderer may already be gone with the scene; it owns the layer and drops it then.
 }
 
 void UiSystem::AttachRenderer(Renderer& r) {
@@ -270,7 +264,6 @@ void InstallUi(Scene& scene) {
     Input::Of(scene);
     EventSystem::For(scene);
     UiSystem::For(scene);
-    TweenSystem::For(scene);
 }
 
 // ---- registry ----------------------------------------------------------------------------

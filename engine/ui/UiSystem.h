@@ -24,7 +24,6 @@ public:
     static constexpr int kRenderLayerOrder = 100;
     /// The scene's UI system, added when missing (and hooked to the scene's Renderer).
     static UiSystem& For(Scene& scene);
-    ~UiSystem() override;
     /// Draws the canvases as a render layer of `renderer` from now on (For does it).
     void AttachRenderer(Renderer& renderer);
 
@@ -59,7 +58,7 @@ private:
     UiPainter* painter_ = nullptr;
     Vec2 screen_{720, 1280};
     bool drawInRender_ = true;
-    Renderer* renderer_ = nullptr;
+    Renderer* renderer_ = nullptr;  // owns the "ui" layer and drops it when it goes, before or after us
     int layerId_ = 0;
     unsigned laidOutStructure_ = ~0u;  ///< the scene's structure version at the last layout
 };

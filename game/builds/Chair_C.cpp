@@ -2,11 +2,8 @@
 
 #include "engine/render/Sprite.h"
 
-#include <limits>
 #include <string>
 
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/config/ConfigData.h"
@@ -17,7 +14,7 @@
 #include "game/roles/NPCOperation.h"
 #include "game/roles/RoleManager.h"
 #include "game/world/DataCenter.h"
-#include "game/world/WorldLayers.h"
+#include "game/world/WayTiles.h"
 
 namespace {
 template <class T>
@@ -36,19 +33,8 @@ void Chair_C::Awake() {
 }
 
 void Chair_C::Start() {
-    eng::Collider2D* found[16] = {};
-    const eng::Vec2 here = transform().position();
-    const int n = eng::Physics2D::OverlapCircle(here, 0.7f, 1u << WorldLayers::Get("Way"), found);
     // The nearest of the way tiles in reach (any of them is a valid goal; the nearest is the one under the bed).
-    float best = std::numeric_limits<float>::max();
-    for (int i = 0; i < n; ++i) {
-        const eng::Vec2 p = found[i]->transform().position();
-        const float d = (p.x - here.x) * (p.x - here.x) + (p.y - here.y) * (p.y - here.y);
-        if (d < best) {
-            best = d;
-            downWay = found[i]->gameObject().GetInstanceID();
-        }
-    }
+    if (const int way = WayTiles::NearestWithin(transform().position(), 0.7f)) downWay = way;
 }
 
 void Chair_C::Set_ChairData(ChairData* row) {

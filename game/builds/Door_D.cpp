@@ -33,11 +33,10 @@ void Door_D::Awake() {
     if (eng::Transform* fire = transform().GetChild(2)) _parFire = &fire->gameObject();
     if (auto* t = img_Tro.get()) t->SetActive(false);
     if (auto* f = _parFire.get()) f->SetActive(false);
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::UsingShield, this, &Door_D::OnUseShield);
-    bus.AddMessageListen(LocalMsg::DoorBloodAdd, this, &Door_D::OnAddDoorBloodMax);
-    bus.AddMessageListen(LocalMsg::DoorIsFiring, this, &Door_D::OnDoorIsFiring);
-    bus.AddMessageListen(LocalMsg::PlayerSit, this, &Door_D::OnPlayerSit);
+    bus_.Listen(LocalMsg::UsingShield, this, &Door_D::OnUseShield);
+    bus_.Listen(LocalMsg::DoorBloodAdd, this, &Door_D::OnAddDoorBloodMax);
+    bus_.Listen(LocalMsg::DoorIsFiring, this, &Door_D::OnDoorIsFiring);
+    bus_.Listen(LocalMsg::PlayerSit, this, &Door_D::OnPlayerSit);
 }
 
 void Door_D::Start() {
@@ -51,12 +50,7 @@ void Door_D::Start() {
 }
 
 void Door_D::OnDestroy() {
-    MessageManager& bus = MessageManager::Ins();
-    bus.RemoveMessageListen(LocalMsg::PlayerSit, this, &Door_D::OnPlayerSit);
-    bus.RemoveMessageListen(LocalMsg::DoorBloodAdd, this, &Door_D::OnAddDoorBloodMax);
-    if (fixListening) bus.RemoveMessageListen(LocalMsg::FixDoor, this, &Door_D::OnFixDoor);
-    bus.RemoveMessageListen(LocalMsg::UsingShield, this, &Door_D::OnUseShield);
-    bus.RemoveMessageListen(LocalMsg::DoorIsFiring, this, &Door_D::OnDoorIsFiring);
+    bus_.Clear();
     se.Kill();
 }
 
@@ -93,10 +87,8 @@ void Door_D::SetPos(eng::Transform* master) {
 
     eng::GameObject* m = masterTrs.get();
     if (!m || !m->CompareTag("Player")) return;
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::FixDoor, this, &Door_D::OnFixDoor);
-    fixListening = true;
-    bus.BroadCast(LocalMsg::PlayerOccupy, _cityID);
+    bus_.Listen(LocalMsg::FixDoor, this, &Door_D::OnFixDoor);
+    MessageManager::Ins().BroadCast(LocalMsg::PlayerOccupy, _cityID);
     Role::RoleBlood* blood = _blood.get();
     if (eng::GameObject* wrench = eng::Instantiate(ResManager::FullPath(StringCon::WrenchObj, ResFile::UiPrefab),
                                                    blood ? &blood->transform() : nullptr)) {

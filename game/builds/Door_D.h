@@ -14,6 +14,7 @@
 #include "engine/scene/Hooks.h"
 #include "engine/tween/Tween.h"
 #include "game/core/LocalMsg.h"
+#include "game/core/MessageManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/scene/Math.h"
@@ -43,6 +44,9 @@ public:
     void OnPlayerSit(int sit);
     void UpLeven();
     void NpcLeven(NPCOperation* npcOperation);
+    /// A monster's blow of `atk`: sparks, then the door's health bar takes it. True when the blow
+    /// broke the door (its last health; the bar then destroys the door); false while it holds,
+    /// while it is shielded (invincible), and when it has no health bar.
     bool OnHurt(int atk);
     void OnDie();
     void OnFixBlood();
@@ -85,5 +89,5 @@ private:
     eng::Ref<eng::GameObject> masterTrs;
     eng::Sequence se;
     eng::Ref<eng::GameObject> touch;
-    bool fixListening = false;
+    BusSubscriptions bus_;  ///< its bus listeners (the repair one once the player holds the room)
 };

@@ -26,17 +26,33 @@ void GameMain::Load(const nlohmann::json& data, const eng::TemplateContext& ctx)
     _spareRole = ctx.ResolveField(data, "_spareRole");
 }
 
+GameMain::SceneParts GameMain::PartsNamedIn(const nlohmann::json& data, eng::GameObject& root) {
+    auto named = [&](const char* field) -> eng::GameObject* {
+        auto it = data.find(field);
+        if (it == data.end() || !it->is_string()) return nullptr;
+        eng::Transform* t = root.transform().Find(it->get<std::string>());
+        return t ? &t->gameObject() : nullptr;
+    };
+    return {named("_cameraMain"), named("_cameraUI"), named("_Ccame"),    named("_cineBox"),
+            named("_canvas"),     named("_bloodPoint"), named("_onePoint"), named("_spareRole")};
+}
+
+void GameMain::HandOver(const SceneParts& p) {
+    MyTools::Ins()._canvas = p.canvas;
+    MyTools::Ins()._cameraMain = p.cameraMain ? p.cameraMain->GetComponent<eng::Camera>() : nullptr;
+    MyTools::Ins()._cameraUI = p.cameraUI ? p.cameraUI->GetComponent<eng::UICamera>() : nullptr;
+
+    ResManager::Ins()._bloodPoint = p.bloodPoint;
+    ResManager::Ins()._onePoint = p.onePoint;
+    ResManager::Ins()._spareRole = p.spareRole;
+
+    DataCenter::Ins()._followCamera = p.Ccame ? p.Ccame->GetComponent<eng::FollowCamera>() : nullptr;
+    DataCenter::Ins()._cineBox = p.cineBox;
+}
+
 void GameMain::Awake() {
-    MyTools::Ins()._canvas = _canvas;
-    MyTools::Ins()._cameraMain = _cameraMain ? _cameraMain->GetComponent<eng::Camera>() : nullptr;
-    MyTools::Ins()._cameraUI = _cameraUI ? _cameraUI->GetComponent<eng::UICamera>() : nullptr;
-
-    ResManager::Ins()._bloodPoint = _bloodPoint;
-    ResManager::Ins()._onePoint = _onePoint;
-    ResManager::Ins()._spareRole = _spareRole;
-
-    DataCenter::Ins()._followCamera = _Ccame ? _Ccame->GetComponent<eng::FollowCamera>() : nullptr;
-    DataCenter::Ins()._cineBox = _cineBox;
+    HandOver({_cameraMain.get(), _cameraUI.get(), _Ccame.get(), _cineBox.get(), _canvas.get(), _bloodPoint.get(),
+              _onePoint.get(), _spareRole.get()});
 }
 
 void GameMain::Start() {
@@ -47,6 +63,8 @@ void GameMain::Start() {
 
     RoleManager::Ins().InitRole();
     TimeManager::Ins().Init();
+    // TODO(menus): the loading panel's template comes with the menu screens; until then this
+    // logs the missing panel and the game shows an empty screen (play.sh opens a match instead).
     UiManager::Ins().OpenUI(PanelName::LoadPanel);
 }
 

@@ -18,6 +18,23 @@ public:
     /// The main scene's template in the asset store.
     static constexpr const char* kMainScene = "Scene/Main";
 
+    /// The scene objects the services take over when the main scene is made.
+    struct SceneParts {
+        eng::GameObject* cameraMain = nullptr;  ///< the world camera
+        eng::GameObject* cameraUI = nullptr;    ///< the interface camera
+        eng::GameObject* Ccame = nullptr;       ///< the follow camera
+        eng::GameObject* cineBox = nullptr;     ///< the follow camera's bounds
+        eng::GameObject* canvas = nullptr;      ///< the main interface canvas
+        eng::GameObject* bloodPoint = nullptr;  ///< parent of the health bars
+        eng::GameObject* onePoint = nullptr;    ///< parent of the on-screen joystick
+        eng::GameObject* spareRole = nullptr;   ///< the spare player marker
+    };
+    /// Hands the parts to the services (MyTools, ResManager, DataCenter). GameMain does it on
+    /// Awake; a main scene built without GameMain (the match sandbox) does it with PartsNamedIn.
+    static void HandOver(const SceneParts& parts);
+    /// The parts a GameMain template entry names (paths from the scene root under `root`).
+    static SceneParts PartsNamedIn(const nlohmann::json& data, eng::GameObject& root);
+
 private:
     void Awake() override;
     void Start() override;

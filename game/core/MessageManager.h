@@ -196,3 +196,37 @@ private:
 
     std::map<LocalMsg, msg_detail::Chain> dic_Msg;
 };
+
+/// Bus registrations that take themselves out again: `Listen` registers (obj, method) and keeps
+/// its removal; `Clear` (and the destructor) removes every one, newest first. A listener keeps
+/// one as a member and calls `Clear` where it stops listening (OnDestroy, a tear-down), in place
+/// of a hand-kept list of RemoveMessageListen calls that must match the adds.
+///
+///   bus_.Listen(LocalMsg::DoorDie, this, &MonsterRole::DelectDoor);   // Awake
+///   bus_.Clear();                                                     // OnDestroy
+class BusSubscriptions {
+public:
+    BusSubscriptions() = default;
+    BusSubscriptions(const BusSubscriptions&) = delete;
+    BusSubscriptions& operator=(const BusSubscriptions&) = delete;
+    ~BusSubscriptions() { Clear(); }
+
+    template <class C, class M>
+        requires std::is_member_function_pointer_v<M>
+    BusSubscriptions& Listen(LocalMsg name, C* obj, M method) {
+        MessageManager::Ins().AddMessageListen(name, obj, method);
+        removals_.push_back([name, obj, method] { MessageManager::Ins().RemoveMessageListen(name, obj, method); });
+        return *this;
+    }
+    void Clear() {
+        while (!removals_.empty()) {
+            auto remove = std::move(removals_.back());
+            removals_.pop_back();
+            remove();
+        }
+    }
+    bool empty() const { return removals_.empty(); }
+
+private:
+    std::vector<std::function<void()>> removals_;
+};

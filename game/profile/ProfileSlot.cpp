@@ -1,6 +1,6 @@
 #include "game/profile/ProfileSlot.h"
 
-#include "game/world/DataCenter.h"
-
-// The run's profile lives in the match state.
-std::shared_ptr<PlayerData>& CurrentPlayerData() { return DataCenter::Ins().player_data; }
+std::shared_ptr<PlayerData>& CurrentPlayerData() {
+    static std::shared_ptr<PlayerData> slot;
+    return slot;
+}

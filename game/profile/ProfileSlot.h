@@ -1,8 +1,7 @@
 #pragma once
-// Where the run's profile lives. Its home is the match state's `DataCenter::player_data`;
-// the profile code reaches it only through this one function, so that the match state can
-// own the slot (make CurrentPlayerData return DataCenter::Ins().player_data) without the
-// profile code changing. Null until the profile has been loaded.
+// Where the run's profile lives: one slot, owned here. The match state reaches the same slot
+// as `DataCenter::player_data` (a reference to it), so the profile code needs no match state.
+// Null until the profile has been loaded.
 #include <memory>
 
 #include "game/profile/PlayerData.h"

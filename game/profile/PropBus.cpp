@@ -2,8 +2,9 @@
 #include "engine/platform/Log.h"
 #include "game/profile/Pre_PropData.h"
 
-// BUS HOOK: until the message bus is in, a prop message is only logged. When MessageManager
-// exists this becomes MessageManager::Ins().Broadcast(<LocalMsg of msg>, value) with
+// TODO(props): a prop message is only logged until the pre-game props reach the bus (the profile
+// code does not see game/core; the hand-off belongs to whoever opens the match). It becomes
+// MessageManager::Ins().BroadCast(<LocalMsg of msg>, value) with
 //   DoorBloodAdd -> LocalMsg::DoorBloodAdd, DoorIsFiring -> LocalMsg::DoorIsFiring,
 //   MonsterNotic -> LocalMsg::MonsterNotic, AtkToMore -> LocalMsg::AtkToMore,
 //   MoreMoney -> LocalMsg::MoreMoney, CreatRandomBuild -> LocalMsg::CreatRandomBuild,

@@ -35,7 +35,7 @@ void JoyStickControl::Load(const nlohmann::json& data, const eng::TemplateContex
 }
 
 void JoyStickControl::Awake() {
-    MessageManager::Ins().AddMessageListen(LocalMsg::PlayerSit, this, &JoyStickControl::OnSetSitBool);
+    bus_.Listen(LocalMsg::PlayerSit, this, &JoyStickControl::OnSetSitBool);
     Joy = transform().GetChild(0);
     thumb = Joy ? Joy->GetChild(0) : nullptr;
     radius = baseWidth / 2;
@@ -44,7 +44,7 @@ void JoyStickControl::Awake() {
 }
 
 void JoyStickControl::OnDestroy() {
-    MessageManager::Ins().RemoveMessageListen(LocalMsg::PlayerSit, this, &JoyStickControl::OnSetSitBool);
+    bus_.Clear();
 }
 
 eng::Vec2 JoyStickControl::Limit(eng::Vec2 v, float r) {

@@ -7,6 +7,7 @@
 // finger holds the knob. Hidden for good once the player lies down.
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
+#include "game/core/MessageManager.h"
 
 class JoyStickControl : public eng::Component,
                         public eng::PointerDownHandler,
@@ -40,4 +41,5 @@ private:
     float baseWidth = 200;
     float radius = 100;
     eng::Vec2 oldPos;
+    BusSubscriptions bus_;
 };

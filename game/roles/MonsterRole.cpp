@@ -1,11 +1,8 @@
 #include "game/roles/MonsterRole.h"
 
 #include <cmath>
-#include <limits>
 
 #include "engine/input/Input.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -20,7 +17,7 @@
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
 #include "game/world/DataCenter.h"
-#include "game/world/WorldLayers.h"
+#include "game/world/WayTiles.h"
 
 namespace Role {
 
@@ -57,12 +54,10 @@ void MonsterRole::Init(MonsterData* data, float atk, bool ismove) {
 
 void MonsterRole::Start() {
     selfHash = gameObject().GetInstanceID();
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::DoorDie, this, &MonsterRole::DelectDoor);
-    bus.AddMessageListen(LocalMsg::UnderSpeedMonster, this, &MonsterRole::OnUnderSpeed);
-    bus.AddMessageListen(LocalMsg::GameOver, this, &MonsterRole::OnGameOver);
-    bus.AddMessageListen(LocalMsg::NPCDie, this, &MonsterRole::OnNpcDie);
-    listening = true;
+    bus_.Listen(LocalMsg::DoorDie, this, &MonsterRole::DelectDoor);
+    bus_.Listen(LocalMsg::UnderSpeedMonster, this, &MonsterRole::OnUnderSpeed);
+    bus_.Listen(LocalMsg::GameOver, this, &MonsterRole::OnGameOver);
+    bus_.Listen(LocalMsg::NPCDie, this, &MonsterRole::OnNpcDie);
     target.reset();
     if (eng::AudioSource* a = _audio.get()) a->SetClip(DataCenter::Ins().audioDic.count("CreatMonster") ? DataCenter::Ins().FindAudio("CreatMonster") : nullptr);
     IsDie = false;
@@ -74,12 +69,7 @@ void MonsterRole::OnDestroy() {
     // the news, and a monster must still die as one (the bus and the count hear of it). Closing
     // the whole scene (leaving the game) is no death.
     if (!scene().closing()) MarkDead();
-    if (!listening) return;
-    MessageManager& bus = MessageManager::Ins();
-    bus.RemoveMessageListen(LocalMsg::DoorDie, this, &MonsterRole::DelectDoor);
-    bus.RemoveMessageListen(LocalMsg::UnderSpeedMonster, this, &MonsterRole::OnUnderSpeed);
-    bus.RemoveMessageListen(LocalMsg::GameOver, this, &MonsterRole::OnGameOver);
-    bus.RemoveMessageListen(LocalMsg::NPCDie, this, &MonsterRole::OnNpcDie);
+    bus_.Clear();
 }
 
 void MonsterRole::Update() {
@@ -164,19 +154,7 @@ void MonsterRole::GetMobilePath() {
         return;
     }
     // The start tile: the way tile nearest the monster within 0.8.
-    eng::Collider2D* found[16] = {};
-    const eng::Vec2 here = transform().position();
-    const int n = eng::Physics2D::OverlapCircle(here, 0.8f, 1u << WorldLayers::Get("Way"), found);
-    eng::Collider2D* start = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (int i = 0; i < n; ++i) {
-        const float d = SqrDist(found[i]->transform().position(), here);
-        if (d < best) {
-            best = d;
-            start = found[i];
-        }
-    }
-    const int startId = start ? start->gameObject().GetInstanceID() : 0;
+    const int startId = WayTiles::NearestWithin(transform().position(), 0.8f);
     mplist = MapManager::Ins().CreatAtPath(startId, bed->downWay);
     if (mplist.empty()) {
         RoleManager::Ins().CreatMonster(true);
@@ -252,8 +230,8 @@ void MonsterRole::AttTheBuild() {
     if (eng::GameObject* b = atkTarget.get()) {
         isMove = false;
         PlayAtkAndMusic();
-        // Turrets, generators and random buildings take their blow here once they are in:
-        // each exposes OnDismantle through its own component.
+        // TODO(defence): turrets, generators and random buildings take their blow here once they are
+        // in; each exposes OnDismantle through its own component.
         (void)b;
     }
     _state = MonsterState::Move;

@@ -10,6 +10,7 @@
 #include "engine/scene/Math.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
+#include "game/core/MessageManager.h"
 #include "game/roles/RoleObject.h"
 #include "game/world/MapManager.h"
 
@@ -81,7 +82,7 @@ private:
     float waitAtk = 0.8f;
     eng::Ref<eng::GameObject> atkTarget;
     int doorId = 0;
-    bool listening = false;
+    BusSubscriptions bus_;  ///< its bus listeners, taken out when it goes
     bool dead = false;
 };
 

@@ -3,10 +3,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <limits>
 
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
@@ -19,7 +17,7 @@
 #include "game/core/StringCon.h"
 #include "game/roles/NPCOperation.h"
 #include "game/world/DataCenter.h"
-#include "game/world/WorldLayers.h"
+#include "game/world/WayTiles.h"
 
 namespace Role {
 
@@ -33,34 +31,15 @@ void SetSprite(eng::SpriteRenderer* r, const std::string& name) {
     if (r) r->SetSprite(ResManager::FullPath(name, ResFile::Img));
 }
 
-/// The identity of the way tile nearest `at` within `radius`, 0 when none.
-int WayTileNear(eng::Vec2 at, float radius) {
-    eng::Collider2D* found[16] = {};
-    const int n = eng::Physics2D::OverlapCircle(at, radius, 1u << WorldLayers::Get("Way"), found);
-    int id = 0;
-    float best = std::numeric_limits<float>::max();
-    for (int i = 0; i < n; ++i) {
-        const eng::Vec2 d = found[i]->transform().position() - at;
-        if (d.x * d.x + d.y * d.y < best) {
-            best = d.x * d.x + d.y * d.y;
-            id = found[i]->gameObject().GetInstanceID();
-        }
-    }
-    return id;
-}
 }  // namespace
 
 void NPCControl::Awake() {
     RoleObject::Awake();
-    MessageManager::Ins().AddMessageListen(LocalMsg::PlayerOccupy, this, &NPCControl::OnPlayerSet);
-    listening = true;
+    bus_.Listen(LocalMsg::PlayerOccupy, this, &NPCControl::OnPlayerSet);
     isSet = false;
 }
 
-void NPCControl::OnDestroy() {
-    if (listening) MessageManager::Ins().RemoveMessageListen(LocalMsg::PlayerOccupy, this, &NPCControl::OnPlayerSet);
-    listening = false;
-}
+void NPCControl::OnDestroy() { bus_.Clear(); }
 
 void NPCControl::Init(int i) {
     SetSprite(_spriteRander.get(), fmt::format("R{0}", i));
@@ -101,7 +80,7 @@ void NPCControl::FindChair() {
     _myDoor = door ? door->gameObject().GetComponent<Door_D>() : nullptr;
     targetCityID = room->GetInstanceID();
 
-    const int start = WayTileNear(transform().position(), 0.7f);
+    const int start = WayTiles::NearestWithin(transform().position(), 0.7f);
     Chair_C* chair = _oldChair.get();
     const int end = chair ? chair->downWay : 0;
     mplist = MapManager::Ins().CreatAtPath(start, end);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stack>
 
+#include "game/core/MessageManager.h"
 #include "game/roles/RoleObject.h"
 #include "game/world/MapManager.h"
 
@@ -62,7 +63,7 @@ private:
     eng::Ref<Door_D> _myDoor;
     eng::Ref<NPCOperation> npcOperation;
     int roleNum = 0;
-    bool listening = false;
+    BusSubscriptions bus_;
 };
 
 }  // namespace Role

@@ -126,11 +126,12 @@ void RoleManager::CheckGameWin() {
 }
 
 void RoleManager::CreatBuildObj(Floor_F*, BatteryData*, eng::Transform*, NPCOperation*) {
-    // Turrets place themselves through here once their component is in.
+    // TODO(defence): turrets place themselves through here once their component is in.
     eng::Log::Error("炮台尚未加入 (no turret component)");
 }
 
 void RoleManager::CreatCassetteObj(Floor_F*, CassetteData*, eng::Transform*, NPCOperation*) {
+    // TODO(defence): generators place themselves through here once their component is in.
     eng::Log::Error("发电机尚未加入 (no generator component)");
 }
 

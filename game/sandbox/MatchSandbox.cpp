@@ -10,11 +10,6 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
-#include "game/world/WorldLayers.h"
-#include "engine/render/FollowCamera.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "game/builds/Chair_C.h"
@@ -37,18 +32,14 @@
 #include "game/world/DataCenter.h"
 #include "game/world/MapBuilder.h"
 #include "game/world/MapManager.h"
+#include "game/world/WayTiles.h"
 
 namespace MatchSandbox {
 
 namespace {
 
-eng::GameObject* Find(eng::GameObject* root, const char* path) {
-    eng::Transform* t = root ? root->transform().Find(path) : nullptr;
-    return t ? &t->gameObject() : nullptr;
-}
-
-// The main scene without its start-up component: the sandbox does the hand-over itself and
-// opens no loading panel.
+// The main scene without its start-up component: the sandbox does the hand-over itself (with
+// the parts GameMain's entry names) and opens no loading panel.
 eng::GameObject* MainSceneParts() {
     auto asset = eng::AssetStore::Get().Load<eng::JsonAsset>(GameMain::kMainScene);
     if (!asset) {
@@ -56,13 +47,17 @@ eng::GameObject* MainSceneParts() {
         return nullptr;
     }
     nlohmann::json tmpl = asset->json;
+    nlohmann::json gameMain = nlohmann::json::object();
     if (auto it = tmpl.find("components"); it != tmpl.end() && it->is_array()) {
         nlohmann::json kept = nlohmann::json::array();
         for (auto& c : *it)
             if (c.value("type", "") != "GameMain") kept.push_back(c);
+            else gameMain = c;
         *it = kept;
     }
-    return eng::InstantiateJson(tmpl);
+    eng::GameObject* root = eng::InstantiateJson(tmpl);
+    if (root) GameMain::HandOver(GameMain::PartsNamedIn(gameMain, *root));
+    return root;
 }
 
 }  // namespace
@@ -70,19 +65,6 @@ eng::GameObject* MainSceneParts() {
 MatchDriver* Create(const Options& options, EventSink sink) {
     eng::GameObject* root = MainSceneParts();
     if (!root) return nullptr;
-    // What GameMain hands over when the main scene is created.
-    eng::GameObject* canvas = Find(root, "Canvas");
-    MyTools::Ins()._canvas = canvas;
-    eng::GameObject* cam = Find(root, "WorldCamera");
-    eng::GameObject* ui = Find(root, "UICamera");
-    MyTools::Ins()._cameraMain = cam ? cam->GetComponent<eng::Camera>() : nullptr;
-    MyTools::Ins()._cameraUI = ui ? ui->GetComponent<eng::UICamera>() : nullptr;
-    ResManager::Ins()._bloodPoint = Find(root, "Canvas/BloodPoint");
-    ResManager::Ins()._onePoint = Find(root, "Canvas/OnePoint");
-    ResManager::Ins()._spareRole = Find(root, "SpareRole");
-    eng::GameObject* follow = Find(root, "WorldCamera");
-    DataCenter::Ins()._followCamera = follow ? follow->GetComponent<eng::FollowCamera>() : nullptr;
-    DataCenter::Ins()._cineBox = Find(root, "WorldCamera/Bounds");
     UiManager::Ins().ResetForTests();  // takes the canvas just handed over
 
     auto* driver = root->AddComponent<MatchDriver>();
@@ -102,13 +84,11 @@ void MatchDriver::Start() {
     // What GameMain does at start: the timed actions, delivered every frame from Update.
     if (options.gameClock) TimeManager::Ins().UseGameClock();
     TimeManager::Ins().Init();
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
-    bus.AddMessageListen(LocalMsg::NPCDie, this, &MatchDriver::OnNpcDie);
-    bus.AddMessageListen(LocalMsg::DoorDie, this, &MatchDriver::OnDoorDie);
-    bus.AddMessageListen(LocalMsg::MonsterDie, this, &MatchDriver::OnMonsterDie);
-    bus.AddMessageListen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
-    listening_ = true;
+    bus_.Listen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
+    bus_.Listen(LocalMsg::NPCDie, this, &MatchDriver::OnNpcDie);
+    bus_.Listen(LocalMsg::DoorDie, this, &MatchDriver::OnDoorDie);
+    bus_.Listen(LocalMsg::MonsterDie, this, &MatchDriver::OnMonsterDie);
+    bus_.Listen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
     GamePanel::clockEvents = [this](const std::string& e) { Emit(e); };
     Role::NPCControl::sitEvents = [this](Role::NPCControl& rival, eng::GameObject& room) {
         rivalRoom_[rival.gameObject().GetInstanceID()] = room.GetInstanceID();
@@ -120,13 +100,7 @@ void MatchDriver::OnDestroy() {
     GamePanel::clockEvents = nullptr;
     Role::NPCControl::sitEvents = nullptr;
     if (options.gameClock && TimeManager::Ins().OnGameClock()) TimeManager::Ins().UseWallClock();
-    if (!listening_) return;
-    MessageManager& bus = MessageManager::Ins();
-    bus.RemoveMessageListen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
-    bus.RemoveMessageListen(LocalMsg::NPCDie, this, &MatchDriver::OnNpcDie);
-    bus.RemoveMessageListen(LocalMsg::DoorDie, this, &MatchDriver::OnDoorDie);
-    bus.RemoveMessageListen(LocalMsg::MonsterDie, this, &MatchDriver::OnMonsterDie);
-    bus.RemoveMessageListen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
+    bus_.Clear();
 }
 
 namespace {
@@ -339,7 +313,6 @@ bool Autopilot::Plan() {
     if (!map || !birth) return false;
     eng::Transform* rooms = map->transform().GetChild(2);
     if (!rooms) return false;
-    std::stack<MapPoint> best;
     size_t bestLen = std::numeric_limits<size_t>::max();
     for (int r = 1; r < rooms->childCount(); ++r) {
         if (roomIndex > 0 && r != roomIndex) continue;
@@ -347,23 +320,11 @@ bool Autopilot::Plan() {
         if (!chair) continue;
         // The way tile under the bed (the map's own beds work it out on their first frame,
         // before the tiles are in the physics world).
-        eng::Collider2D* found[16] = {};
-        const eng::Vec2 at = chair->position();
-        const int n = eng::Physics2D::OverlapCircle(at, 0.7f, 1u << WorldLayers::Get("Way"), found);
-        int goal = 0;
-        float near = std::numeric_limits<float>::max();
-        for (int i = 0; i < n; ++i) {
-            const eng::Vec2 d = found[i]->transform().position() - at;
-            if (d.x * d.x + d.y * d.y < near) {
-                near = d.x * d.x + d.y * d.y;
-                goal = found[i]->gameObject().GetInstanceID();
-            }
-        }
+        const int goal = WayTiles::NearestWithin(chair->position(), 0.7f);
         if (!goal) continue;
         std::stack<MapPoint> path = MapManager::Ins().CreatAtPath(birth->GetInstanceID(), goal);
         if (!path.empty() && path.size() < bestLen) {
             bestLen = path.size();
-            best = path;
             way_.clear();
             // The bed itself is the last point: lying down happens on touching it.
             while (!path.empty()) {

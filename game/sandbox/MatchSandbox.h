@@ -27,6 +27,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/core/MessageManager.h"
 
 class GamePanel;
 namespace Role {
@@ -124,7 +125,8 @@ private:
     double waitStart_ = -1;
     std::string error_;
     double clockStart_ = 0;
-    bool opened_ = false, clockStarted_ = false, over_ = false, won_ = false, listening_ = false;
+    BusSubscriptions bus_;
+    bool opened_ = false, clockStarted_ = false, over_ = false, won_ = false;
     int gameOvers_ = 0;
 };
 

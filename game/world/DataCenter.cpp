@@ -47,17 +47,10 @@ void DataCenter::Init() {
             if (eng::Transform* c = select->transform().GetChild(i)) list_Select.push_back(&c->gameObject());
     }
 
-    if (listening_) {  // a set-up without a tear-down in between: never listen twice
-        auto& bus = MessageManager::Ins();
-        bus.RemoveMessageListen(LocalMsg::MoreMoney, this, &DataCenter::OnAddMoney);
-        bus.RemoveMessageListen(LocalMsg::CreatRandomBuild, this, &DataCenter::CreatRandomBuild);
-        bus.RemoveMessageListen(LocalMsg::OnShowSelect, this, &DataCenter::OnShowSelect);
-    }
-    auto& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::MoreMoney, this, &DataCenter::OnAddMoney);
-    bus.AddMessageListen(LocalMsg::CreatRandomBuild, this, &DataCenter::CreatRandomBuild);
-    bus.AddMessageListen(LocalMsg::OnShowSelect, this, &DataCenter::OnShowSelect);
-    listening_ = true;
+    matchListeners_.Clear();  // a set-up without a tear-down in between: never listen twice
+    matchListeners_.Listen(LocalMsg::MoreMoney, this, &DataCenter::OnAddMoney);
+    matchListeners_.Listen(LocalMsg::CreatRandomBuild, this, &DataCenter::CreatRandomBuild);
+    matchListeners_.Listen(LocalMsg::OnShowSelect, this, &DataCenter::OnShowSelect);
 }
 
 void DataCenter::AddMarker(eng::Transform* markers, const char* name) {
@@ -141,13 +134,7 @@ void DataCenter::ClearData() {
         list_breachFloor.clear();
     }
     _grid.reset();
-    if (listening_) {
-        auto& bus = MessageManager::Ins();
-        bus.RemoveMessageListen(LocalMsg::MoreMoney, this, &DataCenter::OnAddMoney);
-        bus.RemoveMessageListen(LocalMsg::CreatRandomBuild, this, &DataCenter::CreatRandomBuild);
-        bus.RemoveMessageListen(LocalMsg::OnShowSelect, this, &DataCenter::OnShowSelect);
-        listening_ = false;
-    }
+    matchListeners_.Clear();
     CityPlayer.reset();
     if (isCheckWin) list_Head.clear();
     pointMonster.clear();

@@ -17,7 +17,9 @@
 #include "engine/scene/Object.h"
 #include "engine/render/Sprite.h"
 #include "game/core/LocalMsg.h"
+#include "game/core/MessageManager.h"
 #include "game/core/Singleton.h"
+#include "game/profile/ProfileSlot.h"
 #include "engine/audio/Audio.h"
 #include "game/world/WorldPorts.h"
 
@@ -45,7 +47,8 @@ public:
     std::vector<eng::Ref<eng::GameObject>> list_MonsterBorth;  ///< spawn markers
     /// The seven game sounds by name; made anew at every match set-up.
     std::map<std::string, std::shared_ptr<eng::AudioClip>> audioDic;
-    std::shared_ptr<PlayerData> player_data;        ///< the profile, once loaded
+    /// The profile, once loaded: the run's profile slot (game/profile/ProfileSlot.h).
+    std::shared_ptr<PlayerData>& player_data = CurrentPlayerData();
     std::shared_ptr<Pre_PropData> pre_PropData;
     eng::Ref<eng::GameObject> _flootSelect;  ///< the floor selection marker
     eng::Ref<eng::GameObject> BirthPoint;    ///< the birth tile of the current map
@@ -116,5 +119,5 @@ private:
     void AddMonsterPoint();
     void AddMarker(eng::Transform* markers, const char* name);
     void SetCameraBounds(int boundsChild);
-    bool listening_ = false;  // the three match listeners are on the bus
+    BusSubscriptions matchListeners_;  // the three match listeners, from set-up to tear-down
 };

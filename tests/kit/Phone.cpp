@@ -112,25 +112,21 @@ void Phone::Tap(eng::Vec2 at, int finger) {
     Step();
 }
 
-void Phone::MouseDown(eng::Vec2 at) {
+namespace {
+SDL_Event MouseButton(Uint32 type, Uint8 state, eng::Vec2 at) {
     SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
+    e.type = type;
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
+    e.button.state = state;
     e.button.x = static_cast<Sint32>(at.x);
     e.button.y = static_cast<Sint32>(at.y);
-    Send(e);
+    return e;
 }
+}  // namespace
 
-void Phone::MouseUp(eng::Vec2 at) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_RELEASED;
-    e.button.x = static_cast<Sint32>(at.x);
-    e.button.y = static_cast<Sint32>(at.y);
-    Send(e);
-}
+void Phone::MouseDown(eng::Vec2 at) { Send(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_PRESSED, at)); }
+
+void Phone::MouseUp(eng::Vec2 at) { Send(MouseButton(SDL_MOUSEBUTTONUP, SDL_RELEASED, at)); }
 
 void Phone::MouseMove(eng::Vec2 to) {
     SDL_Event e{};

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/input/InputScript.h"
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Math.h"
 

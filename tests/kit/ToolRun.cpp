@@ -1,5 +1,6 @@
 #include "ToolRun.h"
 
+#include <fmt/format.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -7,8 +8,9 @@
 
 namespace testkit {
 
-ToolRun RunTool(const std::string& args, const std::string& env) {
-    std::string cmd = env + " " + std::string(SNOOZE_TOOL_PATH) + " " + args + " 2>&1";
+namespace {
+ToolRun Run(const char* program, const std::string& args, const std::string& env) {
+    const std::string cmd = fmt::format("{} '{}' {} 2>&1", env, program, args);
     ToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -19,5 +21,9 @@ ToolRun RunTool(const std::string& args, const std::string& env) {
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+}  // namespace
+
+ToolRun RunTool(const std::string& args, const std::string& env) { return Run(SNOOZE_TOOL_PATH, args, env); }
+ToolRun RunGame(const std::string& args, const std::string& env) { return Run(SNOOZE_GAME_PATH, args, env); }
 
 }  // namespace testkit

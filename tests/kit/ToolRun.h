@@ -11,5 +11,7 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const std::string& args, const std::string& env = "");
+/// The same for the game itself (snooze-siege).
+ToolRun RunGame(const std::string& args, const std::string& env = "");
 
 }  // namespace testkit

@@ -141,7 +141,12 @@ inline const char* glyphPath(char c) {
 }
 
 // The label drawn for an amount: "+12" for gains, the plain text otherwise.
-inline std::string label(int32_t v) { return v > 0 ? "+" + std::to_string(v) : std::to_string(v); }
+// (Built by appending: g++ 12 at -O3 takes "+" + std::string for an overlapping copy.)
+inline std::string label(int32_t v) {
+    std::string text = v > 0 ? "+" : "";
+    text += std::to_string(v);
+    return text;
+}
 
 // SVG of one number texture. Digits are 20 x 32 px, white-gold with a dark outline.
 inline std::string numberSvg(int32_t v) {

@@ -103,19 +103,12 @@ void GamePanel::ResBase() {
     isStart = true;
     msgFixDoorLock = true;
     MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("等待"));
-    MessageManager& bus = MessageManager::Ins();
-    bus.AddMessageListen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
-    bus.AddMessageListen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
-    listeningMoney = true;
+    purseListeners_.Listen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
+    purseListeners_.Listen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
 }
 
 void GamePanel::Hide() {
-    MessageManager& bus = MessageManager::Ins();
-    if (listeningMoney) {
-        bus.RemoveMessageListen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
-        bus.RemoveMessageListen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
-        listeningMoney = false;
-    }
+    purseListeners_.Clear();
     UiBase::Hide();
     // Clock stop.
     playerSit = isStart = msgFixDoorLock = false;
@@ -150,8 +143,9 @@ void GamePanel::OnFixDoorButton() {
     MessageManager::Ins().BroadCast(LocalMsg::FixDoor, MsgNone{});
 }
 
-void GamePanel::OpenMusic() { countdownSound = true; }
-void GamePanel::CloseMusic() { countdownSound = false; }
+// TODO(sound): the countdown's clip (Music/CountDown) starts here and stops when the clock shows 0.
+void GamePanel::OpenMusic() {}
+void GamePanel::CloseMusic() {}
 
 void GamePanel::Update() {
     const float dt = eng::Time::DeltaTime();

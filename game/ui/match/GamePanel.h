@@ -10,6 +10,7 @@
 
 #include "engine/scene/Object.h"
 #include "game/core/LocalMsg.h"
+#include "game/core/MessageManager.h"
 #include "game/core/UiBase.h"
 #include "engine/ui/Graphic.h"
 
@@ -85,6 +86,5 @@ private:
     bool msgFixDoorLock = false;
     float msgTimer_N = 0;
     float msgTime = 0.5f;
-    bool listeningMoney = false;
-    bool countdownSound = false;
+    BusSubscriptions purseListeners_;  ///< coin and power changes, while the panel shows
 };

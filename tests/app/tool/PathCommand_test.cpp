@@ -27,7 +27,7 @@ std::string Quote(const std::string& s) {
 
 ToolRun Tool(const std::vector<std::string>& args, bool withErrors = false) {
     std::string cmd = Quote(SNOOZE_TOOL_PATH) + " path";
-    for (const std::string& a : args) cmd += " " + Quote(a);
+    for (const std::string& a : args) cmd.append(" ").append(Quote(a));
     cmd += withErrors ? " 2>&1" : " 2>/dev/null";
     ToolRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
@@ -122,12 +122,11 @@ TEST(PathCommand, BadInputIsAUsageErrorWithAClearMessage) {
         {{"Nowhere", "0", "0", "1", "1"}, "neither a grid file nor a map name"},
         {{"../Planetxt", "0", "0", "1", "1"}, "neither a grid file nor a map name"},
         {{Fixture("bad.txt"), "0", "0", "1", "1"}, "line 2: unexpected character 'x'"},
-        {{Fixture("room4x4.txt"), "0", "zero", "1", "1"}, "not a whole number: 'zero'"},
-        {{Fixture("room4x4.txt"), "0", "0", "1"}, "needs a grid and four coordinates"},
-        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "0"},
-         "--straight needs a whole number from 1"},
-        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--diagonal"}, "--diagonal needs a number"},
-        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--fast"}, "unknown option '--fast'"},
+        {{Fixture("room4x4.txt"), "0", "zero", "1", "1"}, "start-col: 'zero' is not a whole number"},
+        {{Fixture("room4x4.txt"), "0", "0", "1"}, "end-col is required"},
+        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "0"}, "--straight: 0 is out of range (1..1000)"},
+        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--diagonal"}, "--diagonal: 1 required"},
+        {{Fixture("room4x4.txt"), "0", "0", "2", "2", "--fast"}, "not expected: --fast"},
     };
     for (const Case& c : cases) {
         const ToolRun run = Tool(c.args, true);

@@ -174,6 +174,9 @@ TEST_F(InputTest, ScriptTextGivesTheSameEventsAndReportsBadLines) {
     }
     for (int line : {10, 11, 12, 13, 14}) EXPECT_TRUE(testkit::TestWorld::LogContains(fmt::format("line {}:", line))) << line;
     EXPECT_EQ(testkit::TestWorld::LogCount("input script line"), 5);
+    // A misspelt key is named, with the names to choose from.
+    EXPECT_TRUE(testkit::TestWorld::LogContains("line 13: unknown key name 'F13' (key names, in any case: A B C"));
+    EXPECT_TRUE(testkit::TestWorld::LogContains("Space Escape Return"));
     EXPECT_FALSE(InputScript::Load("Nothing/here.txt").has_value());
     EXPECT_FALSE(InputScript::Load("../../etc/passwd").has_value());
 }

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "kit/TestWorld.h"

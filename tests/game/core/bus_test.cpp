@@ -194,3 +194,25 @@ TEST_F(BusTest, ADestroyedComponentLeftRegisteredIsNotCalled) {
     bus.BroadCast(LocalMsg::ChangeMoney, 3);
     SUCCEED();
 }
+
+TEST_F(BusTest, SubscriptionsTakeOutExactlyTheirOwnRegistrations) {
+    bus.AddMessageListen(LocalMsg::ChangeMoney, &b, &Listener::OnInt);  // someone else's, kept throughout
+    {
+        BusSubscriptions subs;
+        subs.Listen(LocalMsg::ChangeMoney, &a, &Listener::OnInt).Listen(LocalMsg::GameOver, &a, &Listener::OnBool);
+        bus.BroadCast(LocalMsg::ChangeMoney, 1);
+        bus.BroadCast(LocalMsg::GameOver, true);
+        EXPECT_EQ(calls, (std::vector<std::string>{"b:1", "a:1", "a:true"}));
+        subs.Clear();
+        EXPECT_TRUE(subs.empty());
+        calls.clear();
+        bus.BroadCast(LocalMsg::ChangeMoney, 2);
+        bus.BroadCast(LocalMsg::GameOver, false);
+        EXPECT_EQ(calls, (std::vector<std::string>{"b:2"}));
+
+        subs.Listen(LocalMsg::ChangeMoney, &a, &Listener::OnInt);  // listening again after a Clear
+        EXPECT_EQ(bus.ListenerCount(LocalMsg::ChangeMoney), 2u);
+    }  // going out of scope takes the last one out too
+    EXPECT_EQ(bus.ListenerCount(LocalMsg::ChangeMoney), 1u);
+    EXPECT_EQ(bus.ListenerCount(LocalMsg::GameOver), 0u);
+}

@@ -64,6 +64,7 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e);
+    Vec2 LogicalSize() const;
     void SetPaused(bool on);
     /// One paused frame: draw when needed (the overlay), then sleep until an event comes.
     void PausedFrame();

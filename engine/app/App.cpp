@@ -1,21 +1,32 @@
-#include "engine/platform/App.h"
+#include "engine/app/App.h"
 
 #include <algorithm>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
 
 namespace eng {
 namespace {
 App* g_current = nullptr;
 }
 
-App::App(AppConfig config) : config_(std::move(config)), scene_(std::make_unique<Scene>()) { g_current = this; }
+App::App(AppConfig config) : config_(std::move(config)), scene_(std::make_unique<Scene>()) {
+    g_current = this;
+    Screen::SetApp(LogicalSize());
+}
 
 App::~App() {
     scene_.reset();  // components may still talk to the window while they go
+    if (g_current == this) {
+        g_current = nullptr;
+        Screen::SetApp(std::nullopt);
+    }
     if (window_) SDL_DestroyWindow(window_);
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (g_current == this) g_current = nullptr;
+}
+
+Vec2 App::LogicalSize() const {
+    return {static_cast<float>(config_.logicalWidth), static_cast<float>(config_.logicalHeight)};
 }
 
 App* App::Current() { return g_current; }
@@ -35,6 +46,7 @@ bool App::Init() {
         Log::Error("cannot open the window: {}", SDL_GetError());
         return false;
     }
+    if (g_current == this) Screen::SetApp(LogicalSize(), window_);
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
