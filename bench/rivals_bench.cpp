@@ -5,7 +5,8 @@
 //   FifteenWaves/rivals:1  the five rivals lie down and build every 0.8 s of game time
 //   FifteenWaves/rivals:0  the same match with the rivals taken out before they move
 // Counters: sim_per_wall = simulated seconds per wall second; median_frame_us; waves;
-// rival_levels = door and bed levels the rivals bought.
+// rival_levels = door and bed levels the rivals bought; rivals_alive at the end. (Without their
+// doors held the rivals die before the fifteenth wave and the match is won: all doors hold.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -137,6 +138,7 @@ void FifteenWaves(benchmark::State& state) {
         state.counters["waves"] = m.waves;
         state.counters["monsters_alive"] = RoleManager::Ins().MonsterNum;
         state.counters["rival_levels"] = RivalLevels();
+        state.counters["rivals_alive"] = static_cast<double>(RoleManager::Ins().Role_list.size()) - RoleManager::Ins().selfCount;
         state.PauseTiming();
         m.scene.reset();
         TimeManager::Ins().StopTicking();
