@@ -125,6 +125,7 @@ void GamePanel::Hide() {
 
 void GamePanel::OnChangeMoney(int obj) { SetText(txt_Money, std::to_string(obj)); }
 void GamePanel::OnChangePower(int obj) { SetText(txt_Power, std::to_string(obj)); }
+// TODO(match screens): cross out the portrait of the rival with this head id (its place in list_Head).
 void GamePanel::OnNPCHeadClose(int) {}
 void GamePanel::OnStopGame(bool) { Hide(); }
 
