@@ -33,3 +33,34 @@ if [ "$sanitizers" = "1" ]; then
   cmake --build --preset asan -j "$jobs"
   ctest --preset asan -j "$jobs"
 fi
+# --- Hardening: shuffled order and the fuzz targets -----------------------------------------
+# ctest runs each test in a process of its own, which hides tests that lean on each other's
+# leftovers: every test program runs once more whole, in shuffled order. The seed is printed;
+# SNOOZE_SHUFFLE_SEED=<seed> replays an order.
+shuffle_seed=${SNOOZE_SHUFFLE_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
+echo "test.sh: every test program in shuffled order, seed $shuffle_seed"
+mkdir -p build/dev/shuffled
+ls build/dev/bin/test_* | xargs -P "$jobs" -I{} sh -c \
+  '{} --gtest_shuffle --gtest_random_seed='"$shuffle_seed"' --gtest_brief=1 > build/dev/shuffled/$(basename {}).log 2>&1 ||
+   { echo "test.sh: {} failed in shuffled order (seed '"$shuffle_seed"'):"; grep -A8 "Failure\|FAILED" build/dev/shuffled/$(basename {}).log | head -40; exit 1; }'
+# Each fuzz target for 30 s, side by side on one core each, where clang is installed
+# (SNOOZE_FUZZ=0 skips them). Longer runs: scripts/fuzz.sh TARGET MINUTES.
+if [ "${SNOOZE_FUZZ:-1}" != "0" ] && command -v clang++ >/dev/null; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  mkdir -p build/fuzz
+  fuzz_pids=()
+  for target in csv profile template map input_script; do
+    SNOOZE_FUZZ_NO_BUILD=1 bash scripts/fuzz.sh "$target" 0 > "build/fuzz/$target.last.log" 2>&1 &
+    fuzz_pids+=("$!")
+  done
+  fuzz_failed=0
+  for pid in "${fuzz_pids[@]}"; do wait "$pid" || fuzz_failed=1; done
+  grep -h "^fuzz.sh:" build/fuzz/*.last.log
+  if [ "$fuzz_failed" != "0" ]; then
+    echo "test.sh: a fuzz target found something; see build/fuzz/*.last.log and build/fuzz/findings/" >&2
+    exit 1
+  fi
+elif [ "${SNOOZE_FUZZ:-1}" != "0" ]; then
+  echo "test.sh: fuzz targets skipped (clang++ is not installed)"
+fi

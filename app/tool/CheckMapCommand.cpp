@@ -21,6 +21,7 @@
 #include "ToolCommand.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/JsonRead.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -68,10 +69,15 @@ std::optional<LoadedMap> ReadMap(const std::string& arg) {
     return m;
 }
 
+// The largest map-shot picture: 64 M pixels, 256 MB of RGBA (a 200 x 200 map at 40 pixels a tile).
+constexpr long long kMaxShotPixels = 64LL * 1024 * 1024;
+
 bool EndlessProperty(const nlohmann::json& tmj) {
     if (auto it = tmj.find("properties"); it != tmj.end() && it->is_array())
         for (auto& p : *it)
-            if (p.value("name", "") == "mode" && p.value("value", "") == "endless") return true;
+            if (p.is_object() && eng::json_read::As<std::string>(p.value("name", nlohmann::json())) == "mode" &&
+                eng::json_read::As<std::string>(p.value("value", nlohmann::json())) == "endless")
+                return true;
     return false;
 }
 
@@ -114,6 +120,17 @@ int RunMapShot(const MapShotOptions& o) {
     eng::Log::SetConsole(false);
     auto m = ReadMap(o.map);
     if (!m) return cli::kUsageError;
+    // Sized before anything is built: a legal 200 x 200 map at 128 pixels a tile is a 2.6 GB
+    // picture (past what a surface can address); refuse what cannot be held. A size that is not
+    // a whole number leaves 0 here and is refused by the map reader below.
+    const int cols = eng::json_read::As<int>(m->tmj.value("width", nlohmann::json())).value_or(0);
+    const int rows = eng::json_read::As<int>(m->tmj.value("height", nlohmann::json())).value_or(0);
+    const long long pixels = static_cast<long long>(cols) * ppu * static_cast<long long>(rows) * ppu;
+    if (pixels > kMaxShotPixels) {
+        std::fprintf(stderr, "%s: a %d x %d map at --ppu %d is a %lld-pixel picture, more than %lld; use a smaller --ppu\n",
+                     m->name.c_str(), cols, rows, ppu, pixels, kMaxShotPixels);
+        return 1;
+    }
     eng::RegisterEngineComponents();
     eng::Scene scene;
     eng::Renderer* renderer = eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
@@ -123,7 +140,6 @@ int RunMapShot(const MapShotOptions& o) {
         for (auto& e : eng::Log::Captured()) std::fprintf(stderr, "  %s\n", e.text.c_str());
         return 1;
     }
-    const int cols = m->tmj.value("width", 0), rows = m->tmj.value("height", 0);
     eng::GameObject* camObj = scene.CreateGameObject("Camera");
     auto* cam = camObj->AddComponent<eng::Camera>();
     const float viewW = static_cast<float>(eng::RenderDevice::kLogicalWidth) / static_cast<float>(ppu);

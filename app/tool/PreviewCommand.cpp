@@ -66,7 +66,7 @@ int RunPreview(const PreviewOptions& o) {
             std::fprintf(stderr, "preview: %s is not JSON\n", templ.c_str());
             return 1;
         }
-        root = eng::InstantiateJson(j);
+        root = eng::InstantiateJson(j, nullptr, templ);
     } else {
         root = eng::Instantiate(templ);
     }

@@ -7,9 +7,11 @@
 #include <fstream>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/JsonRead.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -20,6 +22,7 @@ std::shared_ptr<AnimationSet> AnimationSet::Parse(const nlohmann::json& doc, std
         return nullptr;
     };
     if (!doc.is_object()) return bad("not an object");
+    JsonReader reader{"animation set " + std::string(name)};
     auto set = std::make_shared<AnimationSet>();
     if (auto it = doc.find("parameters"); it != doc.end()) {
         if (!it->is_array()) return bad("parameters is not a list");
@@ -32,9 +35,8 @@ std::shared_ptr<AnimationSet> AnimationSet::Parse(const nlohmann::json& doc, std
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return bad("a state without a name");
         State st;
         st.name = s["name"].get<std::string>();
-        st.when = s.value("when", std::string());
-        st.fps = s.value("fps", 6.f);
-        st.loop = s.value("loop", true);
+        if (!reader.Read(s, "when", st.when) || !reader.Read(s, "fps", st.fps) || !reader.Read(s, "loop", st.loop))
+            return bad("a state field of the wrong type");
         if (!st.when.empty() && std::find(set->parameters.begin(), set->parameters.end(), st.when) == set->parameters.end())
             set->parameters.push_back(st.when);  // a condition names a parameter even if the list forgot it
         if (auto f = s.find("frames"); f != s.end() && f->is_array())
@@ -43,7 +45,8 @@ std::shared_ptr<AnimationSet> AnimationSet::Parse(const nlohmann::json& doc, std
                     if (auto sp = LoadSprite(path.get<std::string>())) st.frames.push_back(std::move(sp));
         set->states.push_back(std::move(st));
     }
-    std::string def = doc.value("default", set->states.front().name);
+    std::string def = set->states.front().name;
+    if (!reader.Read(doc, "default", def)) return bad("default is not a state name");
     set->defaultState = set->Find(def);
     if (set->defaultState < 0) {
         Log::Error("animation set {}: default state {} does not exist, using {}", name, def, set->states.front().name);
@@ -171,7 +174,7 @@ void Animator::LateUpdate() {
 
 void Animator::Load(const nlohmann::json& data, const TemplateContext& ctx) {
     Component::Load(data, ctx);
-    speed = data.value("speed", speed);
+    ctx.reader().Read(data, "speed", speed);
     if (auto it = data.find("controller"); it != data.end() && it->is_string()) SetController(it->get<std::string>());
     if (auto it = data.find("parameters"); it != data.end() && it->is_object())
         for (auto& [k, v] : it->items())

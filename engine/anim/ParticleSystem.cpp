@@ -8,6 +8,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -15,13 +16,15 @@ namespace {
 bool Pair(const nlohmann::json& d, const char* key, float& lo, float& hi) {
     auto it = d.find(key);
     if (it == d.end()) return false;
-    if (it->is_number()) {
-        lo = hi = it->get<float>();
+    if (auto one = json_read::As<float>(*it)) {
+        lo = hi = *one;
         return true;
     }
-    if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-        lo = (*it)[0].get<float>();
-        hi = (*it)[1].get<float>();
+    const auto a = it->is_array() && it->size() == 2 ? json_read::As<float>((*it)[0]) : std::nullopt;
+    const auto b = it->is_array() && it->size() == 2 ? json_read::As<float>((*it)[1]) : std::nullopt;
+    if (a && b) {
+        lo = *a;
+        hi = *b;
         return true;
     }
     return false;
@@ -98,22 +101,24 @@ void ParticleSystem::Load(const nlohmann::json& data, const TemplateContext& ctx
     if (auto it = data.find("sprite"); it != data.end() && it->is_string()) sprite = LoadSprite(it->get<std::string>());
     if (auto it = data.find("texture"); it != data.end() && it->is_string())
         sprite = Sprite::FromTexture(LoadTexture(it->get<std::string>()));
-    count = data.value("count", count);
-    rate = data.value("rate", rate);
-    duration = data.value("duration", duration);
-    loop = data.value("loop", loop);
+    JsonReader& r = ctx.reader();
+    r.Read(data, "count", count);
+    r.Read(data, "rate", rate);
+    r.Read(data, "duration", duration);
+    r.Read(data, "loop", loop);
     Pair(data, "lifetime", lifetimeMin, lifetimeMax);
     Pair(data, "speed", speedMin, speedMax);
     Pair(data, "size", startSize, endSize);
-    direction = data.value("direction", direction);
-    spread = data.value("spread", spread);
+    r.Read(data, "direction", direction);
+    r.Read(data, "spread", spread);
     float gx = gravity.x, gy = gravity.y;
     if (Pair(data, "gravity", gx, gy)) gravity = {gx, gy};
-    if (auto it = data.find("color"); it != data.end()) ColorFromJson(*it, color);
-    fade = data.value("fade", fade);
-    playOnAwake = data.value("playOnAwake", playOnAwake);
+    if (auto it = data.find("color"); it != data.end() && !ColorFromJson(*it, color))
+        r.Wrong("color", "\"#rrggbb(aa)\" or [r, g, b(, a)]", *it);
+    r.Read(data, "fade", fade);
+    r.Read(data, "playOnAwake", playOnAwake);
     if (auto it = data.find("sortingLayer"); it != data.end()) sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
-    if (auto it = data.find("sortingOrder"); it != data.end() && it->is_number_integer()) sortingOrder = it->get<int>();
+    if (auto it = data.find("sortingOrder"); it != data.end()) r.Read(data, "sortingOrder", sortingOrder);
 }
 
 }  // namespace eng

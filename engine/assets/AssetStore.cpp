@@ -73,7 +73,13 @@ void AssetStore::RegisterLoaderRaw(std::type_index type, std::vector<std::string
 
 std::optional<fs::path> AssetStore::ConfinedPath(const fs::path& root, std::string_view rel) {
     auto refuse = [&](const char* why) -> std::optional<fs::path> {
-        Log::Error("asset path refused ({}): '{}'", why, std::string(rel.begin(), rel.end()).c_str());
+        // Shown whole, with control bytes (a NUL above all) written out rather than ending the line.
+        std::string shown;
+        for (unsigned char c : rel) {
+            if (c < 0x20 || c == 0x7f) shown += fmt::format("\\x{:02x}", c);
+            else shown += static_cast<char>(c);
+        }
+        Log::Error("asset path refused ({}): '{}'", why, shown);
         return std::nullopt;
     };
     if (rel.empty()) return refuse("empty");

@@ -1,3 +1,4 @@
+#include "engine/assets/JsonRead.h"
 #include "engine/audio/AudioSource.h"
 
 #include <nlohmann/json.hpp>
@@ -63,9 +64,11 @@ bool AudioSource::isPlaying() const { return !paused_ && voiceAlive(); }
 
 void AudioSource::Load(const nlohmann::json& data, const TemplateContext&) {
     if (auto it = data.find("clip"); it != data.end() && it->is_string()) SetClip(it->get<std::string>());
-    if (auto it = data.find("volume"); it != data.end() && it->is_number()) volume_ = std::clamp(it->get<float>(), 0.f, 1.f);
+    if (auto it = data.find("volume"); it != data.end())
+        if (auto v = json_read::As<float>(*it)) volume_ = std::clamp(*v, 0.f, 1.f);
     if (auto it = data.find("loop"); it != data.end() && it->is_boolean()) loop_ = it->get<bool>();
-    if (auto it = data.find("spatialBlend"); it != data.end() && it->is_number()) spatialBlend_ = it->get<float>();
+    if (auto it = data.find("spatialBlend"); it != data.end())
+        if (auto v = json_read::As<float>(*it)) spatialBlend_ = *v;
     if (auto it = data.find("playOnAwake"); it != data.end() && it->is_boolean()) playOnAwake = it->get<bool>();
 }
 

@@ -30,6 +30,7 @@ std::string KeyNameList() {
 }
 constexpr long kMaxFrame = 100'000'000;  // ~19 days at 60 frames a second
 constexpr int kMaxFingerId = 63;
+constexpr size_t kMaxEvents = 1'000'000;  // a long bot run is some thousands
 }  // namespace
 
 Key KeyFromName(std::string_view name) {
@@ -44,10 +45,20 @@ std::string_view KeyName(Key k) {
 }
 
 InputScript& InputScript::Add(ScriptEvent e) {
-    // Keep frame order; events of one frame stay in the order they were added.
-    auto at = std::upper_bound(events_.begin(), events_.end(), e.frame, [](long f, const ScriptEvent& x) { return f < x.frame; });
-    events_.insert(at, e);
+    // Collected in the order given and sorted once when read: inserting each into place
+    // made a script listed backwards quadratic.
+    if (!events_.empty() && e.frame < events_.back().frame) sorted_ = false;
+    events_.push_back(e);
     return *this;
+}
+
+const std::vector<ScriptEvent>& InputScript::events() const {
+    if (!sorted_) {
+        // Stable: events of one frame stay in the order they were added.
+        std::stable_sort(events_.begin(), events_.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+        sorted_ = true;
+    }
+    return events_;
 }
 
 InputScript& InputScript::Down(long frame, int id, Vec2 pos) {
@@ -76,6 +87,10 @@ InputScript InputScript::Parse(std::string_view text) {
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        if (s.events_.size() >= kMaxEvents) {
+            Log::Error("input script line {}: more than {} events, the rest is ignored", lineNo, kMaxEvents);
+            break;
+        }
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         long frame = 0;

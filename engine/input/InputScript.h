@@ -56,12 +56,14 @@ public:
     static std::optional<InputScript> Load(std::string_view assetPath);
 
     /// Events sorted by frame (stable: same-frame events keep their order).
-    const std::vector<ScriptEvent>& events() const { return events_; }
-    long lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+    const std::vector<ScriptEvent>& events() const;
+    long lastFrame() const { return events().empty() ? -1 : events().back().frame; }
 
 private:
     InputScript& Add(ScriptEvent e);
-    std::vector<ScriptEvent> events_;
+    // Sorted by frame on first read after an out-of-order Add.
+    mutable std::vector<ScriptEvent> events_;
+    mutable bool sorted_ = true;
 };
 
 }  // namespace eng

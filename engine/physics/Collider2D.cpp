@@ -1,3 +1,4 @@
+#include "engine/assets/JsonRead.h"
 #include "engine/physics/Collider2D.h"
 
 #include <box2d/b2_body.h>
@@ -23,14 +24,17 @@ constexpr float kMinExtent = 0.005f;  // Box2D welds points closer than this
 Vec2 ReadVec(const nlohmann::json& data, const char* key, Vec2 fallback) {
     auto it = data.find(key);
     if (it == data.end()) return fallback;
-    if (it->is_array() && it->size() >= 2 && (*it)[0].is_number() && (*it)[1].is_number())
-        return {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    if (it->is_number()) return {it->get<float>(), it->get<float>()};
+    // Past float's range (1e39) is no size: it would be an infinite shape.
+    if (it->is_array() && it->size() >= 2) {
+        const auto x = json_read::As<float>((*it)[0]), y = json_read::As<float>((*it)[1]);
+        if (x && y) return {*x, *y};
+    }
+    if (auto both = json_read::As<float>(*it)) return {*both, *both};
     return fallback;
 }
 float ReadFloat(const nlohmann::json& data, const char* key, float fallback) {
     auto it = data.find(key);
-    return (it != data.end() && it->is_number()) ? it->get<float>() : fallback;
+    return it != data.end() ? json_read::As<float>(*it).value_or(fallback) : fallback;
 }
 
 std::unique_ptr<b2Shape> Circle(Vec2 centre, float r) {
@@ -201,8 +205,8 @@ void PolygonCollider2D::Load(const nlohmann::json& data, const TemplateContext& 
     std::vector<Vec2> pts;
     if (it->is_array())
         for (const auto& p : *it)
-            if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number())
-                pts.push_back({p[0].get<float>(), p[1].get<float>()});
+            if (p.is_array() && p.size() >= 2)
+                if (auto x = json_read::As<float>(p[0]), y = json_read::As<float>(p[1]); x && y) pts.push_back({*x, *y});
     if (pts.size() < 3) {
         Log::Error("PolygonCollider2D of '{}': points need at least three [x, y] pairs", gameObject().name());
         return;

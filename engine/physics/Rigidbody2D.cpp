@@ -1,3 +1,4 @@
+#include "engine/assets/JsonRead.h"
 #include "engine/physics/Rigidbody2D.h"
 
 #include <box2d/b2_body.h>
@@ -14,7 +15,7 @@ namespace eng {
 namespace {
 float ReadFloat(const nlohmann::json& data, const char* key, float fallback) {
     auto it = data.find(key);
-    return (it != data.end() && it->is_number()) ? it->get<float>() : fallback;
+    return it != data.end() ? json_read::As<float>(*it).value_or(fallback) : fallback;
 }
 }  // namespace
 

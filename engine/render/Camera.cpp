@@ -7,6 +7,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -61,8 +62,9 @@ WorldView Camera::MakeView(RenderDevice& device) const {
 
 void Camera::Load(const nlohmann::json& data, const TemplateContext& ctx) {
     Component::Load(data, ctx);
-    orthographicSize = data.value("orthographicSize", orthographicSize);
-    if (auto it = data.find("backgroundColor"); it != data.end()) ColorFromJson(*it, backgroundColor);
+    ctx.reader().Read(data, "orthographicSize", orthographicSize);
+    if (auto it = data.find("backgroundColor"); it != data.end() && !ColorFromJson(*it, backgroundColor))
+        ctx.reader().Wrong("backgroundColor", "\"#rrggbb(aa)\" or [r, g, b(, a)]", *it);
 }
 
 UICamera* UICamera::Main() { return First<UICamera>(); }
@@ -81,8 +83,8 @@ Vec2 UICamera::ScreenToCanvas(Vec2 s) const {
 
 void UICamera::Load(const nlohmann::json& data, const TemplateContext& ctx) {
     Component::Load(data, ctx);
-    referenceWidth = data.value("referenceWidth", referenceWidth);
-    referenceHeight = data.value("referenceHeight", referenceHeight);
+    ctx.reader().Read(data, "referenceWidth", referenceWidth);
+    ctx.reader().Read(data, "referenceHeight", referenceHeight);
 }
 
 }  // namespace eng

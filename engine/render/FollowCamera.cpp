@@ -144,11 +144,15 @@ void FollowCamera::OnDisable() {
 void FollowCamera::Load(const nlohmann::json& data, const TemplateContext& ctx) {
     Component::Load(data, ctx);
     if (GameObject* t = ctx.ResolveField(data, "target")) target = t;
-    damping = data.value("damping", damping);
-    impulseStrength = data.value("impulseStrength", impulseStrength);
-    shakeDecay = data.value("shakeDecay", shakeDecay);
-    if (auto it = data.find("offset"); it != data.end() && it->is_array() && it->size() == 2)
-        offset = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    ctx.reader().Read(data, "damping", damping);
+    ctx.reader().Read(data, "impulseStrength", impulseStrength);
+    ctx.reader().Read(data, "shakeDecay", shakeDecay);
+    if (auto it = data.find("offset"); it != data.end()) {
+        const auto x = it->is_array() && it->size() == 2 ? json_read::As<float>((*it)[0]) : std::nullopt;
+        const auto y = it->is_array() && it->size() == 2 ? json_read::As<float>((*it)[1]) : std::nullopt;
+        if (x && y) offset = {*x, *y};
+        else ctx.reader().Wrong("offset", "[x, y]", *it);
+    }
 }
 
 }  // namespace eng

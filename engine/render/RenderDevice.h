@@ -96,7 +96,6 @@ private:
     int width_ = kLogicalWidth, height_ = kLogicalHeight;
     int drawCalls_ = 0;
     Texture* target_ = nullptr;
-    RenderDevice* previous_ = nullptr;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -24,7 +25,7 @@ int SortingLayers::ValueOf(std::string_view name) {
 }
 
 int SortingLayers::FromJson(const nlohmann::json& v, int fallback) {
-    if (v.is_number_integer()) return v.get<int>();
+    if (auto n = json_read::As<int>(v)) return *n;
     if (v.is_string()) return ValueOf(v.get<std::string>());
     return fallback;
 }

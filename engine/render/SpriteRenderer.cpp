@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 
 namespace eng {
 
@@ -17,8 +19,9 @@ bool ColorFromJson(const nlohmann::json& v, Color& out) {
     float c[4] = {1, 1, 1, 1};
     bool bytes = false;
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        c[i] = v[i].get<float>();
+        const auto f = json_read::As<float>(v[i]);
+        if (!f) return false;
+        c[i] = *f;
         if (c[i] > 1.f) bytes = true;
     }
     if (bytes)
@@ -33,11 +36,11 @@ void SpriteRenderer::Load(const nlohmann::json& data, const TemplateContext& ctx
     Component::Load(data, ctx);
     if (auto it = data.find("sprite"); it != data.end() && it->is_string()) SetSprite(it->get<std::string>());
     if (auto it = data.find("color"); it != data.end())
-        if (!ColorFromJson(*it, color)) Log::Error("SpriteRenderer: bad color {}", it->dump());
-    flipX = data.value("flipX", flipX);
-    flipY = data.value("flipY", flipY);
+        if (!ColorFromJson(*it, color)) ctx.reader().Wrong("color", "\"#rrggbb(aa)\" or [r, g, b(, a)]", *it);
+    ctx.reader().Read(data, "flipX", flipX);
+    ctx.reader().Read(data, "flipY", flipY);
     if (auto it = data.find("sortingLayer"); it != data.end()) sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
-    if (auto it = data.find("sortingOrder"); it != data.end() && it->is_number_integer()) sortingOrder = it->get<int>();
+    if (auto it = data.find("sortingOrder"); it != data.end() && it->is_number_integer()) ctx.reader().Read(data, "sortingOrder", sortingOrder);
 }
 
 Rect SpriteRenderer::WorldBounds() const {

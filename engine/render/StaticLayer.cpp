@@ -9,14 +9,15 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 
 namespace eng {
 
 void StaticLayer::Load(const nlohmann::json& data, const TemplateContext& ctx) {
     Component::Load(data, ctx);
     if (auto it = data.find("sortingLayer"); it != data.end()) sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
-    if (auto it = data.find("sortingOrder"); it != data.end() && it->is_number_integer()) sortingOrder = it->get<int>();
-    pixelsPerUnit = data.value("pixelsPerUnit", pixelsPerUnit);
+    if (auto it = data.find("sortingOrder"); it != data.end()) ctx.reader().Read(data, "sortingOrder", sortingOrder);
+    ctx.reader().Read(data, "pixelsPerUnit", pixelsPerUnit);
 }
 
 void StaticLayer::Bake(RenderDevice& device) {

@@ -1,6 +1,7 @@
 #include "engine/scene/Template.h"
 
 #include <unordered_map>
+#include <utility>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Log.h"
@@ -18,11 +19,15 @@ std::unordered_map<std::string, ComponentRegistry::Factory>& Factories() {
 struct PendingLoad {
     Component* component;
     const nlohmann::json* data;
+    int source;  // index in TemplateBuilder::sources of the file the data came from
 };
 
 Vec2 ReadVec2(const nlohmann::json& v, Vec2 fallback) {
-    if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number()) return {v[0].get<float>(), v[1].get<float>()};
-    if (v.is_number()) return {v.get<float>(), v.get<float>()};
+    if (v.is_array() && v.size() >= 2) {
+        const auto x = json_read::As<float>(v[0]), y = json_read::As<float>(v[1]);
+        if (x && y) return {*x, *y};
+    }
+    if (auto both = json_read::As<float>(v)) return {*both, *both};
     return fallback;
 }
 
@@ -35,14 +40,17 @@ struct TemplateBuilder {
     std::vector<Ref<GameObject>> created;
     std::vector<PendingLoad> loads;
     std::vector<std::shared_ptr<JsonAsset>> keepAlive;  // nested templates' data outlive the build
+    std::vector<std::string> sources;                    // every template file read, the root first
+    int source = 0;                                      // the one being read now
+    int objects = 0;
 
     // Applies the fields of `node` to `obj` (a nested template's node overrides what it set).
     bool Apply(const nlohmann::json& node, GameObject& obj, int depth) {
         if (auto it = node.find("name"); it != node.end() && it->is_string()) obj.SetName(it->get<std::string>());
         if (auto it = node.find("tag"); it != node.end() && it->is_string()) obj.SetTag(it->get<std::string>());
         if (auto it = node.find("layer"); it != node.end()) {
-            if (it->is_number_integer())
-                obj.SetLayer(it->get<int>());
+            if (auto n = json_read::As<int>(*it))
+                obj.SetLayer(*n);
             else if (it->is_string()) {
                 int l = Layers::NameToLayer(it->get<std::string>());
                 if (l >= 0) obj.SetLayer(l);
@@ -50,7 +58,8 @@ struct TemplateBuilder {
         }
         Transform& t = obj.transform();
         if (auto it = node.find("position"); it != node.end()) t.SetLocalPosition(ReadVec2(*it, t.localPosition()));
-        if (auto it = node.find("rotation"); it != node.end() && it->is_number()) t.SetLocalRotation(it->get<float>());
+        if (auto it = node.find("rotation"); it != node.end())
+            if (auto r = json_read::As<float>(*it)) t.SetLocalRotation(*r);
         if (auto it = node.find("scale"); it != node.end()) t.SetLocalScale(ReadVec2(*it, t.localScale()));
         if (auto it = node.find("components"); it != node.end()) {
             if (!it->is_array()) {
@@ -62,7 +71,7 @@ struct TemplateBuilder {
                     Log::Error("template object '{}': a component entry has no type", obj.name());
                     continue;
                 }
-                if (entry.value("override", false)) {
+                if (json_read::As<bool>(entry.value("override", nlohmann::json())).value_or(false)) {
                     // Data for a component the nested template already put on this object.
                     Component* existing = nullptr;
                     for (auto& c : obj.components())
@@ -72,7 +81,7 @@ struct TemplateBuilder {
                         continue;
                     }
                     if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) existing->SetEnabled(en->get<bool>());
-                    loads.push_back({existing, &entry});
+                    loads.push_back({existing, &entry, source});
                     continue;
                 }
                 auto c = ComponentRegistry::Create(entry["type"].get<std::string>());
@@ -80,7 +89,7 @@ struct TemplateBuilder {
                 if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
                 Component* raw = c.get();
                 obj.Attach(std::move(c), false);
-                loads.push_back({raw, &entry});
+                loads.push_back({raw, &entry, source});
             }
         }
         if (auto it = node.find("children"); it != node.end()) {
@@ -112,8 +121,17 @@ struct TemplateBuilder {
                 return nullptr;
             }
             keepAlive.push_back(asset);
+            sources.push_back(it->get<std::string>());
+            const int outer = std::exchange(source, static_cast<int>(sources.size()) - 1);
             obj = Build(asset->json, parent, depth + 1);
+            source = outer;
         } else {
+            // Nesting is capped by depth, but a few small files that each list their
+            // neighbours many times still multiply: the whole build is capped too.
+            if (++objects > kMaxTemplateObjects) {
+                Log::Error("{}: the template builds more than {} objects", sources[0], kMaxTemplateObjects);
+                return nullptr;
+            }
             obj = scene.CreateGameObject("GameObject", parent);
             created.emplace_back(obj);
         }
@@ -158,23 +176,32 @@ GameObject* TemplateContext::ResolveField(const nlohmann::json& data, const char
     return Resolve(it->get<std::string>());
 }
 
-GameObject* InstantiateJson(const nlohmann::json& tmpl, Transform* parent) {
+GameObject* InstantiateJson(const nlohmann::json& tmpl, Transform* parent, std::string_view source) {
     Scene* scene = Scene::Active();
     if (!scene) {
         Log::Error("Instantiate without a scene");
         return nullptr;
     }
-    TemplateBuilder b{*scene, {}, {}, {}};
-    GameObject* root = b.Build(tmpl, parent, 0);
-    if (!root) {
-        // Take away whatever half-built tree a bad template left.
+    TemplateBuilder b{*scene, {}, {}, {}, {std::string(source)}};
+    // Take away whatever half-built tree a bad template left.
+    auto discard = [&] {
         for (auto& g : b.created)
             if (g) scene->DestroyImmediate(g.get());
         return nullptr;
+    };
+    GameObject* root = b.Build(tmpl, parent, 0);
+    if (!root) return discard();
+    TemplateContext ctx(*root, std::string(source));
+    for (auto& l : b.loads) {
+        if (l.component->IsDestroyed()) continue;
+        ctx.reader().SetSource(b.sources[static_cast<size_t>(l.source)]);
+        ctx.reader().SetPlace(l.component->gameObject().name(), l.component->typeName());
+        l.component->Load(*l.data, ctx);
     }
-    TemplateContext ctx(*root);
-    for (auto& l : b.loads)
-        if (!l.component->IsDestroyed()) l.component->Load(*l.data, ctx);
+    if (!ctx.reader().ok()) {
+        Log::Error("{}: not built (a field of the wrong type, logged above)", source);
+        return discard();
+    }
     UpdateActivation(*root);
     return root;
 }
@@ -185,7 +212,7 @@ GameObject* Instantiate(std::string_view templatePath, Transform* parent) {
         Log::Error("template '{}' is missing", templatePath);
         return nullptr;
     }
-    return InstantiateJson(asset->json, parent);
+    return InstantiateJson(asset->json, parent, templatePath);
 }
 
 bool Preload(std::string_view templatePath) {

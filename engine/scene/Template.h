@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -32,8 +33,12 @@ public:
 /// What a component's Load sees of the template being built.
 class TemplateContext {
 public:
-    explicit TemplateContext(GameObject& root) : root_(root) {}
+    explicit TemplateContext(GameObject& root, std::string source = "a template")
+        : root_(root), reader_(std::move(source)) {}
     GameObject& root() const { return root_; }
+    /// Typed reads of the component's fields: a wrong-typed field is logged with the
+    /// template's name and makes the whole instantiation fail (nothing half-built is kept).
+    JsonReader& reader() const { return reader_; }
     /// The object at a path relative to the template's root ("" is the root itself,
     /// "Canvas/BloodPoint" walks down by names); nullptr (and a log line) when missing.
     GameObject* Resolve(std::string_view path) const;
@@ -42,12 +47,17 @@ public:
 
 private:
     GameObject& root_;
+    mutable JsonReader reader_;
 };
 
 /// Builds the tree of `tmpl` under `parent` (nullptr: a scene root) in the active scene.
 /// Components receive their data, then Awake runs in hierarchy order for active objects.
-/// Returns nullptr (and logs) for a malformed template.
-GameObject* InstantiateJson(const nlohmann::json& tmpl, Transform* parent = nullptr);
+/// Returns nullptr (and logs) for a malformed template: a bad structure, a field of the
+/// wrong type, or more than kMaxTemplateObjects objects. `source` names it in log lines.
+GameObject* InstantiateJson(const nlohmann::json& tmpl, Transform* parent = nullptr,
+                            std::string_view source = "a template");
+/// Most objects one instantiation may build (nested templates included).
+inline constexpr int kMaxTemplateObjects = 100000;  // a 200 x 200 map is some 65,000
 /// The template asset at `path` (e.g. "Prefab/Door"); nullptr when it is missing.
 GameObject* Instantiate(std::string_view templatePath, Transform* parent = nullptr);
 /// Loads every asset the template at `path` uses (sprites, animation sets, sounds), so the

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/scene/Math.h"
 
 namespace eng::ui_json {
@@ -12,16 +13,20 @@ namespace eng::ui_json {
 inline void ReadVec2(const nlohmann::json& d, const char* key, Vec2& out) {
     auto it = d.find(key);
     if (it == d.end()) return;
-    if (it->is_array() && it->size() >= 2 && (*it)[0].is_number() && (*it)[1].is_number())
-        out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    else if (it->is_number())
-        out = {it->get<float>(), it->get<float>()};
+    if (it->is_array() && it->size() >= 2) {
+        const auto x = json_read::As<float>((*it)[0]), y = json_read::As<float>((*it)[1]);
+        if (x && y) out = {*x, *y};
+    } else if (auto both = json_read::As<float>(*it)) {
+        out = {*both, *both};
+    }
 }
 inline void ReadFloat(const nlohmann::json& d, const char* key, float& out) {
-    if (auto it = d.find(key); it != d.end() && it->is_number()) out = it->get<float>();
+    if (auto it = d.find(key); it != d.end())
+        if (auto v = json_read::As<float>(*it)) out = *v;
 }
 inline void ReadInt(const nlohmann::json& d, const char* key, int& out) {
-    if (auto it = d.find(key); it != d.end() && it->is_number_integer()) out = it->get<int>();
+    if (auto it = d.find(key); it != d.end())
+        if (auto v = json_read::As<int>(*it)) out = *v;  // 2^32 + 41 is not 41
 }
 inline void ReadBool(const nlohmann::json& d, const char* key, bool& out) {
     if (auto it = d.find(key); it != d.end() && it->is_boolean()) out = it->get<bool>();
@@ -39,7 +44,7 @@ inline void ReadColor(const nlohmann::json& d, const char* key, Color& out) {
         Color c{0, 0, 0, 1};
         float* f[4] = {&c.r, &c.g, &c.b, &c.a};
         for (size_t i = 0; i < it->size() && i < 4; ++i)
-            if ((*it)[i].is_number()) *f[i] = (*it)[i].get<float>();
+            if (auto v = json_read::As<float>((*it)[i])) *f[i] = *v;
         out = c;
     }
 }

@@ -283,12 +283,12 @@ void LayoutGroup::Arrange(RectTransform& self) {
 
 void LayoutGroup::Load(const nlohmann::json& d, const TemplateContext&) {
     if (auto it = d.find("padding"); it != d.end()) {
-        if (it->is_number()) {
-            paddingLeft = paddingRight = paddingTop = paddingBottom = it->get<float>();
+        if (auto all = json_read::As<float>(*it)) {
+            paddingLeft = paddingRight = paddingTop = paddingBottom = *all;
         } else if (it->is_array() && it->size() == 4) {
             float* p[4] = {&paddingLeft, &paddingRight, &paddingTop, &paddingBottom};
             for (size_t i = 0; i < 4; ++i)
-                if ((*it)[i].is_number()) *p[i] = (*it)[i].get<float>();
+                if (auto v = json_read::As<float>((*it)[i])) *p[i] = *v;
         }
     }
     ui_json::ReadFloat(d, "spacing", spacing);

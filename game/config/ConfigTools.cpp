@@ -60,6 +60,8 @@ T* At(const std::vector<std::shared_ptr<T>>& table, int index, const char* what)
 }  // namespace
 
 void ConfigTools::InitConfigData() {
+    ++round_;
+    isReady = false;
     list_RoleSkinData = std::make_shared<RoleSkinList>();
     list_BatterDataList.clear();
     list_CassetteList.clear();
@@ -72,24 +74,22 @@ void ConfigTools::InitConfigData() {
     list_WarData.clear();
 }
 
-eng::Routine ConfigTools::ReadRoleSkinText() {
-    return ReadThen(kRoleSkinData, [this](const auto& t) { OnRoleSkinText(t); });
-}
-eng::Routine ConfigTools::ReadAllDataText() {
-    return ReadThen(kAllData, [this](const auto& t) { OnAllDataText(t); });
-}
-eng::Routine ConfigTools::ReadDayDataText() {
-    return ReadThen(kDayData, [this](const auto& t) { OnDayDataText(t); });
-}
-eng::Routine ConfigTools::ReadSpecialDataText() {
-    return ReadThen(kSpecialData, [this](const auto& t) { OnSpecialDataText(t); });
-}
-eng::Routine ConfigTools::ReadOtherBuildText() {
-    return ReadThen(kOtherBuildData, [this](const auto& t) { OnOtherBuildText(t); });
-}
-eng::Routine ConfigTools::ReadWarDataText() {
-    return ReadThen(kWarConfig, [this](const auto& t) { OnWarDataText(t); });
-}
+// A read hands its text over only if no InitConfigData came between its start and its end:
+// a late read must not fill (or mark ready) the tables of a round that began after it.
+#define SNOOZE_READ_IN_ROUND(file, handler)                                        \
+    const int round = round_;                                                       \
+    return ReadThen(file, [this, round](const auto& t) {                            \
+        if (round == round_) handler(t);                                            \
+        else eng::Log::Info("配置文件 Config/{} 来自上一轮读取，已忽略", file);        \
+    })
+
+eng::Routine ConfigTools::ReadRoleSkinText() { SNOOZE_READ_IN_ROUND(kRoleSkinData, OnRoleSkinText); }
+eng::Routine ConfigTools::ReadAllDataText() { SNOOZE_READ_IN_ROUND(kAllData, OnAllDataText); }
+eng::Routine ConfigTools::ReadDayDataText() { SNOOZE_READ_IN_ROUND(kDayData, OnDayDataText); }
+eng::Routine ConfigTools::ReadSpecialDataText() { SNOOZE_READ_IN_ROUND(kSpecialData, OnSpecialDataText); }
+eng::Routine ConfigTools::ReadOtherBuildText() { SNOOZE_READ_IN_ROUND(kOtherBuildData, OnOtherBuildText); }
+eng::Routine ConfigTools::ReadWarDataText() { SNOOZE_READ_IN_ROUND(kWarConfig, OnWarDataText); }
+#undef SNOOZE_READ_IN_ROUND
 
 void ConfigTools::OnRoleSkinText(const std::optional<std::string>& text) {
     if (!Readable(text, kRoleSkinData)) return;

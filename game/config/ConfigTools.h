@@ -39,7 +39,9 @@ public:
     std::shared_ptr<RoleSkinList> list_RoleSkinData = std::make_shared<RoleSkinList>();
 
     /// Makes the ten tables new and empty (skins, turrets, generators, beds, doors, monsters,
-    /// daily rewards, special items, random buildings, battle pass). Once, before the reads.
+    /// daily rewards, special items, random buildings, battle pass) and not ready, before the
+    /// reads. Called again (a second match in one process), it starts a fresh round: isReady
+    /// waits for the new read, and a read of an earlier round that completes late is dropped.
     void InitConfigData();
 
     // The six reading routines, started in this order at start.
@@ -85,4 +87,7 @@ public:
     static constexpr const char* kOtherBuildData = "OtherBuildData.csv";
     static constexpr const char* kWarConfig = "WarConfig.csv";
     static constexpr const char* kRoleSkinData = "RoleSkinData.csv";
+
+private:
+    int round_ = 0;  // counts InitConfigData calls; a read applies only in the round it began
 };

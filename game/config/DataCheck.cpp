@@ -15,11 +15,16 @@ namespace config_check {
 
 namespace {
 
+// A folder (or anything but a file) named like a table opens on Linux and reads as nothing:
+// it is refused here instead of passing for an empty table.
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
     return ss.str();
 }
 
@@ -107,6 +112,35 @@ int CheckData(const std::filesystem::path& folder, std::ostream& out) {
         if (skins.rows[i]->Path != static_cast<int>(i) + 1)
             problems.Table(ConfigTools::kRoleSkinData,
                            fmt::format("row {} has skin number {}, expected {}", i, skins.rows[i]->Path, i + 1));
+
+    // Prices, ranges and health the game would use as they are: none of them may be negative
+    // (a negative price pays the player for building; a bed or door of negative health is dead).
+    auto notNegative = [&](const char* file, const char* table, size_t row, const char* what, double value) {
+        if (value < 0) problems.Table(file, fmt::format("{} row {}: {} is {}, it must not be negative", table, row, what, value));
+    };
+    auto prices = [&](const char* file, const char* table, const auto& rows) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            notNegative(file, table, i, "the coin price", rows[i]->money);
+            notNegative(file, table, i, "the power price", rows[i]->power);
+        }
+    };
+    prices(ConfigTools::kAllData, "Battery", all.battery);
+    prices(ConfigTools::kAllData, "Cassette", all.cassette);
+    prices(ConfigTools::kAllData, "Chair", all.chair);
+    prices(ConfigTools::kAllData, "Door", all.door);
+    prices(ConfigTools::kOtherBuildData, "OtherBuild", other.rows);
+    for (size_t i = 0; i < all.battery.size(); ++i)
+        notNegative(ConfigTools::kAllData, "Battery", i, "the range", all.battery[i]->scope);
+    for (size_t i = 0; i < all.door.size(); ++i)
+        notNegative(ConfigTools::kAllData, "Door", i, "the health", all.door[i]->blood);
+    if (!all.door.empty() && all.door[0]->blood == 0)
+        problems.Table(ConfigTools::kAllData, "Door row 0: the starting health is 0");
+    for (size_t i = 0; i < all.monster.size(); ++i) {
+        notNegative(ConfigTools::kAllData, "Monster", i, "the health", all.monster[i]->blood);
+        if (all.monster[i]->blood == 0) problems.Table(ConfigTools::kAllData, fmt::format("Monster row {}: the health is 0", i));
+    }
+    for (size_t i = 0; i < special.rows.size(); ++i)
+        notNegative(ConfigTools::kSpecialData, "Special", i, "the price", special.rows[i]->money);
 
     for (const auto& line : problems.lines) out << line << '\n';
     return problems.lines.empty() ? 0 : 1;

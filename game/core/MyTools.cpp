@@ -67,6 +67,10 @@ eng::Routine MyTools::SaveToPPath() {
     auto file = profile_file::ProfilePath(eng::DataFolders::Persistent());
     path = file.string();
     eng::Log::Info(path);
+    // One game at a time writes the profile; a second one plays on without saving.
+    if (!profileLock || !profileLock->held() || profileLock->profile() != file)
+        profileLock = std::make_shared<profile_file::ProfileLock>(file);
+    if (profileLock->held()) profile_file::RemoveStaleTemporaries(file);
     // The file is a few kilobytes: it is read in one go on the main thread.
     CurrentPlayerData() = profile_file::Load(file);
     co_return;
@@ -74,5 +78,10 @@ eng::Routine MyTools::SaveToPPath() {
 
 void MyTools::SaveRoleData() {
     if (path.empty()) path = profile_file::ProfilePath(eng::DataFolders::Persistent()).string();
+    if (!profileLock || profileLock->profile() != path) profileLock = std::make_shared<profile_file::ProfileLock>(path);
+    if (!profileLock->held()) {
+        eng::Log::Warning("存档由另一个游戏使用，本次不保存");
+        return;
+    }
     profile_file::Save(path, CurrentPlayerData().get());
 }

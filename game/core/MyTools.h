@@ -2,12 +2,14 @@
 // MyTools: small shared utilities and the scene references other services need: distances,
 // picture sizing, direction tests, and the profile file's load and save.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 #include "game/core/Singleton.h"
+#include "game/profile/ProfileFile.h"
 #include "engine/ui/Graphic.h"
 
 class ClickTipsPanel;
@@ -30,6 +32,9 @@ public:
     ClickTipsPanel* _BuildPanel = nullptr;
     /// The profile file path, set by the load.
     std::string path;
+    /// This game's claim on the profile file, taken by the load and held for the whole run;
+    /// without it (another game has the profile) nothing is saved.
+    std::shared_ptr<profile_file::ProfileLock> profileLock;
 
     /// The squared distance between the two positions (no square root): compare it with
     /// squared ranges.
@@ -56,5 +61,6 @@ public:
     /// or a new player when there is none. Started by the loading screen.
     eng::Routine SaveToPPath();
     /// Writes the run's profile to its file, whole. A failed write is logged; the old file stays.
+    /// Does nothing while another game holds the profile (see profileLock).
     void SaveRoleData();
 };

@@ -2,14 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/scene/GameObject.h"
 
 void UiBase::Load(const nlohmann::json& data, const eng::TemplateContext&) {
     auto it = data.find("panelType");
     if (it == data.end()) return;
     if (it->is_number_integer()) {
-        int v = it->get<int>();
-        if (v >= 0 && v <= 2) type = static_cast<PanelType>(v);
+        const auto v = eng::json_read::As<int>(*it);
+        if (v && *v >= 0 && *v <= 2) type = static_cast<PanelType>(*v);
     } else if (it->is_string()) {
         const auto& s = it->get_ref<const std::string&>();
         if (s == "Normal") type = PanelType::Normal;

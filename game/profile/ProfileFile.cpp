@@ -1,6 +1,8 @@
 #include "game/profile/ProfileFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -114,6 +116,47 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
+namespace {
+constexpr const char* kTempMark = ".tmp-";  // UserData.json.tmp-XXXXXX
+}  // namespace
+
+ProfileLock::ProfileLock(const fs::path& profile) : profile_(profile) {
+    std::error_code ec;
+    fs::create_directories(profile.parent_path(), ec);
+    fs::path lockPath = profile;
+    lockPath += ".lock";
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        eng::Log::Error("无法打开存档锁 {} ({})，本次游戏不保存", lockPath.string(), std::strerror(errno));
+        return;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        busy_ = errno == EWOULDBLOCK;
+        if (busy_)
+            eng::Log::Warning("另一个游戏正在使用存档 {}，本次游戏不保存", profile.string());
+        else
+            eng::Log::Error("无法锁定存档 {} ({})，本次游戏不保存", lockPath.string(), std::strerror(errno));
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+ProfileLock::~ProfileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+}
+
+void RemoveStaleTemporaries(const fs::path& profile) {
+    const std::string prefix = profile.filename().string() + kTempMark;
+    std::error_code ec;
+    for (fs::directory_iterator it(profile.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::error_code gone;
+        fs::remove(it->path(), gone);
+        if (!gone) eng::Log::Info("removed an unfinished save: {}", name);
+    }
+}
+
 bool Save(const fs::path& path, const PlayerData* data) {
     if (!data) {
         eng::Log::Error("没有玩家数据可保存");
@@ -122,14 +165,16 @@ bool Save(const fs::path& path, const PlayerData* data) {
     std::string text = profile_json::Write(*data);
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    fs::path temp = path;
-    temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of this save's own, created exclusively (O_EXCL: an existing file or link of
+    // that name is refused, not followed): two saves at once never write into one file.
+    std::string pattern = path.string() + kTempMark + "XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const fs::path temp = pattern;
     if (fd < 0) {
         eng::Log::Error("保存玩家数据失败: {} ({})", temp.string(), std::strerror(errno));
         return false;
     }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     int err = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {

@@ -3,10 +3,14 @@
 //
 // Loading never loses the player's data: a file that cannot be used (not JSON, the literal null,
 // an unknown key, a value of the wrong kind) is moved aside under a name with a time stamp and
-// a new player is made. Saving writes a temporary file beside the profile, flushes it to disk
-// and renames it over the old one, so an interrupted or failed save leaves the old file whole.
+// a new player is made. Saving writes a temporary file of its own beside the profile (a fresh
+// name each time, created exclusively, so never a link someone left there), flushes it to disk
+// and renames it over the old one, so an interrupted or failed save leaves the old file whole
+// and two saves at once leave one of them whole. One game at a time owns the profile: it holds
+// a ProfileLock for its whole run, and a second game started meanwhile runs without saving.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/profile/PlayerData.h"
@@ -26,5 +30,31 @@ bool Save(const std::filesystem::path& path, const PlayerData* data);
 
 /// Reads a whole file as bytes; nullopt when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+/// The claim of one running game on a profile: an advisory lock (flock) on "<profile>.lock",
+/// held until it is destroyed (or the process ends, however it ends). The lock file is opened
+/// without following a link.
+class ProfileLock {
+public:
+    /// Takes the lock without waiting. held() is false when another game holds it, or when
+    /// the lock file cannot be opened (a link, no permission); either is logged.
+    explicit ProfileLock(const std::filesystem::path& profile);
+    ~ProfileLock();
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+    /// True when the lock was refused because another game holds it.
+    bool busy() const { return busy_; }
+    const std::filesystem::path& profile() const { return profile_; }
+
+private:
+    std::filesystem::path profile_;
+    int fd_ = -1;
+    bool busy_ = false;
+};
+
+/// Removes temporary files that saves killed half-way left beside the profile. Only for the
+/// holder of the ProfileLock: another game's save in progress would look the same.
+void RemoveStaleTemporaries(const std::filesystem::path& profile);
 
 }  // namespace profile_file

@@ -10,14 +10,14 @@
 #include "game/world/DataCenter.h"
 
 void CameraControl::Load(const nlohmann::json& data, const eng::TemplateContext& ctx) {
-    xMax = data.value("xMax", xMax);
-    xMin = data.value("xMin", xMin);
-    yMax = data.value("yMax", yMax);
-    yMin = data.value("yMin", yMin);
-    xMaxWuJing = data.value("xMaxWuJing", xMaxWuJing);
-    xMinWuJing = data.value("xMinWuJing", xMinWuJing);
-    yMaxWuJing = data.value("yMaxWuJing", yMaxWuJing);
-    yMinWuJing = data.value("yMinWuJing", yMinWuJing);
+    ctx.reader().Read(data, "xMax", xMax);
+    ctx.reader().Read(data, "xMin", xMin);
+    ctx.reader().Read(data, "yMax", yMax);
+    ctx.reader().Read(data, "yMin", yMin);
+    ctx.reader().Read(data, "xMaxWuJing", xMaxWuJing);
+    ctx.reader().Read(data, "xMinWuJing", xMinWuJing);
+    ctx.reader().Read(data, "yMaxWuJing", yMaxWuJing);
+    ctx.reader().Read(data, "yMinWuJing", yMinWuJing);
     if (eng::GameObject* cam = ctx.ResolveField(data, "m_cam")) m_cam = cam;
 }
 

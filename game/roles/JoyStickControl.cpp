@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
 #include "game/core/MessageManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Math.h"
@@ -30,8 +31,8 @@ void SetPlace(eng::Transform* t, eng::Vec2 p) {
 }
 }  // namespace
 
-void JoyStickControl::Load(const nlohmann::json& data, const eng::TemplateContext&) {
-    baseWidth = data.value("baseWidth", baseWidth);
+void JoyStickControl::Load(const nlohmann::json& data, const eng::TemplateContext& ctx) {
+    ctx.reader().Read(data, "baseWidth", baseWidth);
 }
 
 void JoyStickControl::Awake() {

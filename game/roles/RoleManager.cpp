@@ -31,6 +31,15 @@ eng::Vec2 BirthPos() {
 
 void RoleManager::InitRole() {
     MessageManager& bus = MessageManager::Ins();
+    // Once per run in the game, but the sandbox (and the simulator) open many matches in one
+    // process: registering twice would count every wave twice. Whatever an earlier call
+    // registered goes first.
+    bus.RemoveMessageListen(LocalMsg::PlayerSit, this, &RoleManager::OnFindDoor);
+    bus.RemoveMessageListen(LocalMsg::AddGameRound, this, &RoleManager::OnAddRound);
+    bus.RemoveMessageListen(LocalMsg::NPCDie, this, &RoleManager::RemoveRoleDie);
+    bus.RemoveMessageListen(LocalMsg::MonsterNotic, this, &RoleManager::OnMonsterNotic);
+    bus.RemoveMessageListen(LocalMsg::AtkToMore, this, &RoleManager::OnAtkToMore);
+    bus.RemoveMessageListen(LocalMsg::CloseSound, this, &RoleManager::OnCloseSound);
     bus.AddMessageListen(LocalMsg::PlayerSit, this, &RoleManager::OnFindDoor);
     bus.AddMessageListen(LocalMsg::AddGameRound, this, &RoleManager::OnAddRound);
     bus.AddMessageListen(LocalMsg::NPCDie, this, &RoleManager::RemoveRoleDie);

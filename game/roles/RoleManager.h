@@ -56,7 +56,8 @@ public:
     int Round() const { return round; }
     bool IsClose() const { return isClose; }
 
-    /// At game start: registers the role manager's bus listeners.
+    /// At game start: registers the role manager's bus listeners (a second call registers
+    /// nothing twice).
     void InitRole();
     /// The player character (Role/<roleName> under the map object, at the birth tile - 0.5 x).
     eng::GameObject* CreatRole(const char* roleName);

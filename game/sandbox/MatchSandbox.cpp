@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
@@ -51,7 +52,8 @@ eng::GameObject* MainSceneParts() {
     if (auto it = tmpl.find("components"); it != tmpl.end() && it->is_array()) {
         nlohmann::json kept = nlohmann::json::array();
         for (auto& c : *it)
-            if (c.value("type", "") != "GameMain") kept.push_back(c);
+            if (!c.is_object() || eng::json_read::As<std::string>(c.value("type", nlohmann::json())) != "GameMain")
+                kept.push_back(c);
             else gameMain = c;
         *it = kept;
     }

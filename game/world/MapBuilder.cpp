@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/JsonRead.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +19,7 @@ using nlohmann::json;
 
 constexpr uint32_t kGidMask = 0x1FFFFFFFu;  // Tiled keeps flip flags in the top bits
 constexpr int kMaxSide = 200;
+constexpr size_t kMaxRooms = 100;  // each room is checked against every cell
 
 // The rooms' buildings and walls are templates (assets/Prefab); the map places them.
 constexpr const char* kFloorTemplate = "Prefab/Floor";
@@ -32,11 +34,20 @@ std::string TypeOf(const json& o) {
     return {};
 }
 
+// A string field, or "" when missing or not a string (names and kinds read this way
+// are only compared, never trusted).
+std::string_view TextField(const json& o, const char* key) {
+    if (!o.is_object()) return {};
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>()) : std::string_view();
+}
+
 const json* Property(const json& o, std::string_view name) {
+    if (!o.is_object()) return nullptr;
     auto it = o.find("properties");
     if (it == o.end() || !it->is_array()) return nullptr;
     for (const json& p : *it)
-        if (p.is_object() && p.value("name", "") == name && p.contains("value")) return &p["value"];
+        if (TextField(p, "name") == name && p.contains("value")) return &p["value"];
     return nullptr;
 }
 
@@ -47,8 +58,7 @@ std::string StringProperty(const json& o, std::string_view name) {
 
 std::optional<int> IntProperty(const json& o, std::string_view name) {
     const json* v = Property(o, name);
-    if (v && v->is_number_integer()) return v->get<int>();
-    return std::nullopt;
+    return v ? eng::json_read::As<int>(*v) : std::nullopt;
 }
 
 struct TileInfo {
@@ -56,9 +66,14 @@ struct TileInfo {
     std::string tag;
 };
 
+// Object coordinates beyond this many pixels are no map's; clamping keeps the arithmetic finite.
+constexpr float kMaxCoordinate = 1e7f;
+
 float Num(const json& o, const char* key) {
+    if (!o.is_object()) return 0.f;
     auto it = o.find(key);
-    return it != o.end() && it->is_number() ? it->get<float>() : 0.f;
+    const auto v = it != o.end() ? eng::json_read::As<float>(*it) : std::nullopt;
+    return v ? std::clamp(*v, -kMaxCoordinate, kMaxCoordinate) : 0.f;
 }
 
 /// Helpers for making the template JSON.
@@ -115,17 +130,22 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
         return std::nullopt;
     };
     if (!tmj.is_object()) return fail("not a JSON object");
-    if (tmj.value("orientation", "orthogonal") != "orthogonal") return fail("only orthogonal maps are supported");
+    // Fields of the wrong type end the read with the field named (never an exception).
+    eng::JsonReader reader = eng::JsonReader::Quiet(name);
+    auto wrong = [&] { return fail(reader.firstError()); };
+    std::string orientation = "orthogonal";
+    if (!reader.Read(tmj, "orientation", orientation)) return wrong();
+    if (orientation != "orthogonal") return fail("only orthogonal maps are supported");
     MapPlan plan;
     plan.name = std::move(name);
     plan.mode = StringProperty(tmj, "mode");
-    plan.cols = tmj.value("width", 0);
-    plan.rows = tmj.value("height", 0);
+    if (!reader.Read(tmj, "width", plan.cols) || !reader.Read(tmj, "height", plan.rows)) return wrong();
     if (plan.cols <= 0 || plan.rows <= 0 || plan.cols > kMaxSide || plan.rows > kMaxSide)
         return fail("width and height must be between 1 and 200 tiles");
-    const float tw = static_cast<float>(tmj.value("tilewidth", 32));
-    const float th = static_cast<float>(tmj.value("tileheight", 32));
-    if (tw <= 0 || th <= 0) return fail("bad tile size");
+    int tileW = 32, tileH = 32;
+    if (!reader.Read(tmj, "tilewidth", tileW) || !reader.Read(tmj, "tileheight", tileH)) return wrong();
+    if (tileW <= 0 || tileH <= 0 || tileW > 4096 || tileH > 4096) return fail("bad tile size");
+    const float tw = static_cast<float>(tileW), th = static_cast<float>(tileH);
     auto toWorld = [&](float px, float py) { return eng::Vec2{px / tw, static_cast<float>(plan.rows) - py / th}; };
     auto centreOf = [&](const json& o) { return toWorld(Num(o, "x") + Num(o, "width") / 2, Num(o, "y") + Num(o, "height") / 2); };
 
@@ -133,14 +153,20 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     std::vector<std::pair<uint32_t, TileInfo>> gids;
     if (auto ts = tmj.find("tilesets"); ts != tmj.end() && ts->is_array()) {
         for (const json& set : *ts) {
+            if (!set.is_object()) return fail("a tileset is not a JSON object");
             if (set.contains("source")) return fail("tilesets must be embedded in the map (no external .tsj)");
-            const uint32_t first = set.value("firstgid", 1u);
+            uint32_t first = 1;
+            if (!reader.Read(set, "firstgid", first)) return wrong();
+            if (first < 1 || first > kGidMask) return fail("a tileset's firstgid must be between 1 and " + std::to_string(kGidMask));
             if (auto tiles = set.find("tiles"); tiles != set.end() && tiles->is_array()) {
                 for (const json& t : *tiles) {
+                    uint32_t id = 0;
+                    if (!reader.Read(t, "id", id)) return wrong();
                     const std::string tag = StringProperty(t, "tag");
-                    if (tag.empty()) return fail("tile " + std::to_string(t.value("id", -1)) + " of the tileset has no tag");
+                    if (tag.empty()) return fail("tile " + std::to_string(id) + " of the tileset has no tag");
+                    if (id > kGidMask - first) return fail("tile " + std::to_string(id) + " is past the last tile number");
                     const Kind kind = tag == "way" ? Kind::Way : tag == "birth" ? Kind::Birth : Kind::Wall;
-                    gids.push_back({first + t.value("id", 0u), {kind, tag}});
+                    gids.push_back({first + id, {kind, tag}});
                 }
             }
         }
@@ -156,14 +182,16 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     if (!layers) return fail("no layers");
     auto layer = [&](std::string_view n) -> const json* {
         for (const json& l : *layers)
-            if (l.value("name", "") == n) return &l;
+            if (TextField(l, "name") == n) return &l;
         return nullptr;
     };
     const json* ground = layer("MapTile");
-    if (!ground || ground->value("type", "") != "tilelayer") return fail("no tile layer named \"MapTile\"");
+    if (!ground || TextField(*ground, "type") != "tilelayer") return fail("no tile layer named \"MapTile\"");
     if (ground->contains("encoding") && (*ground)["encoding"] != "csv") return fail("the MapTile layer must be stored uncompressed");
-    const json& data = (*ground)["data"];
-    if (!data.is_array() || static_cast<int>(data.size()) != plan.cols * plan.rows)
+    const auto dataIt = ground->find("data");
+    if (dataIt == ground->end()) return fail("the MapTile layer has no \"data\"");
+    const json& data = *dataIt;
+    if (!data.is_array() || data.size() != static_cast<size_t>(plan.cols) * static_cast<size_t>(plan.rows))
         return fail("the MapTile layer must hold width x height tiles");
 
     plan.cells.assign(static_cast<size_t>(plan.cols * plan.rows), Kind::Void);
@@ -171,8 +199,9 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     for (int tr = 0; tr < plan.rows; ++tr) {
         for (int c = 0; c < plan.cols; ++c) {
             const json& g = data[static_cast<size_t>(tr * plan.cols + c)];
-            if (!g.is_number_integer() || g.get<int64_t>() < 0) return fail("the MapTile layer holds a non-number");
-            const uint32_t gid = g.get<uint32_t>();
+            const auto read = eng::json_read::As<uint32_t>(g);
+            if (!read) return fail("the MapTile layer holds a value that is not a tile number (0 to 4294967295)");
+            const uint32_t gid = *read;
             const int r = plan.rows - 1 - tr;
             const size_t cell = static_cast<size_t>(r * plan.cols + c);
             if ((gid & kGidMask) == 0) continue;  // an empty cell: blocked, nothing drawn
@@ -187,13 +216,18 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     if (const json* rooms = layer("Rooms"); rooms && rooms->contains("layers") && (*rooms)["layers"].is_array()) {
         int order = 0;
         for (const json& l : (*rooms)["layers"]) {
-            if (l.value("type", "") != "objectgroup") continue;
+            if (TextField(l, "type") != "objectgroup") continue;
             ++order;
             Room room;
-            room.name = l.value("name", "City" + std::to_string(order));
+            room.name = "City" + std::to_string(order);
+            if (!reader.Read(l, "name", room.name)) return wrong();
             room.number = IntProperty(l, "index").value_or(order);
+            if (plan.rooms.size() >= kMaxRooms) return fail("more than " + std::to_string(kMaxRooms) + " rooms");
             bool hasArea = false;
-            for (const json& o : l.value("objects", json::array())) {
+            const auto objects = l.find("objects");
+            if (objects != l.end() && !objects->is_array()) return fail("room layer \"" + room.name + "\": objects must be a list");
+            for (const json& o : objects != l.end() ? *objects : json::array()) {
+                if (!o.is_object()) return fail("room layer \"" + room.name + "\" holds an object that is not a JSON object");
                 const std::string type = TypeOf(o);
                 if (type == "area") {
                     const eng::Vec2 tl = toWorld(Num(o, "x"), Num(o, "y"));
@@ -203,7 +237,9 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
                 } else if (type == "floor" || type == "chair" || type == "door" || type == "buildpoint") {
                     std::string tag = StringProperty(o, "tag");
                     if (tag.empty()) tag = type == "floor" ? "floor" : type == "chair" ? "chair" : type == "door" ? "doorH" : "Untagged";
-                    room.parts.push_back({type, o.value("name", type), tag, centreOf(o)});
+                    std::string partName = type;
+                    if (!reader.Read(o, "name", partName)) return wrong();
+                    room.parts.push_back({type, std::move(partName), tag, centreOf(o)});
                 }
             }
             if (!hasArea) return fail("room layer \"" + room.name + "\" has no Area rectangle");
@@ -218,7 +254,7 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
         if (const json* l = layer(layerName); l && l->contains("objects") && (*l)["objects"].is_array())
             for (const json& o : (*l)["objects"]) take(o);
     };
-    points("Markers", [&](const json& o) { plan.markers.push_back({o.value("name", ""), centreOf(o)}); });
+    points("Markers", [&](const json& o) { plan.markers.push_back({std::string(TextField(o, "name")), centreOf(o)}); });
     points("MonsterPos", [&](const json& o) { plan.spawnPoints.push_back(centreOf(o)); });
     points("OutBreach", [&](const json& o) { plan.groundCracks.push_back(centreOf(o)); });
     points("CameraBounds", [&](const json& o) {

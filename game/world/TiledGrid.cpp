@@ -3,10 +3,17 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/assets/JsonRead.h"
+
 namespace Maze {
 namespace {
 constexpr long long kGidMask = 0x0fffffff;  // the top bits of a tile number are flip flags
+
+std::string_view TextField(const nlohmann::json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>()) : std::string_view();
 }
+}  // namespace
 
 std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string& error) {
     if (!map.is_object() || !map.contains("layers") || !map["layers"].is_array()) {
@@ -15,13 +22,20 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
     }
     const nlohmann::json* layer = nullptr;
     for (const nlohmann::json& l : map["layers"])
-        if (l.is_object() && l.value("name", "") == "MapTile" && l.value("type", "") == "tilelayer")
+        if (l.is_object() && TextField(l, "name") == "MapTile" && TextField(l, "type") == "tilelayer")
             layer = &l;
     if (!layer) {
         error = "no tile layer named MapTile";
         return std::nullopt;
     }
-    const int cols = layer->value("width", 0), rows = layer->value("height", 0);
+    // Fields of the wrong type or range end the read with the field named.
+    eng::JsonReader reader = eng::JsonReader::Quiet("MapTile");
+    auto wrong = [&] {
+        error = "MapTile: " + reader.firstError();
+        return std::nullopt;
+    };
+    int cols = 0, rows = 0;
+    if (!reader.Read(*layer, "width", cols) || !reader.Read(*layer, "height", rows)) return wrong();
     const auto* data = layer->contains("data") ? &(*layer)["data"] : nullptr;
     if (cols <= 0 || rows <= 0 || !data || !data->is_array() ||
         data->size() != static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows)) {
@@ -38,14 +52,25 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
     if (map.contains("tilesets") && map["tilesets"].is_array()) {
         for (const nlohmann::json& set : map["tilesets"]) {
             if (!set.is_object() || !set.contains("tiles") || !set["tiles"].is_array()) continue;
-            const long long first = set.value("firstgid", 1LL);
+            long long first = 1;
+            if (!reader.Read(set, "firstgid", first)) return wrong();
+            if (first < 1 || first > kGidMask) {
+                error = "a tileset's firstgid must be between 1 and " + std::to_string(kGidMask);
+                return std::nullopt;
+            }
             for (const nlohmann::json& tile : set["tiles"]) {
                 if (!tile.is_object() || !tile.contains("properties") || !tile["properties"].is_array())
                     continue;
+                long long id = 0;
+                if (!reader.Read(tile, "id", id)) return wrong();
+                if (id < 0 || id > kGidMask - first) {
+                    error = "tile " + std::to_string(id) + " is outside the tile numbers";
+                    return std::nullopt;
+                }
                 for (const nlohmann::json& p : tile["properties"])
-                    if (p.is_object() && p.value("name", "") == "tag" && p.contains("value") &&
+                    if (p.is_object() && TextField(p, "name") == "tag" && p.contains("value") &&
                         p["value"].is_string())
-                        tags[first + tile.value("id", 0LL)] = p["value"].get<std::string>();
+                        tags[first + id] = p["value"].get<std::string>();
             }
         }
     }
@@ -57,11 +82,12 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
         for (int c = 0; c < cols; ++c) {
             const nlohmann::json& v = (*data)[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +
                                               static_cast<std::size_t>(c)];
-            if (!v.is_number_integer()) {
-                error = "MapTile holds a value that is not a tile number";
+            const auto gid = eng::json_read::As<std::uint32_t>(v);
+            if (!gid) {
+                error = "MapTile holds a value that is not a tile number (0 to 4294967295)";
                 return std::nullopt;
             }
-            const auto it = tags.find(v.get<long long>() & kGidMask);
+            const auto it = tags.find(static_cast<long long>(*gid) & kGidMask);
             const std::string_view tag = it == tags.end() ? std::string_view() : std::string_view(it->second);
             out.grid(row, c) = tag == "way" || tag == "birth" ? 0 : 1;
             if (tag == "birth") {  // tiles are read top row first: the last one read wins

@@ -20,6 +20,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
+#include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/TimeManager.h"
 #include "game/roles/MonsterRole.h"
@@ -86,7 +87,21 @@ protected:
         for (eng::GameObject* r : rivals) eng::DestroyImmediate(r);
         rm.rivalsMade = 0;  // no win for outlasting nobody
     }
-    void TearDown() override { TimeManager::Ins().StopTicking(); }
+    // Clean on the way in too: other suites in this program (the touch play tests) end their
+    // matches by closing the scene.
+    void SetUp() override { CutOff(); }
+    void TearDown() override {
+        TimeManager::Ins().StopTicking();
+        CutOff();
+    }
+    // A match cut off before its game over (the endless one never ends) leaves its monsters
+    // counted (closing the scene is no death), its match state and its timed actions queued:
+    // the next test starts clean.
+    static void CutOff() {
+        TimeManager::Ins().ResetForTests();
+        DataCenter::Ins().ClearData();
+        RoleManager::Ins().ResetForTests();
+    }
 
     std::vector<Event> events;  // before the world: the match reports into it while it is torn down
     int aliveAtGameOver = -1;
@@ -249,6 +264,33 @@ TEST_F(MatchE2E, AnEndlessMatchHasNoRivals) {
 }
 
 }  // namespace
+
+TEST_F(MatchE2E, ASecondMatchInOneProcessOpensAgainstFullTables) {
+    // The simulator opens many matches per process: the second one must wait for its own read
+    // of the tables, not open against the tables its start has just emptied.
+    auto doorHealth = [] {
+        std::vector<float> out;
+        for (auto* d : DataCenter::Ins()._grid->GetComponentsInChildren<Door_D>())
+            if (d->Blood()) out.push_back(d->Blood()->maxHealth);
+        return out;
+    };
+    Open(false, false);
+    w.Step();  // the doors take their health in Start
+    const std::vector<float> first = doorHealth();
+    ASSERT_FALSE(first.empty());
+    EXPECT_GT(first[0], 1.f);
+    RunUntilOver(40);  // nobody lies down: lost after the countdown
+    ASSERT_TRUE(driver->Over());
+    for (int i = 0; i < 60; ++i) w.Step();
+    w.scene().DestroyImmediate(&driver->gameObject());
+    driver = nullptr;
+    for (int i = 0; i < 10; ++i) w.Step();
+    events.clear();
+    Open(false, false);
+    w.Step();
+    EXPECT_EQ(doorHealth(), first);
+    EXPECT_EQ(ConfigTools::Ins().list_DoorDataList.size(), 11u);
+}
 
 // Every doorway of the normal map, walked straight through its middle by holding one key, as a
 // player who does not aim: nobody sticks at the open leaf, and the door's trigger sees the player

@@ -44,7 +44,10 @@ TEST_F(AssetStoreTest, MissingAndEscapingPathsAreRefused) {
         EXPECT_TRUE(testkit::TestWorld::LogContains(c.why)) << c.path;
     }
     std::string withNul("Text/hello\0.txt", 15);
+    Log::ClearCapture();
     EXPECT_EQ(store.ReadText(withNul), std::nullopt);
+    // The refusal shows the whole path, the NUL written out, not the path cut at it.
+    EXPECT_TRUE(testkit::TestWorld::LogContains("'Text/hello\\x00.txt'"));
 }
 
 TEST_F(AssetStoreTest, AsyncReadsCompleteOnTheMainThreadDuringAFrame) {

@@ -4,6 +4,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
 #include "engine/input/Input.h"
 #include "kit/TestWorld.h"
 
@@ -179,4 +184,28 @@ TEST_F(InputTest, ScriptTextGivesTheSameEventsAndReportsBadLines) {
     EXPECT_TRUE(testkit::TestWorld::LogContains("Space Escape Return"));
     EXPECT_FALSE(InputScript::Load("Nothing/here.txt").has_value());
     EXPECT_FALSE(InputScript::Load("../../etc/passwd").has_value());
+}
+
+TEST_F(InputTest, AScriptListedBackwardsParsesInOnePassAndKeepsFileOrderWithinAFrame) {
+    // 25 drags of 10,000 steps, the last frame first (tests/fixtures/hostile/scripts): inserting
+    // each event into place took 15 seconds for these 900 bytes; collected and sorted once it
+    // is a blink. The bound below only catches the quadratic parse coming back.
+    std::ifstream in(std::string(SNOOZE_TEST_FIXTURES) + "/hostile/scripts/backwards_drags.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto start = std::chrono::steady_clock::now();
+    const InputScript s = InputScript::Parse(text.str());
+    const auto& events = s.events();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(events.size(), 25u * 10002u);
+    EXPECT_TRUE(std::is_sorted(events.begin(), events.end(),
+                               [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; }));
+    // One drag's last frame is the next drag's first: the drag listed earlier in the file (the
+    // later one in time) comes first within that frame.
+    const long shared = events.front().frame + 10001;
+    auto at = std::find_if(events.begin(), events.end(), [&](const ScriptEvent& e) { return e.frame == shared; });
+    ASSERT_NE(at, events.end());
+    EXPECT_EQ(at->action, TouchAction::Down);
+    EXPECT_EQ(std::next(at)->action, TouchAction::Up);
+    EXPECT_EQ(s.lastFrame(), 400000 + 10001);
 }

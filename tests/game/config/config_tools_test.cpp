@@ -119,3 +119,39 @@ TEST_F(ConfigToolsTest, TheSixReadsOfTheShippedFiles) {
     EXPECT_EQ(cfg.list_WarData.size(), 10u);
     EXPECT_FALSE(testkit::TestWorld::LogContains("配置文件"));
 }
+
+TEST_F(ConfigToolsTest, ASecondRoundOfReadsWaitsForItsOwnFilesAndDropsLateOnes) {
+    auto readAll = [&] {
+        for (int i = 0; i < 500 && !(cfg.isReady && cfg.list_WarData.size() && cfg.list_DayData.size() &&
+                                     cfg.list_RoleSkinData->size());
+             ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            w.Step();
+        }
+    };
+    eng::GameObject* first = w.Create("GameMain");
+    first->AddComponent<Starter>();
+    readAll();
+    ASSERT_TRUE(cfg.isReady);
+    ASSERT_EQ(cfg.list_DoorDataList.size(), 11u);
+
+    // A new round (a second match in the same process): not ready, empty, until its own read.
+    cfg.InitConfigData();
+    EXPECT_FALSE(cfg.isReady);
+    EXPECT_TRUE(cfg.list_DoorDataList.empty());
+    // Reads started for a round that is replaced before they complete are dropped: only the
+    // last round fills the tables, once.
+    w.Create("Stale")->AddComponent<Starter>();
+    w.Step();  // its reads begin (and never complete in the frame they began)
+    cfg.InitConfigData();
+    w.Create("Fresh")->AddComponent<Starter>();
+    readAll();
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        w.Step();
+    }
+    EXPECT_TRUE(cfg.isReady);
+    EXPECT_EQ(cfg.list_DoorDataList.size(), 11u);
+    EXPECT_EQ(cfg.list_RoleSkinData->size(), 10u);
+    EXPECT_GT(cfg.GetDoorData(0)->blood, 1.f);
+}

@@ -102,3 +102,44 @@ TEST(CheckDataTool, PointsAtTheBadLinesOfEachFile) {
     EXPECT_NE(r.out.find("DayData.csv: cannot be read"), std::string::npos) << r.out;
     fs::remove_all(dir);
 }
+
+TEST(CheckDataTool, RefusesFoldersAndNegativePricesRangesAndHealth) {
+    // Each case spoils one thing in a copy of the shipped files; check-data must fail and say so.
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* file;      // written with `text`, or made a folder when text is null
+        const char* text;
+        const char* expected;  // in the output
+    };
+    const std::string allHead = "#Battery,n,lv,d,range,coins,attack,power,img\n";
+    const std::string battery = "Battery,b,0,d,1.5,60,10,0,Battery0\n";
+    const std::string door = "Door,d,0,d,30,300,0,DoorV0,Door0\n";
+    const std::string monster = "Monster,m,1,60,8,2\n";
+    const std::string negPrice = allHead + "Battery,b,0,d,1.5,-60,10,0,Battery0\n" + door + monster;
+    const std::string negRange = allHead + "Battery,b,0,d,-1.5,60,10,0,Battery0\n" + door + monster;
+    const std::string negDoor = allHead + battery + "Door,d,0,d,30,-300,0,DoorV0,Door0\n" + monster;
+    const std::string negMonster = allHead + battery + door + "Monster,m,1,-60,8,2\n";
+    const Case cases[] = {
+        {"folder", "DayData.csv", nullptr, "DayData.csv: cannot be read"},
+        {"price", "AllData.csv", negPrice.c_str(), "Battery row 0: the coin price is -60"},
+        {"range", "AllData.csv", negRange.c_str(), "Battery row 0: the range is -1.5"},
+        {"door", "AllData.csv", negDoor.c_str(), "Door row 0: the health is -300"},
+        {"monster", "AllData.csv", negMonster.c_str(), "Monster row 0: the health is -60"},
+        {"special", "SpecialData.csv", "h\nphone,phone,d,d2,1,-5\n", "Special row 0: the price is -5"},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = fs::temp_directory_path() / ("snooze-check-" + std::to_string(::getpid()) + "-" + c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy(fs::path(SNOOZE_TEST_ASSETS) / "Config", dir,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::remove(dir / c.file);
+        if (c.text) std::ofstream(dir / c.file, std::ios::binary) << c.text;
+        else fs::create_directories(dir / c.file);
+        auto r = RunTool("check-data " + dir.string());
+        EXPECT_NE(r.status, 0) << c.name << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.name << "\n" << r.out;
+        fs::remove_all(dir);
+    }
+}

@@ -171,4 +171,13 @@ TEST_F(RoleManagerTest, TheBestWaveIsRecordedAndTheNextMatchStartsAtOne) {
     EXPECT_EQ(profile->Score, 9) << "a worse match keeps the best";
 }
 
+TEST_F(RoleManagerTest, ASecondMatchInOneProcessCountsEachWaveOnce) {
+    // The sandbox opens match after match in one process, each calling InitRole: the listeners
+    // must not pile up (with two, every wave counted twice).
+    rm.InitRole();
+    rm.InitRole();
+    MessageManager::Ins().BroadCast(LocalMsg::AddGameRound, MsgNone{});
+    EXPECT_EQ(rm.Round(), 2);
+}
+
 }  // namespace

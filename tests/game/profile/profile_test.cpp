@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/platform/DataFolders.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MyTools.h"
@@ -28,6 +32,7 @@ protected:
         file = profile_file::ProfilePath(dir);
     }
     void TearDown() override {
+        MyTools::Ins().profileLock.reset();
         fs::remove_all(dir);
         eng::DataFolders::SetPersistent({});
         CurrentPlayerData().reset();
@@ -212,13 +217,14 @@ TEST_F(ProfileTest, AFailedOrInterruptedSaveLeavesTheOldFile) {
     EXPECT_EQ(profile_file::Load(file)->ComMoney, 100);
     EXPECT_EQ(Get(file), before);
 
-    // The temporary file cannot be written: the save fails, says so, and changes nothing.
-    fs::remove(file.string() + ".tmp");
-    fs::create_directories(file.string() + ".tmp");
+    // The temporary file cannot be made (its name would pass the longest a file name may be):
+    // the save fails, says so, and changes nothing.
+    const fs::path longFile = dir / std::string(250, 'u');
+    Put(longFile, before);
     p.ComMoney = 1;
-    EXPECT_FALSE(profile_file::Save(file, &p));
+    EXPECT_FALSE(profile_file::Save(longFile, &p));
     EXPECT_TRUE(testkit::TestWorld::LogContains("保存玩家数据失败"));
-    EXPECT_EQ(Get(file), before);
+    EXPECT_EQ(Get(longFile), before);
 
     // No profile at all is never written over the player's file.
     EXPECT_FALSE(profile_file::Save(file, nullptr));
@@ -249,4 +255,92 @@ TEST_F(ProfileTest, TextForm) {
     p.ListRoleSkinS = std::make_shared<RoleSkinList>();
     p.ListRoleSkinS->push_back(nullptr);
     EXPECT_EQ(p.ToString(), "n////0////0////3////0//True\nFalse\n\n//4////4////0////0////0////5////0////True");
+}
+
+TEST_F(ProfileTest, TwoWritersKilledAtRandomNeverLeaveATornProfile) {
+    // Two games saving at once, each killed at a random moment: every save goes through a file
+    // of its own, so whatever is left is one whole profile, never an empty or mixed one.
+    PlayerData p;
+    p.Init();
+    ASSERT_TRUE(profile_file::Save(file, &p));
+    std::srand(7);
+    for (int round = 0; round < 20; ++round) {
+        pid_t writers[2];
+        for (int w = 0; w < 2; ++w) {
+            writers[w] = ::fork();
+            ASSERT_GE(writers[w], 0);
+            if (writers[w] == 0) {
+                PlayerData mine;
+                mine.Init();
+                for (int n = 0;; ++n) {
+                    mine.ComMoney = w * 1000000 + n;
+                    profile_file::Save(file, &mine);
+                }
+            }
+        }
+        ::usleep(static_cast<useconds_t>(2000 + std::rand() % 20000));
+        for (pid_t pid : writers) ::kill(pid, SIGKILL);
+        for (pid_t pid : writers) ::waitpid(pid, nullptr, 0);
+        const auto read = profile_json::Read(Get(file));
+        ASSERT_EQ(read.status, profile_json::ReadResult::Status::Ok) << "round " << round << ": " << Get(file);
+    }
+    // The killed saves' half-written files are cleared by the next game that owns the profile.
+    profile_file::RemoveStaleTemporaries(file);
+    for (auto& e : fs::directory_iterator(dir / "MyData"))
+        EXPECT_FALSE(e.path().filename().string().starts_with("UserData.json.tmp")) << e.path();
+}
+
+TEST_F(ProfileTest, ASecondGameSaysSoAndRunsWithoutSaving) {
+    PlayerData p;
+    p.Init();
+    p.ComMoney = 5;
+    ASSERT_TRUE(profile_file::Save(file, &p));
+    const std::string before = Get(file);
+    auto first = std::make_unique<profile_file::ProfileLock>(file);
+    ASSERT_TRUE(first->held());
+
+    // A second game in the same folder (here: through MyTools, as the game loads) gets no lock,
+    // says so, loads the profile and never writes it.
+    eng::DataFolders::SetPersistent(dir);
+    MyTools::Ins().profileLock.reset();
+    MyTools::Ins().SaveToPPath().Resume();
+    ASSERT_NE(CurrentPlayerData(), nullptr);
+    EXPECT_EQ(CurrentPlayerData()->ComMoney, 5);
+    EXPECT_TRUE(MyTools::Ins().profileLock && MyTools::Ins().profileLock->busy());
+    EXPECT_TRUE(testkit::TestWorld::LogContains("另一个游戏正在使用存档"));
+    CurrentPlayerData()->ComMoney = 6;
+    MyTools::Ins().SaveRoleData();
+    EXPECT_EQ(Get(file), before);
+
+    // Once the first game is gone the profile is free again, and saves work.
+    first.reset();
+    MyTools::Ins().profileLock.reset();
+    MyTools::Ins().SaveToPPath().Resume();
+    EXPECT_TRUE(MyTools::Ins().profileLock->held());
+    CurrentPlayerData()->ComMoney = 7;
+    MyTools::Ins().SaveRoleData();
+    EXPECT_EQ(profile_json::Read(Get(file)).data->ComMoney, 7);
+    MyTools::Ins().profileLock.reset();
+}
+
+TEST_F(ProfileTest, LinksBesideTheProfileAreNeverFollowed) {
+    // Links planted where the save's temporary file and the lock used to be: neither target
+    // is written, the save still lands, and a lock file that is a link is refused.
+    const fs::path victim = dir / "victim.txt";
+    Put(victim, "keep me");
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(victim, file.string() + ".tmp");
+    PlayerData p;
+    p.Init();
+    p.ComMoney = 3;
+    ASSERT_TRUE(profile_file::Save(file, &p));
+    EXPECT_EQ(profile_json::Read(Get(file)).data->ComMoney, 3);
+    EXPECT_EQ(Get(victim), "keep me");
+
+    fs::create_symlink(victim, file.string() + ".lock");
+    profile_file::ProfileLock lock(file);
+    EXPECT_FALSE(lock.held());
+    EXPECT_FALSE(lock.busy());
+    EXPECT_TRUE(testkit::TestWorld::LogContains("无法打开存档锁"));
+    EXPECT_EQ(Get(victim), "keep me");
 }

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs one libFuzzer target for a while. Usage: bash scripts/fuzz.sh TARGET MINUTES
+#   TARGET: csv, profile, template, map or input_script (fuzz/README.md says what each reads).
+# Builds the fuzz preset (clang) if needed, seeds a working corpus in build/fuzz/corpus/TARGET
+# from the shipped files, and runs on one core. Findings land in build/fuzz/findings/TARGET/;
+# the last lines printed are the figures for docs/reliability.md.
+# SNOOZE_FUZZ_BIN runs the programs from another folder (a copy, so a rebuild cannot swap
+# them mid-run); MINUTES 0 runs SNOOZE_FUZZ_SECONDS (30) seconds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target=${1:?usage: fuzz.sh TARGET MINUTES}
+minutes=${2:?usage: fuzz.sh TARGET MINUTES}
+case "$target" in
+  csv) seeds=(assets/Config/*.csv tests/fixtures/numbergen/*.csv) ;;
+  profile) seeds=(fuzz/seeds/profile/*) ;;
+  template) seeds=(assets/Prefab/*.json assets/UiPrefab/*.json assets/UIPanel/*.json assets/Scene/*.json
+                   tests/fixtures/engine/Prefab/*.json tests/fixtures/hostile/templates/Bad/*.json) ;;
+  map) seeds=(assets/MapGrid/*.tmj tests/fixtures/world/maps/*.tmj tests/fixtures/hostile/maps/*.tmj) ;;
+  input_script) seeds=(fuzz/seeds/input_script/* tests/fixtures/hostile/scripts/*) ;;
+  *) echo "fuzz.sh: unknown target '$target' (csv, profile, template, map, input_script)" >&2; exit 2 ;;
+esac
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz.sh: clang++ is not installed; the fuzz targets need it" >&2
+  exit 2
+fi
+if [ "${SNOOZE_FUZZ_NO_BUILD:-0}" != "1" ]; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "${SNOOZE_FUZZ_JOBS:-6}" --target "${target}_fuzz" >/dev/null
+fi
+corpus=build/fuzz/corpus/$target
+findings=build/fuzz/findings/$target
+mkdir -p "$corpus" "$findings"
+cp -n "${seeds[@]}" "$corpus"/ 2>/dev/null || true
+# Earlier findings (now regression tests) go back in, so the fuzzer starts past them.
+if [ -d "fuzz/regressions/$target" ]; then cp -n fuzz/regressions/"$target"/* "$corpus"/ 2>/dev/null || true; fi
+seconds=$((minutes * 60))
+[ "$seconds" -gt 0 ] || seconds=${SNOOZE_FUZZ_SECONDS:-30}
+set +e
+"${SNOOZE_FUZZ_BIN:-./build/fuzz/bin}/${target}_fuzz" "$corpus" -dict="fuzz/dict/$target.dict" -max_total_time="$seconds" \
+  -timeout=10 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/" \
+  ${SNOOZE_FUZZ_ARGS:-} 2>&1 | grep -v '^#[0-9]*.*\(NEW\|REDUCE\|pulse\)' 
+status=${PIPESTATUS[0]}
+set -e
+echo "fuzz.sh: $target: corpus $(ls "$corpus" | wc -l) inputs, findings $(ls "$findings" | wc -l), exit $status"
+exit "$status"
