@@ -1,7 +1,8 @@
 // A normal match with its five rivals, headless at a fixed 60 frames per second without
 // drawing, through the sandbox's set-up (shipped maps, tables, templates; the player walked to
-// a bed by keys). Every door holds once its owner lies down, so the rivals live and build for
-// the whole run and the monsters crowd at the doors: the clock start to the fifteenth wave.
+// a bed, then building, by the building autopilot). Every door holds once its owner lies down, so
+// the rivals live and build for the whole run and the monsters crowd at the doors: the clock
+// start to the fifteenth wave.
 //   FifteenWaves/rivals:1  the five rivals lie down and build every 0.8 s of game time
 //   FifteenWaves/rivals:0  the same match with the rivals taken out before they move
 // Counters: sim_per_wall = simulated seconds per wall second; median_frame_us; waves;
@@ -31,6 +32,7 @@
 #include "game/roles/NPCControl.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
+#include "game/sandbox/AutopilotStrategies.h"
 #include "game/sandbox/MatchSandbox.h"
 #include "game/world/DataCenter.h"
 
@@ -66,7 +68,7 @@ void Open(Match& m) {
     m.driver = MatchSandbox::Create(o, [&m](double, const std::string& e) {
         if (e.rfind("wave", 0) == 0) ++m.waves;
     });
-    m.driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
+    MatchSandbox::AddAutopilot(m.driver->gameObject(), MatchSandbox::Strategy::Builder);
     const auto until = Clock::now() + std::chrono::seconds(120);
     while (!m.driver->ClockStarted() && !m.driver->Over() && Clock::now() < until) m.scene->Step(kDt);
 }

@@ -2,9 +2,14 @@
 
 #include "engine/render/PauseOverlay.h"
 #include "engine/scene/Template.h"
+#include "game/builds/Battery_B.h"
+#include "game/builds/Cassette_C.h"
 #include "game/builds/Chair_C.h"
+#include "game/builds/ClickTipsPanel.h"
 #include "game/builds/Door_D.h"
+#include "game/builds/Floor_F.h"
 #include "game/builds/Gift_G.h"
+#include "game/builds/Goods_obj.h"
 #include "game/core/CavasUiChoose.h"
 #include "game/core/GameMain.h"
 #include "game/core/MusicManagers.h"
@@ -38,6 +43,11 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<Door_D>("Door_D");
     eng::ComponentRegistry::Register<Chair_C>("Chair_C");
     eng::ComponentRegistry::Register<Gift_G>("Gift_G");
+    eng::ComponentRegistry::Register<Floor_F>("Floor_F");
+    eng::ComponentRegistry::Register<Battery_B>("Battery_B");
+    eng::ComponentRegistry::Register<Cassette_C>("Cassette_C");
+    eng::ComponentRegistry::Register<ClickTipsPanel>("ClickTipsPanel");
+    eng::ComponentRegistry::Register<Goods_obj>("Goods_obj");
     eng::ComponentRegistry::Register<TimedDestroy>("TimedDestroy");
     // Match screens
     eng::ComponentRegistry::Register<GamePanel>("GamePanel");

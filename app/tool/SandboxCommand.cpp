@@ -1,12 +1,14 @@
 // snooze-tool sandbox: a match straight on a map, without the menus.
-//   snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot]
+//   snooze-tool sandbox [--endless] [--headless --seconds N --script FILE] [--autopilot [NAME]]
 //                       [--trace SECONDS] [--screenshot-at T FILE ...] [--frames-at T N PREFIX]
 // Windowed by default: walk with the joystick or WASD/arrows into a room and lie down, then
 // watch the waves come. Headless: plays the input script (engine/input/README.md format; its
 // frame 0 is the frame the round clock starts) and prints the match's events, one per line,
 // "<t> <event> [args]" with t the seconds since the round clock started. Without a script the
 // player stands still at the birth tile; --autopilot walks it to the nearest bed by dragging
-// the on-screen joystick with a finger. --trace SECONDS adds "player <x> <y>" every SECONDS of
+// the on-screen joystick with a finger, then plays the strategy NAME: builder (the default:
+// builds, upgrades and repairs by taps) or passive (never builds). Besides the engine's lines,
+// a script may tap world points: "<frame> tap-world <x> <y>". --trace SECONDS adds "player <x> <y>" every SECONDS of
 // game time and "health <owner> <value> <max>" whenever a door's or a monster's health changes.
 // --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
 // --frames-at saves N consecutive frames from clock time T on, as PREFIX-00.png, PREFIX-01.png ...
@@ -39,7 +41,9 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 #include "game/core/TimeManager.h"
+#include "game/sandbox/AutopilotStrategies.h"
 #include "game/sandbox/MatchSandbox.h"
+#include "game/sandbox/WorldTaps.h"
 
 namespace tool {
 namespace {
@@ -50,7 +54,8 @@ struct SandboxOptions {
     bool headless = false;
     double seconds = -1;  // < 0: until the match is over (headless: 120)
     std::string scriptFile;
-    bool autopilot = false;
+    bool wantsAutopilot = false;
+    std::string autopilot;  // the strategy's name (empty: the default, builder)
     double trace = 0;                                            // 0: no trace lines
     std::vector<std::pair<double, std::string>> shots;           // clock time, PNG file
     std::vector<std::tuple<double, int, std::string>> framesAt;  // clock time, frames, file prefix
@@ -74,7 +79,8 @@ int RunSandbox(SandboxOptions o) {
     const MatchSandbox::Options& options = o.match;
     double seconds = o.seconds;
     const std::string& scriptFile = o.scriptFile;
-    const bool autopilot = o.autopilot;
+    const std::optional<MatchSandbox::Strategy> autopilot =
+        o.wantsAutopilot ? MatchSandbox::StrategyByName(o.autopilot.empty() ? "builder" : o.autopilot) : std::nullopt;
     const double trace = o.trace;
     std::vector<Shot> shots;
     for (auto& [at, file] : o.shots) shots.push_back({at, file});
@@ -87,12 +93,13 @@ int RunSandbox(SandboxOptions o) {
     std::stable_sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
 
     std::optional<eng::InputScript> script;
+    std::vector<MatchSandbox::WorldTap> worldTaps;
     if (!scriptFile.empty()) {
         std::ifstream in(scriptFile);
         if (in) {
             std::stringstream text;
             text << in.rdbuf();
-            script = eng::InputScript::Parse(text.str());
+            script = eng::InputScript::Parse(MatchSandbox::TakeWorldTaps(text.str(), worldTaps));
         }
         if (!script) {
             std::fprintf(stderr, "sandbox: cannot read the script %s\n", scriptFile.c_str());
@@ -123,8 +130,13 @@ int RunSandbox(SandboxOptions o) {
     });
     if (!driver) return 1;
     driver->traceEvery = trace;
-    if (script) driver->onClockStart = [&input, &script] { input.Play(*script); };
-    if (autopilot) driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
+    auto* taps = driver->gameObject().AddComponent<MatchSandbox::WorldTapPlayer>();
+    taps->taps = worldTaps;
+    if (script) driver->onClockStart = [&input, &script, taps] {
+        input.Play(*script);
+        taps->Begin();
+    };
+    if (autopilot) MatchSandbox::AddAutopilot(driver->gameObject(), *autopilot);
 
     double overAt = -1;
     int status = 0;
@@ -173,7 +185,16 @@ Run SetUpSandbox(CLI::App& cmd) {
                    "stop at this clock time (default: the game over; headless 120); also bounds the opening")
         ->check(clockTime);
     cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts");
-    cmd.add_flag("--autopilot", o->autopilot, "walk the player to the nearest bed with the on-screen joystick");
+    CLI::Option* pilot = cmd.add_option("--autopilot", o->autopilot,
+                   "walk the player to the nearest bed with the on-screen joystick, then play NAME: builder "
+                   "(the default: builds, upgrades, repairs by taps) or passive (never builds)")
+        ->type_name("[NAME]")
+        ->expected(0, 1)
+        ->default_str("builder")
+        ->check([](const std::string& name) -> std::string {
+            if (name.empty() || MatchSandbox::StrategyByName(name)) return "";
+            return fmt::format("unknown strategy '{}' (one of: {})", name, MatchSandbox::StrategyNames());
+        });
     cmd.add_option("--trace", o->trace, "every SECONDS of game time a player line, and health lines as they change")
         ->type_name("SECONDS")
         ->check(cli::Within(0.001, kMaxSeconds));
@@ -192,7 +213,10 @@ Run SetUpSandbox(CLI::App& cmd) {
     cmd.add_flag("--hold-door", o->match.holdPlayerDoor, "the player's door never breaks once the player lies down");
     cmd.add_option("--seed", o->seed, "headless: the match's random numbers (default 1); a seed replays its match exactly");
     cmd.footer("Event lines: \"<t> <event> [args]\", t the seconds since the round clock started.");
-    return [o] { return RunSandbox(*o); };
+    return [o, pilot] {
+        o->wantsAutopilot = pilot->count() > 0;
+        return RunSandbox(*o);
+    };
 }
 
 ToolCommand reg{"sandbox", "plays a match straight on a map; headless it prints the match's events", &SetUpSandbox};

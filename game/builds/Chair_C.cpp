@@ -6,6 +6,8 @@
 
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
+#include "game/builds/BuildEvents.h"
+#include "game/builds/ClickTipsPanel.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
@@ -100,6 +102,7 @@ void Chair_C::UpLeven() {
     if (auto* r = img_self.get()) r->SetSprite(ResManager::FullPath(next->path, ResFile::Img));
     if (auto* p = _PartNum.get()) p->Stop();
     ShowPayment();  // later bursts show the new payment
+    BuildEvents::Report("upgrade", "bed", leven, &gameObject());
 }
 
 void Chair_C::NpcLeven(NPCOperation* npc) {
@@ -114,6 +117,8 @@ void Chair_C::OnPointerDown(const eng::PointerEvent&) {
     MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
     if (!RoleManager::Ins().PlayerIsSet()) return;
     if (gameObject().layer() == 0 || leven + 1 > 9) return;
-    // The build menu adds the bed's upgrade entries (GoodsType.Chair, UpLeven) when it is in.
     UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
+    eng::Ref<Chair_C> self = this;
+    if (ClickTipsPanel* menu = ClickTipsPanel::Get())
+        menu->ShowTips(GoodsType::Chair, [self] { if (Chair_C* c = self.get()) c->UpLeven(); }, nullptr, leven, 0, nullptr);
 }

@@ -7,6 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
+#include "game/builds/BuildEvents.h"
+#include "game/builds/ClickTipsPanel.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
@@ -163,10 +165,18 @@ void Door_D::OnPointerDown(const eng::PointerEvent&) {
     if (!RoleManager::Ins().PlayerIsSet()) return;
     if (gameObject().layer() == 0) return;
     Role::RoleBlood* blood = _blood.get();
-    // The build menu adds its repair entry (FixTheDoor) and upgrade entries (GoodsType.Door) when it is in.
-    if (blood && !blood->OnNeedFix()) UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
+    eng::Ref<Door_D> self = this;
+    if (blood && !blood->OnNeedFix()) {
+        UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
+        if (ClickTipsPanel* menu = ClickTipsPanel::Get()) menu->Watch(&gameObject());
+        if (ClickTipsPanel* menu = ClickTipsPanel::Get())
+            menu->FixTheDoor([self] { if (Door_D* d = self.get()) d->OnFixBlood(); }, leven);
+    }
     if (leven + 1 > 10) return;
     UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
+    if (ClickTipsPanel* menu = ClickTipsPanel::Get()) menu->Watch(&gameObject());
+    if (ClickTipsPanel* menu = ClickTipsPanel::Get())
+        menu->ShowTips(GoodsType::Door, [self] { if (Door_D* d = self.get()) d->UpLeven(); }, nullptr, leven, 1, nullptr);
 }
 
 void Door_D::UpLeven() {
@@ -177,6 +187,7 @@ void Door_D::UpLeven() {
     _doorData = next;
     if (Role::RoleBlood* b = _blood.get()) b->OnAddBlood(next->blood, true);
     img_self->SetSprite(ResManager::FullPath(moveDerY ? next->path2 : next->path, ResFile::Img));
+    BuildEvents::Report("upgrade", "door", leven, &gameObject());
 }
 
 void Door_D::NpcLeven(NPCOperation* npc) {
@@ -188,7 +199,10 @@ void Door_D::NpcLeven(NPCOperation* npc) {
 }
 
 void Door_D::OnFixBlood() {
-    if (Role::RoleBlood* b = _blood.get()) b->Cut();
+    Role::RoleBlood* b = _blood.get();
+    if (!b) return;
+    b->Cut();
+    BuildEvents::Report("repair", "door", -1, &gameObject());
 }
 
 void Door_D::OnFixDoor(MsgNone) {

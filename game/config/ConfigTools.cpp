@@ -72,6 +72,7 @@ void ConfigTools::InitConfigData() {
     list_SpecialData.clear();
     list_OtherBuildData.clear();
     list_WarData.clear();
+    isReady = false;  // empty tables: not ready until the balance file is read again
 }
 
 // A read hands its text over only if no InitConfigData came between its start and its end:

@@ -2,6 +2,8 @@
 
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "game/world/WorldLayers.h"
 
 namespace Role {
@@ -19,6 +21,13 @@ void SetupMatchLayers() {
     // The player and the rivals all start on the birth tile and run for rooms: they pass
     // through one another instead of jostling off their ways.
     eng::Physics2D::IgnoreLayerCollision(role, role);
+}
+
+void SetupMatchTaps() {
+    eng::Scene* scene = eng::Scene::Active();
+    if (!scene) return;
+    eng::EventSystem::For(*scene).tappableLayers =
+        (1u << WorldLayers::Get("Floor")) | (1u << WorldLayers::Get("Touch"));
 }
 
 }  // namespace Role

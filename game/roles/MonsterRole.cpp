@@ -7,6 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/builds/Chair_C.h"
+#include "game/builds/Battery_B.h"
+#include "game/builds/Cassette_C.h"
 #include "game/builds/Door_D.h"
 #include "game/config/ConfigData.h"
 #include "game/core/MessageManager.h"
@@ -230,9 +232,9 @@ void MonsterRole::AttTheBuild() {
     if (eng::GameObject* b = atkTarget.get()) {
         isMove = false;
         PlayAtkAndMusic();
-        // TODO(defence): turrets, generators and random buildings take their blow here once they are
-        // in; each exposes OnDismantle through its own component.
-        (void)b;
+        // One blow wrecks a building. Random buildings take theirs here once they are in.
+        if (auto* c = b->GetComponent<Cassette_C>(); c && !c->IsDie()) c->OnDismantle();
+        if (auto* t = b->GetComponent<Battery_B>(); t && !t->IsDie()) t->OnDismantle();
     }
     _state = MonsterState::Move;
 }

@@ -6,8 +6,13 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Random.h"
+#include "game/builds/Battery_B.h"
+#include "game/builds/Cassette_C.h"
+#include "game/builds/Floor_F.h"
+#include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/ResManager.h"
@@ -94,6 +99,22 @@ eng::GameObject* RoleManager::CreatMonster(bool ismove) {
     return obj;
 }
 
+void RoleManager::PreloadBuildings() {
+    eng::Preload(ResManager::FullPath("battery_obj", ResFile::Prefab));
+    eng::Preload(ResManager::FullPath("cassette_obj", ResFile::Prefab));
+    ConfigTools& cfg = ConfigTools::Ins();
+    auto picture = [](const std::string& name) {
+        if (!name.empty()) eng::LoadSprite(ResManager::FullPath(name, ResFile::Img));
+    };
+    for (auto& row : cfg.list_BatterDataList) picture(row->path);
+    for (auto& row : cfg.list_CassetteList) picture(row->path);
+    for (auto& row : cfg.list_ChairDataList) picture(row->path);
+    for (auto& row : cfg.list_DoorDataList) {
+        picture(row->path);
+        picture(row->path2);
+    }
+}
+
 void RoleManager::PreloadMonsters() {
     for (int k = 1; k <= 3; ++k) eng::Preload(ResManager::FullPath(fmt::format("Monster{0}", k), ResFile::Role));
 }
@@ -134,14 +155,38 @@ void RoleManager::CheckGameWin() {
     MessageManager::Ins().BroadCast(LocalMsg::GameOver, allIsPlayer);
 }
 
-void RoleManager::CreatBuildObj(Floor_F*, BatteryData*, eng::Transform*, NPCOperation*) {
-    // TODO(defence): turrets place themselves through here once their component is in.
-    eng::Log::Error("炮台尚未加入 (no turret component)");
+namespace {
+/// A building template placed on a tile: under the player's buildings container when the
+/// player builds (`npc` null), under the rival's build point otherwise.
+eng::GameObject* PlaceBuilding(const char* tmpl, Floor_F* floor, eng::Transform* point, NPCOperation* npc) {
+    if (!floor) return nullptr;
+    eng::GameObject* own = RoleManager::Ins()._objsPoint.get();
+    eng::Transform* parent = npc ? point : (own ? &own->transform() : nullptr);
+    if (!parent) {
+        eng::Log::Error("建造位置缺失 (no container for {})", tmpl);
+        return nullptr;
+    }
+    eng::GameObject* obj = eng::Instantiate(fmt::format("Prefab/{}", tmpl), parent);
+    if (!obj) return nullptr;
+    obj->transform().SetPosition(floor->transform().position());
+    return obj;
+}
+}  // namespace
+
+void RoleManager::CreatBuildObj(Floor_F* floor, BatteryData* data, eng::Transform* point, NPCOperation* NPC) {
+    eng::GameObject* obj = PlaceBuilding("battery_obj", floor, point, NPC);
+    Battery_B* b = obj ? obj->GetComponent<Battery_B>() : nullptr;
+    if (!b) return;
+    floor->_batteryB = b;
+    b->Init(data, AtkPercent);
 }
 
-void RoleManager::CreatCassetteObj(Floor_F*, CassetteData*, eng::Transform*, NPCOperation*) {
-    // TODO(defence): generators place themselves through here once their component is in.
-    eng::Log::Error("发电机尚未加入 (no generator component)");
+void RoleManager::CreatCassetteObj(Floor_F* floor, CassetteData* data, eng::Transform* point, NPCOperation* NPC) {
+    eng::GameObject* obj = PlaceBuilding("cassette_obj", floor, point, NPC);
+    Cassette_C* c = obj ? obj->GetComponent<Cassette_C>() : nullptr;
+    if (!c) return;
+    floor->_cassetteC = c;
+    c->Init(data, NPC);
 }
 
 void RoleManager::RoleClear() {

@@ -69,13 +69,17 @@ public:
     /// Loads the pictures and animations of the three monster kinds, so the first of each kind
     /// to come in a match does not stall that frame decoding them.
     void PreloadMonsters();
+    /// The same for the turret and generator templates and every level's picture of the
+    /// buildings (turrets, generators, beds, doors): five rivals build and upgrade all match long.
+    void PreloadBuildings();
     /// Draws a victim; true when it is the player.
     bool GetRandomRole(eng::Ref<eng::GameObject>& target);
     /// The win rule, every frame from the round clock.
     void CheckGameWin();
-    /// A turret on a floor tile (needs the turret template; logs and does nothing without it).
+    /// A turret on a floor tile, from "Prefab/battery_obj": under the player's buildings when
+    /// NPC is null, under `point` for a rival. Logs and does nothing without a container.
     void CreatBuildObj(Floor_F* floor, BatteryData* data, eng::Transform* point, NPCOperation* NPC);
-    /// A generator on a floor tile (needs the generator template; logs and does nothing without it).
+    /// A generator on a floor tile, from "Prefab/cassette_obj"; a rival's generator pays the rival.
     void CreatCassetteObj(Floor_F* floor, CassetteData* data, eng::Transform* point, NPCOperation* NPC);
     /// End of a match: forgets the characters, records the best wave, round back to 1.
     void RoleClear();

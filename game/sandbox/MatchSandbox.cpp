@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
+#include "game/builds/BuildEvents.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
 #include "game/config/ConfigTools.h"
@@ -96,12 +98,40 @@ void MatchDriver::Start() {
         rivalRoom_[rival.gameObject().GetInstanceID()] = room.GetInstanceID();
         Emit("rival-sit " + RoomText(room.GetInstanceID()));
     };
+    BuildEvents::SetSink([this](std::string_view verb, std::string_view kind, int level, eng::GameObject* at) {
+        const int roomId = RoomOf(at ? at : DataCenter::Ins().CityPlayer.get());
+        const std::string room = RoomText(roomId);
+        // What a rival buys in its own room is told apart from the player's purchases.
+        const bool rival = verb != "tile-broken" && IsRivalRoom(roomId);
+        const std::string what = rival ? "rival-" + std::string(verb) : std::string(verb);
+        if (verb == "tile-broken")
+            Emit(fmt::format("tile-broken {}", room));
+        else if (level >= 0)
+            Emit(fmt::format("{} {} {} {}", what, kind, level, room));
+        else
+            Emit(fmt::format("{} {} {}", what, kind, room));
+    });
+}
+
+int MatchDriver::RoomOf(eng::GameObject* obj) const {
+    eng::GameObject* map = DataCenter::Ins()._grid.get();
+    eng::Transform* rooms = map ? map->transform().GetChild(2) : nullptr;
+    for (eng::Transform* t = obj ? &obj->transform() : nullptr; t && rooms; t = t->parent())
+        if (t->parent() == rooms) return t->gameObject().GetInstanceID();
+    return 0;
+}
+
+bool MatchDriver::IsRivalRoom(int roomId) const {
+    for (auto& [rival, room] : rivalRoom_)
+        if (room == roomId) return true;
+    return false;
 }
 
 void MatchDriver::OnDestroy() {
     GamePanel::clockEvents = nullptr;
     Role::NPCControl::sitEvents = nullptr;
     if (options.gameClock && TimeManager::Ins().OnGameClock()) TimeManager::Ins().UseWallClock();
+    BuildEvents::SetSink(nullptr);
     bus_.Clear();
 }
 

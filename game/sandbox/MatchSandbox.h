@@ -10,7 +10,9 @@
 // written "<id> room <n>", n its index under the map's rooms object:
 //   sit <id> room <n>, countdown-end, release, wave <round> <monsters>, earthquake,
 //   door-broken <id> room <n>, monster-died <id> killed|cleared (cleared: it went with the
-//   match's end), gameover won|lost
+//   match's end), gameover won|lost,
+//   build|upgrade <kind> <level> <room>, sell|repair <kind> <room>, tile-broken <room>
+//   (kind: turret, generator, bed, door, tile; level: 0-based, after the change)
 // With a trace interval it also reports "player <x> <y>" (world units) every interval of game
 // time and "health <owner> <value> <max>" when a door's or a monster's health is first seen and
 // whenever it changes (owner: "door <id> room <n>" or "monster <id>").
@@ -95,6 +97,10 @@ public:
     int RoomIndex(int roomId) const;
     /// "<id> room <n>" for a room's identity.
     std::string RoomText(int roomId) const;
+    /// The identity of the room an object lies in (the object itself when it is a room; 0 when none).
+    int RoomOf(eng::GameObject* obj) const;
+    /// A room some rival lay down in.
+    bool IsRivalRoom(int roomId) const;
 
 private:
     void Start() override;

@@ -175,6 +175,7 @@ TEST_F(LyingDown, TheJoystickGoesAndTapsOnTheDoorAndTheBedReachThem) {
             EXPECT_EQ(pressed->GetComponentInParent<Chair_C>(), bed);
         phone().FingerUp(0);
         phone().Step();
+        phone().Tap({360, 80});  // the build menu the tap opened takes the next tap: close it
     }
 }
 

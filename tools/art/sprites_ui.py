@@ -250,6 +250,52 @@ def video_badge():
     return s
 
 
+SHEET_HEIGHTS = (320, 490, 660)   # the build menu's sheet for one, two and three entries
+
+
+def build_sheet(h):
+    """The build menu's sheet: a night-blue panel drawn at its shown size, so the corners stay round."""
+    w = 680
+    s = Svg(w, h)
+    s.rect(3, 3, w - 6, h - 6, rx=34, fill=s.lin(NIGHT_3, NIGHT_1), sw=5)
+    s.rect(13, 13, w - 26, h - 26, rx=26, stroke="#7a84d0", sw=3, opacity=0.8)
+    s.rect(24, 10, w - 48, 46, rx=20, fill=WHITE, stroke=None, opacity=0.10)
+    for x, y in ((34, 34), (w - 34, 34), (34, h - 34), (w - 34, h - 34)):
+        s.star(x, y, 6, fill=LAMP, stroke=None, opacity=0.85)
+    return s
+
+
+def goods_card():
+    """One entry of the build menu (640 x 156): a lifted slate card with a lamp-lit top edge."""
+    w, h = 640, 156
+    s = Svg(w, h)
+    s.rect(3, 7, w - 6, h - 9, rx=22, fill=shade(NIGHT_1, -0.35), sw=3)
+    s.rect(3, 3, w - 6, h - 10, rx=22, fill=s.lin(shade(NIGHT_3, 0.18), NIGHT_2), sw=3)
+    s.rect(14, 8, w - 28, 22, rx=10, fill=WHITE, stroke=None, opacity=0.08)
+    s.line(24, 5, w - 24, 5, stroke=LAMP, sw=2, opacity=0.35)
+    return s
+
+
+def icon_frame():
+    """The round frame behind an entry's icon."""
+    s = Svg(132, 132)
+    s.rect(3, 3, 126, 126, rx=26, fill=s.rad(shade(NIGHT_3, 0.35), NIGHT_1, cx="40%", cy="35%"), sw=4)
+    s.rect(11, 11, 110, 110, rx=20, stroke=LAMP, sw=2, opacity=0.35)
+    return s
+
+
+def free_button():
+    """The free entry's main button: purple, with the video badge's play triangle."""
+    w, h = 176, 92
+    s = Svg(w, h)
+    s.rect(2, 8, w - 4, h - 10, rx=24, fill=shade(PURPLE, -0.45), sw=3)
+    s.rect(2, 2, w - 4, h - 12, rx=24, fill=s.lin(shade(PURPLE, 0.3), shade(PURPLE, -0.12)), sw=3)
+    s.rect(12, 7, w - 24, (h - 12) * 0.34, rx=12, fill=WHITE, stroke=None, opacity=0.28)
+    s.rect(12, 26, 40, 30, rx=8, fill=s.lin(shade(RED, 0.3), shade(RED, -0.2)), sw=2.5)
+    s.poly([(27, 32), (39, 41), (27, 50)], fill=WHITE, sw=2)
+    return s
+
+
 def star_icon(filled=True):
     s = Svg(48, 48)
     s.star(24, 25, 21, fill=s.lin(GOLD_L, GOLD_D) if filled else "#3a4070", sw=3, inner=0.5)
@@ -373,6 +419,11 @@ def generate(emit):
     emit("Img", "Badge", badge_dot(), "red notification dot")
     emit("Img", "BadgeLevel", badge_level(), "shield-shaped level badge (write the number over it)")
     emit("Img", "VideoBadge", video_badge(), "video badge: the reward is free (play triangle)")
+    for n, h in enumerate(SHEET_HEIGHTS, 1):
+        emit("Img", f"BuildSheet{n}", build_sheet(h), f"build menu sheet for {n} entr{'y' if n == 1 else 'ies'} (680x{h}, drawn at its size)")
+    emit("Img", "GoodsCard", goods_card(), "build menu entry card (640x156)")
+    emit("Img", "IconFrame", icon_frame(), "frame behind a build menu entry's icon")
+    emit("Img", "BtnFree", free_button(), "free upgrade button of the build menu (video badge look)")
     emit("Img", "Star", star_icon(True), "gold star")
     emit("Img", "StarEmpty", star_icon(False), "empty star slot")
     emit("Img", "Lock", lock_icon(), "padlock (skin not owned, level locked)")

@@ -553,6 +553,33 @@ def particle(kind):
     return s
 
 
+def bullet(tier):
+    """A glowing pellet in the turret tier's colour (16 px); flies from the turret to its target."""
+    base, light, dark, pale = TIERS[tier]
+    s = Svg(16, 16)
+    s.circle(8, 8, 7.5, fill=s.rad(pale, base, o1=0.9, o2=0.0), stroke=None)
+    s.circle(8, 8, 4.2, fill=s.rad(WHITE, light), sw=1.6)
+    s.ellipse(6.8, 6.6, 1.6, 1.0, fill=WHITE, stroke=None, opacity=0.8)
+    return s
+
+
+def hit_burst():
+    """The flash where a bullet lands: a white-hot star with an orange rim."""
+    s = Svg(24, 24)
+    s.circle(12, 12, 11, fill=s.rad(LAMP, ORANGE, o1=0.8, o2=0.0), stroke=None)
+    s.star(12, 12, 10, fill=s.rad(WHITE, ORANGE), stroke=None, inner=0.38, points=6)
+    s.circle(12, 12, 3, fill=WHITE, stroke=None)
+    return s
+
+
+def muzzle_flash():
+    """The flash at the barrel when a turret fires (tinted per level tier by the template)."""
+    s = Svg(24, 24)
+    s.circle(12, 12, 11, fill=s.rad(WHITE, WHITE, o1=0.7, o2=0.0), stroke=None)
+    s.poly([(12, 1), (15, 10), (23, 12), (15, 14), (12, 23), (9, 14), (1, 12), (9, 10)], fill=s.rad(WHITE, LAMP), stroke=None)
+    return s
+
+
 def zzz():
     s = Svg(32, 32)
     for (x, y, k) in ((10, 22, 1.0), (22, 10, 0.7)):
@@ -599,3 +626,7 @@ def generate(emit):
     for k in ("coin", "power", "spark", "dust"):
         emit("Img", f"Fx_{k}", particle(k), f"particle: {k}")
     emit("Img", "Zzz", zzz(), "sleep bubble")
+    for t in range(5):
+        emit("Img", f"Bullet{t}", bullet(t), f"turret bullet, levels {2 * t}-{2 * t + 1} (tier {t} colour)")
+    emit("Img", "Fx_hit", hit_burst(), "particle: a bullet's hit on a monster")
+    emit("Img", "Fx_muzzle", muzzle_flash(), "particle: a turret's muzzle flash (tinted per tier)")

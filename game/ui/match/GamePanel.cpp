@@ -14,6 +14,7 @@
 #include "game/core/MessageManager.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
+#include "game/roles/MatchSetup.h"
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleManager.h"
 #include "game/world/DataCenter.h"
@@ -92,8 +93,13 @@ void GamePanel::ResEndless() {
 
 void GamePanel::ResBase() {
     SetText(txt_Round, fmt::format("当前波次：{0}", RoleManager::Ins().Round()));
+    Role::SetupMatchTaps();
+    // The build menu is there (hidden) before its first tap, listening for the game over.
+    // TODO(menu screens): the loading panel makes it, with the game-over screen and the tips.
+    UiManager::Ins().LoadUiBase(PanelName::ClickTipsPanel);
     RoleManager::Ins().CreatRole("Role");
     RoleManager::Ins().PreloadMonsters();  // now, not when the first wave comes
+    RoleManager::Ins().PreloadBuildings();  // nor when a building first goes up a level
     list_Nums = {1, 1, 1};
     // Clock start.
     countTimer_N = 0;

@@ -120,3 +120,41 @@ TEST(SandboxHostile, AMatchThatCannotOpenEndsTheRunWithAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SandboxAutopilot, TheBuilderBuildsByTapsAndEachLineNamesTheRoom) {
+    const auto run = RunTool("sandbox --headless --autopilot builder --seconds 13", Env(SNOOZE_TEST_ASSETS, 90));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::regex sit(R"(\d+\.\d\d sit (\d+ room \d+))");
+    const std::regex build(R"(\d+\.\d\d build turret 0 (\d+ room \d+))");
+    std::string sitRoom, builtIn;
+    std::smatch m;
+    for (const std::string& l : Lines(run.out)) {
+        if (std::regex_match(l, m, sit)) sitRoom = m[1];
+        if (std::regex_match(l, m, build) && builtIn.empty()) builtIn = m[1];
+    }
+    ASSERT_FALSE(sitRoom.empty()) << run.out;
+    EXPECT_EQ(builtIn, sitRoom) << run.out;
+}
+
+TEST(SandboxAutopilot, AnUnknownStrategyIsNamedWithTheOnesThereAre) {
+    const auto run = RunTool("sandbox --headless --autopilot sleepy --seconds 1", Env(SNOOZE_TEST_ASSETS, 30));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("sleepy"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("builder, passive"), std::string::npos) << run.out;
+}
+
+TEST(SandboxScript, ATapAtAWorldPointReachesWhatLiesThere) {
+    // The first floor tile of the room the autopilot walks to (room 5 of the shipped map, just
+    // inside its door): a tap there opens the build menu, a tap on its first button builds.
+    const fs::path script = fs::temp_directory_path() / "sandbox_world_taps.txt";
+    std::ofstream(script) << "700 tap-world 13.5 26.5\n706 tap 578 902\n800 tap-world x y\n";
+    const auto run = RunTool("sandbox --headless --autopilot passive --seconds 13 --script " + script.string(),
+                             Env(SNOOZE_TEST_ASSETS, 90));
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("build turret 0"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("script line 3"), std::string::npos) << "a malformed line is named: " << run.out;
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DefenceRulesKit.h"
 #include "MatchRulesKit.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/FollowCamera.h"
@@ -353,6 +354,36 @@ TEST_F(RivalTest, AMonsterReachingARivalsBedKillsItAndChoosesAgain) {
     ASSERT_TRUE(monster);
     EXPECT_EQ(monster->_state, MonsterState::Find);
     EXPECT_EQ(monster->Target(), nullptr);
+}
+
+// With the shipped floor tiles: an attempt on an empty tile puts a level-0 turret or generator
+// under the room's build point, paid from the rival's coins, and a rival's generator pays the
+// rival, not the player, until the rival dies.
+TEST_F(RivalTest, OnItsFloorItBuildsUnderTheBuildPointAndItsGeneratorPaysIt) {
+    ConfigTools& cfg = ConfigTools::Ins();
+    cfg.InitConfigData();
+    cfg.OnAllDataText(std::string(matchkit::kTables) + matchkit::kDefenceTables);
+    NPCControl* r = Rival();
+    ASSERT_TRUE(LiesDown(r));
+    NPCOperation* op = r->NpcOperation();
+    eng::GameObject* room = r->CityTarget();
+    eng::Transform* buildPoint = room->transform().Find("BuildPoint");
+    Floor_F* floor = nullptr;
+    for (eng::Transform* c : room->transform().children())
+        if (auto* f = c->gameObject().GetComponent<Floor_F>(); f && f->GetWatchOne() == "n") floor = f;
+    ASSERT_NE(floor, nullptr);
+    op->Money = 79;  // a generator (40) but not a turret (80)
+    for (int i = 0; i < 20 && !floor->Generator(); ++i) op->BuildOn(floor->gameObject());
+    ASSERT_NE(floor->Generator(), nullptr) << "one of the draws builds the generator it can pay";
+    EXPECT_EQ(floor->Turret(), nullptr);
+    EXPECT_EQ(op->Money, 39);
+    EXPECT_EQ(floor->Generator()->transform().parent(), buildPoint);
+    EXPECT_EQ(floor->GetWatchOne(), "c");
+    const int power = op->Power, playerPower = DataCenter::Ins().power;
+    r->setChair->isDie = true;  // only the generator pays from here on
+    w.StepSeconds(1.05f);
+    EXPECT_EQ(op->Power, power + 5) << "a rival's generator pays its rival";
+    EXPECT_EQ(DataCenter::Ins().power, playerPower);
 }
 
 }  // namespace

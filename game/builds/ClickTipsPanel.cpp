@@ -1,0 +1,154 @@
+#include "game/builds/ClickTipsPanel.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/builds/Goods_obj.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MyTools.h"
+#include "game/core/ResManager.h"
+#include "game/core/UiManager.h"
+
+namespace {
+/// The first object named `name` below `t`, depth first (the list may sit inside a sheet).
+eng::Transform* FindDeep(eng::Transform& t, std::string_view name) {
+    for (eng::Transform* c : t.children()) {
+        if (c->gameObject().name() == name) return c;
+        if (eng::Transform* f = FindDeep(*c, name)) return f;
+    }
+    return nullptr;
+}
+}  // namespace
+
+ClickTipsPanel* ClickTipsPanel::Get() {
+    return dynamic_cast<ClickTipsPanel*>(UiManager::Ins().LoadUiBase(PanelName::ClickTipsPanel));
+}
+
+void ClickTipsPanel::InitPanel() {
+    UiBase::InitPanel();
+    bus_.Clear();
+    bus_.Listen(LocalMsg::GameOver, this, &ClickTipsPanel::OnGameOver);
+    if (eng::Transform* sheet = FindDeep(transform(), "Sheet"))
+        _sheet = sheet->gameObject().GetComponent<eng::RectTransform>();
+    if (eng::Transform* goods = FindDeep(transform(), "Goods")) {
+        _scrollView = goods->gameObject().GetComponentInChildren<eng::ScrollRect>();
+        if (eng::ScrollRect* s = _scrollView.get()) _content = s->content.get();
+    }
+    if (!_content) eng::Log::Error("ClickTipsPanel: no list under \"Goods\"");
+    // The sheet's close button does what a tap on the blank area does.
+    if (eng::Transform* close = FindDeep(transform(), "btn_Close"))
+        if (auto* b = close->gameObject().GetComponent<eng::Button>())
+            b->onClick.AddListener([self = eng::Ref<ClickTipsPanel>(this)] {
+                if (ClickTipsPanel* p = self.get()) p->OnPointerDown({});
+            });
+    MyTools::Ins()._BuildPanel = this;
+}
+
+void ClickTipsPanel::OnDestroy() {
+    bus_.Clear();
+    if (MyTools::Ins()._BuildPanel == this) MyTools::Ins()._BuildPanel = nullptr;
+}
+
+void ClickTipsPanel::Show() { UiBase::Show(); }
+
+void ClickTipsPanel::Watch(eng::GameObject* subject) {
+    watched_ = subject;
+    watching_ = subject != nullptr;
+}
+
+void ClickTipsPanel::Update() {
+    if (!watching_ || watched_) return;
+    watching_ = false;
+    if (!IsShown()) return;
+    MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
+    Hide();
+}
+
+void ClickTipsPanel::Hide() {
+    UiBase::Hide();
+    watching_ = false;
+    watched_.reset();
+    // At once, so a menu opened again in the same frame lists only the new entries.
+    if (eng::RectTransform* c = _content.get()) {
+        std::vector<eng::Transform*> entries = c->transform().children();
+        for (eng::Transform* entry : entries) eng::DestroyImmediate(&entry->gameObject());
+    }
+}
+
+bool ClickTipsPanel::IsShown() const { return _canvasGroup && _canvasGroup->blocksRaycasts && _canvasGroup->alpha > 0; }
+
+int ClickTipsPanel::EntryCount() const {
+    eng::RectTransform* c = _content.get();
+    if (!c) return 0;
+    return c->transform().childCount();
+}
+
+void ClickTipsPanel::OnGameOver(bool) { Hide(); }
+
+void ClickTipsPanel::OnPointerDown(const eng::PointerEvent&) {
+    eng::Log::Info("点击了空白处");
+    MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
+    Hide();
+}
+
+Goods_obj* ClickTipsPanel::CreatObject() {
+    eng::RectTransform* c = _content.get();
+    if (!c) return nullptr;
+    auto tmpl = ResManager::Ins().MyLoad<TemplateAsset>("Goods_obj", ResFile::UiPrefab);
+    eng::GameObject* obj = tmpl ? eng::InstantiateJson(tmpl->json, &c->transform()) : nullptr;
+    Goods_obj* g = obj ? obj->GetComponent<Goods_obj>() : nullptr;
+    if (!g) eng::Log::Error("ClickTipsPanel: no entry template \"UiPrefab/Goods_obj\"");
+    return g;
+}
+
+void ClickTipsPanel::FitSheet() {
+    // The sheet is drawn for one, two or three entries (a door's repair and its pair is the most).
+    static constexpr float kHeights[] = {320, 490, 660};
+    eng::RectTransform* sheet = _sheet.get();
+    if (!sheet) return;
+    const int n = std::clamp(EntryCount(), 1, 3);
+    sheet->SetSizeDelta({sheet->sizeDelta().x, kHeights[n - 1]});
+    if (auto* img = sheet->gameObject().GetComponent<eng::Image>()) img->SetSprite(fmt::format("Img/BuildSheet{}", n));
+}
+
+void ClickTipsPanel::ShowTips(GoodsType witch, Action callback, Action cancel, int leven, int count, Floor_F* floor) {
+    switch (witch) {
+        case GoodsType::Floor:
+            for (int i = 0; i < count; ++i)
+                if (Goods_obj* g = CreatObject()) g->CreatWhatBuild(i, callback, floor);
+            break;
+        case GoodsType::Battery:
+            for (bool pay : {true, false})
+                if (Goods_obj* g = CreatObject()) g->InitLeveBattery(callback, cancel, leven, pay);
+            break;
+        case GoodsType::Cassette:
+            for (bool pay : {true, false})
+                if (Goods_obj* g = CreatObject()) g->InitLeveCasette(callback, cancel, leven, pay);
+            break;
+        case GoodsType::Chair:
+            for (bool pay : {true, false})
+                if (Goods_obj* g = CreatObject()) g->InitLeveChair(callback, cancel, leven, pay);
+            break;
+        case GoodsType::Door:
+            for (bool pay : {true, false})
+                if (Goods_obj* g = CreatObject()) g->InitLeveDoor(callback, cancel, leven, pay);
+            break;
+        case GoodsType::Default:
+            if (Goods_obj* g = CreatObject()) g->FixBuild(callback);
+            break;
+        default: eng::Log::Error("检查输入"); return;
+    }
+    FitSheet();
+}
+
+void ClickTipsPanel::FixTheDoor(Action callback, int leven) {
+    if (Goods_obj* g = CreatObject()) g->FixDoor(std::move(callback), leven);
+    FitSheet();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Floor_F: a buildable floor tile of a room. It holds at most one turret or one generator (and
+// maybe a random building). Earthquakes crack it: the crack shows, a turret on it stops and a
+// generator pauses until the tile is repaired (30 power for the player, 30 coins for a rival).
+// A tap on a tile of the player's room opens the build menu with the entries that fit the
+// tile. Rivals reach the tile through the Npc* operations, paying coins only.
+//
+// Children: 0 the floor picture, 1 the crack picture, 2 the damage marker (shown while a
+// building on the tile is stopped by an earthquake).
+#include <string>
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Hooks.h"
+#include "game/core/MessageManager.h"
+#include "game/roles/NPCOperation.h"
+#include "game/world/WorldPorts.h"
+
+class Battery_B;
+class Cassette_C;
+
+class Floor_F : public eng::Component, public eng::PointerDownHandler, public IFloorPort, public IRivalFloor {
+public:
+    /// Written by RoleManager::CreatBuildObj / CreatCassetteObj.
+    eng::Ref<Battery_B> _batteryB;
+    eng::Ref<Cassette_C> _cassetteC;
+    /// A level slot handed to the menu for the tile's own entries; never changes.
+    int len = 0;
+    bool isWeather = false;
+
+    /// The standing turret / generator (nullptr when none or when it was wrecked or sold).
+    Battery_B* Turret() const;
+    Cassette_C* Generator() const;
+    int Kid() const { return kid; }
+
+    /// Earthquake message: `obj` is the identity of the tile that breaks.
+    void OnHurtWeather(int obj);
+    /// Repair (the menu's repair entry and NpcFixFloor).
+    void FixFloor();
+    void GetOtherBuild(eng::Component* obj) { _otherBuild = obj; }
+    void RemoveOtherBuild() { _otherBuild.reset(); }
+
+    // IFloorPort
+    bool GetExistBuild() const override;
+    eng::Component* FloorComponent() override { return this; }
+    /// What a rival sees: "f" broken, "b" turret, "c" generator, else "n".
+    std::string GetWatchOne() const override;
+
+    // Rival operations: each checks the rival's coins, pays and acts, or does nothing.
+    void NpcCreatBatter(NPCOperation* npcOperation, eng::Transform* Buildpoint) override;
+    void NpcCreatCassette(NPCOperation* npcOperation, eng::Transform* Buildpoint) override;
+    void NpcLevenB(NPCOperation* npcOperation) override;
+    void NpcLevenC(NPCOperation* npcOperation) override;
+    void NpcFixFloor(NPCOperation* npcOperation) override;
+
+    void OnPointerDown(const eng::PointerEvent& e) override;
+
+    /// What a rival pays for a repair.
+    static constexpr int kNpcFixPrice = 30;
+
+private:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void ShowDamageMark(bool on);
+
+    eng::Ref<eng::SpriteRenderer> _sprite;
+    eng::Ref<eng::Component> _otherBuild;
+    int kid = 0;
+    BusSubscriptions bus_;
+};

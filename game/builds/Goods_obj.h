@@ -1,0 +1,70 @@
+#pragma once
+// Goods_obj: one entry of the build menu. It shows an icon, a name, a level line, a
+// description and a main button with the coin and power prices; turret and generator entries
+// also have a sell button. Upgrades come in pairs: the pay entry charges the listed price, the
+// free entry (with the video badge) grants the same upgrade at once. Filled once, never changed.
+//
+// Template layout ("UiPrefab/Goods_obj"):
+//   child 0 -> 0 -> 0  icon             child 1 -> 0  name      child 2  description
+//   child 3 -> 0       main button: its child 0 coin price, 1 power price, 2 video badge (child 0 its text)
+//   child 3 -> 1       sell button: its child 0 the sell price
+//   child 4            level line
+#include <functional>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
+
+class Floor_F;
+
+class Goods_obj : public eng::Component {
+public:
+    using Action = std::function<void()>;
+
+    /// Build entry of an empty tile: 0 a turret, 1 a generator; `action` runs after the purchase.
+    void CreatWhatBuild(int count, Action action, Floor_F* obj);
+    void InitLeveBattery(Action callback, Action cancel, int leven, bool LookVideo);
+    void InitLeveCasette(Action callback, Action cancel, int leven, bool LookVideo);
+    void InitLeveChair(Action callback, Action cancel, int leven, bool LookVideo);
+    void InitLeveDoor(Action callback, Action cancel, int leven, bool LookVideo);
+    void FixDoor(Action callback, int leven);
+    void FixBuild(Action callback);
+    void LookVideoLv(Action callback);
+    void LookCancel();
+
+    /// A tile repair costs this much power.
+    int FixMoney = 30;
+
+    // What the entry shows (tests read the drawn labels through these).
+    eng::Image* Icon() const { return img_icon.get(); }
+    eng::Text* Name() const { return txt_name.get(); }
+    eng::Text* Level() const { return txt_Leven.get(); }
+    eng::Text* Des() const { return txt_des.get(); }
+    eng::Text* MoneyText() const { return txt_Money.get(); }
+    eng::Text* PowerText() const { return txt_Power.get(); }
+    eng::Text* SellText() const { return txt_clear.get(); }
+    eng::Text* VideoText() const { return txt_Video.get(); }
+    eng::Button* MainButton() const { return btn_click.get(); }
+    eng::Button* SellButton() const { return btn_clear.get(); }
+    /// The sell button is shown; the prices / the video badge are visible (alpha above 0).
+    bool SellShown() const;
+    bool PricesShown() const;
+    bool VideoShown() const;
+
+private:
+    void Awake() override;
+    void Bind();
+    void ShowSell(bool on);
+    void SetIcon(const std::string& path, float sizeScale);
+    /// The sell button of a turret or generator pair: refunds 80 % of `price`, then `cancel`.
+    void SetSell(const char* kind, int price, Action cancel);
+    void OnMain(Action onPress);
+
+    eng::Ref<eng::Image> img_icon;
+    eng::Ref<eng::Text> txt_name, txt_Leven, txt_des;
+    eng::Ref<eng::Button> btn_click, btn_clear;
+    eng::Ref<eng::Text> txt_Money, txt_clear, txt_Power, txt_Video;
+    eng::Ref<eng::CanvasGroup> img_video, img_money, img_power;
+    bool bound = false;
+};
