@@ -10,6 +10,7 @@
 #include "game/builds/Floor_F.h"
 #include "game/builds/Gift_G.h"
 #include "game/builds/Goods_obj.h"
+#include "game/builds/Wall_obj.h"
 #include "game/core/CavasUiChoose.h"
 #include "game/core/GameMain.h"
 #include "game/core/MusicManagers.h"
@@ -22,7 +23,10 @@
 #include "game/roles/NPCOperation.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/SelfRole.h"
+#include "game/ui/match/GameOverPanel.h"
 #include "game/ui/match/GamePanel.h"
+#include "game/ui/match/MatchEffects.h"
+#include "game/ui/match/TryTipsPanel.h"
 
 namespace game {
 
@@ -49,8 +53,14 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<ClickTipsPanel>("ClickTipsPanel");
     eng::ComponentRegistry::Register<Goods_obj>("Goods_obj");
     eng::ComponentRegistry::Register<TimedDestroy>("TimedDestroy");
+    eng::ComponentRegistry::Register<Wall_obj>("Wall_obj");
     // Match screens
     eng::ComponentRegistry::Register<GamePanel>("GamePanel");
+    eng::ComponentRegistry::Register<TryTipsPanel>("TryTipsPanel");
+    eng::ComponentRegistry::Register<GameOverPanel>("GameOverPanel");
+    eng::ComponentRegistry::Register<PlaneTxt>("PlaneTxt");
+    eng::ComponentRegistry::Register<Img_Hurt>("Img_Hurt");
+    eng::ComponentRegistry::Register<CityCount>("CityCount");
     Role::SetupMatchLayers();
 }
 

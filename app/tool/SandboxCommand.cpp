@@ -16,6 +16,11 @@
 // --seconds bounds the whole run: the match's clock time once it runs, and as much wall clock
 // (at least 10 s) for opening it. A match that cannot open exits with status 1.
 // `snooze-tool sandbox --help` explains every option.
+// Pre-game props (--prop) are noted before every match as the special shop notes them; the
+// sandbox keeps its own profile in the "sandbox" folder under the game's data folder (a reward
+// pays into it and saves it there; the player's own save is never touched). A reward button
+// opens a fresh match; headless runs end half a second after the game over, or with
+// --autopilot (which takes the plain reward) half a second after the reward.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -36,10 +41,12 @@
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
+#include "game/core/MessageManager.h"
 #include "game/core/TimeManager.h"
 #include "game/sandbox/AutopilotStrategies.h"
 #include "game/sandbox/MatchSandbox.h"
@@ -59,6 +66,8 @@ struct SandboxOptions {
     double trace = 0;                                            // 0: no trace lines
     std::vector<std::pair<double, std::string>> shots;           // clock time, PNG file
     std::vector<std::tuple<double, int, std::string>> framesAt;  // clock time, frames, file prefix
+    std::vector<std::string> props;                              // SLOT:NUMBER
+    std::vector<std::pair<double, std::string>> sends;           // clock time, gift|won|lost
     uint64_t seed = 1;                                           // headless runs only
 };
 
@@ -76,13 +85,24 @@ struct Shot {
 int RunSandbox(SandboxOptions o) {
     eng::AppConfig config;
     config.headless = o.headless;
-    const MatchSandbox::Options& options = o.match;
+    MatchSandbox::Options options = o.match;
+    for (const std::string& p : o.props) {  // checked on the command line: SLOT:NUMBER, slot 0..6
+        int slot = 0, number = 0;
+        if (std::sscanf(p.c_str(), "%d:%d", &slot, &number) == 2) options.props.emplace_back(slot, number);
+    }
     double seconds = o.seconds;
     const std::string& scriptFile = o.scriptFile;
     const std::optional<MatchSandbox::Strategy> autopilot =
         o.wantsAutopilot ? MatchSandbox::StrategyByName(o.autopilot.empty() ? "builder" : o.autopilot) : std::nullopt;
     const double trace = o.trace;
     std::vector<Shot> shots;
+    struct Send {
+        double at;
+        std::string what;
+        bool done = false;
+    };
+    std::vector<Send> sends;
+    for (auto& [at, what] : o.sends) sends.push_back({at, what});
     for (auto& [at, file] : o.shots) shots.push_back({at, file});
     // One shot per frame: each waits for the frame after the one before it.
     for (auto& [at, n, prefix] : o.framesAt)
@@ -107,6 +127,11 @@ int RunSandbox(SandboxOptions o) {
         }
     }
 
+    static const bool ownProfile = [] {  // once, also when a failed window starts the run again
+        eng::DataFolders::SetPersistent(eng::DataFolders::Persistent() / "sandbox");
+        return true;
+    }();
+    (void)ownProfile;
     eng::RegisterEngineComponents();
     game::RegisterGameComponents();
     eng::App app(config);
@@ -122,8 +147,8 @@ int RunSandbox(SandboxOptions o) {
     input.Attach(app);
 
     // Timed actions on game time headless (a seed then replays the match), the wall clock in a window.
-    o.match.gameClock = config.headless;
-    if (config.headless) o.match.seed = o.seed;
+    options.gameClock = config.headless;
+    if (config.headless) options.seed = o.seed;
     MatchSandbox::MatchDriver* driver = MatchSandbox::Create(options, [](double t, const std::string& e) {
         std::printf("%.2f %s\n", t, e.c_str());
         std::fflush(stdout);
@@ -139,11 +164,20 @@ int RunSandbox(SandboxOptions o) {
     if (autopilot) MatchSandbox::AddAutopilot(driver->gameObject(), *autopilot);
 
     double overAt = -1;
+    int endsSeen = 0;
     int status = 0;
     // Opening waits on the table reader's thread: bound it by the wall clock as well as by frames.
     const auto openedBy = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(seconds, 10.0));
     while (app.RunFrame()) {
         const double t = driver->ClockTime();
+        for (Send& s : sends)
+            if (!s.done && driver->ClockStarted() && t >= s.at) {
+                s.done = true;
+                if (s.what == "gift")
+                    MessageManager::Ins().BroadCast(LocalMsg::ShowGiftVideo, MsgNone{});
+                else if (!driver->Over())
+                    MessageManager::Ins().BroadCast(LocalMsg::GameOver, s.what == "won");
+            }
         bool tookOne = false;
         for (Shot& s : shots)
             if (!s.done && driver->ClockStarted() && t >= s.at && !(s.afterPrevious && tookOne)) {
@@ -155,10 +189,17 @@ int RunSandbox(SandboxOptions o) {
                 }
             }
         if (driver->Failed()) break;  // no map, no tables: nothing to play
-        if (driver->Over() && overAt < 0) overAt = t;
+        // Headless, the run ends half a second after the game over (with the autopilot: after its
+        // reward); windowed, the player takes a reward and plays on until the window closes.
+        const int ends = autopilot ? driver->RewardCount() : driver->GameOverCount();
+        if (ends > endsSeen) {  // half a second from the latest
+            endsSeen = ends;
+            overAt = t;
+        }
         const bool shotsLeft = std::any_of(shots.begin(), shots.end(), [](const Shot& s) { return !s.done; });
-        // After the game over: a few seconds more on screen (windowed), or to the last screenshot.
-        if (overAt >= 0 && t >= overAt + (config.headless ? 0.5 : 3.0) && !shotsLeft) break;
+        const bool sendsLeft = std::any_of(sends.begin(), sends.end(), [](const Send& s) { return !s.done; });
+        const bool rewardDue = autopilot && driver->Over();  // the autopilot is about to take it
+        if (config.headless && overAt >= 0 && t >= overAt + 0.5 && !shotsLeft && !sendsLeft && !rewardDue) break;
         if (seconds >= 0 && driver->ClockStarted() && t >= seconds) break;
         if (seconds >= 0 && !driver->ClockStarted() && std::chrono::steady_clock::now() >= openedBy) {
             std::fprintf(stderr, "sandbox: the match did not open within the time given\n");
@@ -207,6 +248,24 @@ Run SetUpSandbox(CLI::App& cmd) {
         ->allow_extra_args(false)
         ->check(clockTimeOnly)
         ->check(cli::Within(1, kMaxFramesAt).application_index(1).description(""));
+    cmd.add_option("--prop", o->props, "note a pre-game prop (slot 0..6) before the match, as the shop does; may repeat")
+        ->type_name("SLOT:NUMBER")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                int slot = -1, number = 0;
+                char tail = 0;
+                if (std::sscanf(v.c_str(), "%d:%d%c", &slot, &number, &tail) != 2 || slot < 0 || slot > 6)
+                    return "takes SLOT:NUMBER with a slot from 0 to 6";
+                return {};
+            },
+            ""));
+    cmd.add_option("--send-at", o->sends,
+                   "at clock time T offer a gift (the game stands until it is taken; --autopilot takes it), "
+                   "or end the match won or lost; may repeat")
+        ->type_name("T gift|won|lost")
+        ->allow_extra_args(false)
+        ->check(clockTimeOnly)
+        ->check(CLI::IsMember({"gift", "won", "lost"}).application_index(1).description(""));
     cmd.add_option("--watch-rival", o->match.watchRival, "keep the camera on rival N (0..4), and on its room once it died")
         ->type_name("N")
         ->check(cli::Within(0, 4));

@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Template.h"
+#include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "game/builds/BuildEvents.h"
 #include "game/builds/Chair_C.h"
@@ -31,7 +32,14 @@
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
+#include "game/core/PropBus.h"
+#include "game/profile/Pre_PropData.h"
+#include "game/ui/match/GameOverPanel.h"
 #include "game/ui/match/GamePanel.h"
+#include "game/ui/match/PanelParts.h"
+#include "game/ui/match/TryTipsPanel.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapBuilder.h"
 #include "game/world/MapManager.h"
@@ -111,6 +119,16 @@ void MatchDriver::Start() {
         else
             Emit(fmt::format("{} {} {}", what, kind, room));
     });
+    TryTipsPanel::tipEvents = [this](const std::string& e) { Emit(e); };
+    GameOverPanel::rewardEvents = [this](const std::string& e) {
+        ++rewards_;
+        Emit(e);
+    };
+    GameOverPanel::backToMenu = [this] { reopen_ = true; };
+    GamePanel::backToMenu = [this] { reopen_ = true; };
+    PropBus::sent = [this](int slot, int number) { Emit(fmt::format("prop {} {}", slot, number)); };
+    // The profile, as the loading screen loads it: the reward buttons pay into it and save it.
+    if (!DataCenter::Ins().player_data) StartRoutine(MyTools::Ins().SaveToPPath());
 }
 
 int MatchDriver::RoomOf(eng::GameObject* obj) const {
@@ -131,6 +149,11 @@ void MatchDriver::OnDestroy() {
     GamePanel::clockEvents = nullptr;
     Role::NPCControl::sitEvents = nullptr;
     if (options.gameClock && TimeManager::Ins().OnGameClock()) TimeManager::Ins().UseWallClock();
+    TryTipsPanel::tipEvents = nullptr;
+    GameOverPanel::rewardEvents = nullptr;
+    GameOverPanel::backToMenu = nullptr;
+    GamePanel::backToMenu = nullptr;
+    PropBus::sent = nullptr;
     BuildEvents::SetSink(nullptr);
     bus_.Clear();
 }
@@ -150,6 +173,12 @@ void MatchDriver::Fail(std::string why) {
 
 void MatchDriver::Update() {
     TimeManager::Ins().UpdateTimer();
+    if (reopen_) {  // a reward button took the player "back to the menu": a fresh match
+        reopen_ = false;
+        over_ = false;
+        OpenMatch();
+        return;
+    }
     if (opened_) {
         Watch();
         HoldPlayerDoor();
@@ -178,6 +207,10 @@ void MatchDriver::Update() {
 }
 
 bool MatchDriver::OpenMatch() {
+    // What the last match left of the rivals' watch and books goes with it.
+    doorHeld_ = watchRivalFound_ = false;
+    watched_.reset();
+    rivalRoom_.clear();
     DataCenter& dc = DataCenter::Ins();
     RoleManager& rm = RoleManager::Ins();
     const char* map = options.endless ? "Plane2" : "Planetxt";
@@ -185,9 +218,11 @@ bool MatchDriver::OpenMatch() {
     dc.SelectPattern = map;
     dc.SelectRoleIndex = options.skin;
     rm.TrueWuJing = options.endless;
-    if (!options.endless) {
-        // What matchmaking draws: five rival faces from 1 to 9, then the player's skin.
-        dc.list_Head.clear();
+    if (matches_ == 0) PreparePanels();
+    NoteProps();
+    dc.mainMusicInit += 1;  // the ready button: a later match plays the countdown sound again
+    if (!options.endless && dc.list_Head.empty()) {
+        // The matchmaking screen's faces: five rivals drawn from 1..9, then the player's skin.
         for (int i = 0; i < 5; ++i) dc.list_Head.push_back(eng::Random::RangeInclusive(1, 9));
         dc.list_Head.push_back(options.skin);
     }
@@ -218,9 +253,9 @@ bool MatchDriver::OpenMatch() {
         Fail("the match panel did not start its clock");
         return false;
     }
+    if (!clockStarted_) clockStart_ = eng::Time::TimeSinceStart();  // one clock over every match of the run
     clockStarted_ = true;
-    clockStart_ = eng::Time::TimeSinceStart();
-    if (onClockStart) onClockStart();
+    if (matches_++ == 0 && onClockStart) onClockStart();
     return true;
 }
 
@@ -247,6 +282,39 @@ void MatchDriver::Watch() {
         watchRivalFound_ = static_cast<bool>(watched_);
     }
     if (eng::GameObject* r = watched_.get()) follow->SetTarget(r);
+}
+
+void MatchDriver::PreparePanels() {
+    // As the loading screen leaves them: created, listening, hidden (the overlay stays on top).
+    UiManager& ui = UiManager::Ins();
+    const bool buildMenu = eng::ComponentRegistry::Has("ClickTipsPanel");
+    ui.OpenUI(PanelName::GameOverPanel);
+    ui.CloseUI(PanelName::GameOverPanel);
+    ui.OpenUI(PanelName::TryTipsPanel);
+    if (buildMenu) ui.OpenUI(PanelName::ClickTipsPanel);
+    ui.CloseUI(PanelName::TryTipsPanel);
+    if (buildMenu) ui.CloseUI(PanelName::ClickTipsPanel);
+}
+
+void MatchDriver::NoteProps() {
+    if (options.props.empty()) return;
+    DataCenter& dc = DataCenter::Ins();
+    if (!dc.pre_PropData) dc.pre_PropData = std::make_shared<Pre_PropData>();
+    Pre_PropData& table = *dc.pre_PropData;
+    for (auto [slot, number] : options.props) {
+        if (slot < 0 || slot > 6) {
+            eng::Log::Error("sandbox: no prop slot {}", slot);
+            continue;
+        }
+        if (slot == 5) {  // the box: one of the five plain props, with the box's number
+            const int a = eng::Random::RangeInclusive(0, 4);
+            table.bool_list[static_cast<size_t>(a)] = true;
+            table.num_list[static_cast<size_t>(a)] = number;
+            number = a;
+        }
+        table.bool_list[static_cast<size_t>(slot)] = true;
+        table.num_list[static_cast<size_t>(slot)] = number;
+    }
 }
 
 int MatchDriver::RoomIndex(int roomId) const {
@@ -392,9 +460,52 @@ void Autopilot::Point(eng::Vec2 direction) {
     at_ = to;
 }
 
+void Autopilot::TakeReward() {
+    eng::Input* input = eng::Input::Active();
+    if (tapping_ > 0) {
+        --tapping_;
+        return;
+    }
+    if (!input) return;
+    auto& panels = UiManager::Ins().uidic;
+    auto it = panels.find(PanelName::GameOverPanel);
+    auto* over = it != panels.end() ? dynamic_cast<GameOverPanel*>(it->second.get()) : nullptr;
+    auto tips = panels.find(PanelName::TryTipsPanel);
+    auto* offers = tips != panels.end() ? dynamic_cast<TryTipsPanel*>(tips->second.get()) : nullptr;
+    // An offer stops the game: take it after a second's look, as a player would.
+    const bool offered = offers && (offers->GiftShown() || offers->PropOfferShown());
+    offerFrames_ = offered ? offerFrames_ + 1 : 0;
+    UiBase* target = nullptr;
+    const char* button = nullptr;
+    if (offered && offerFrames_ >= 60) {
+        target = offers;
+        button = offers->GiftShown() ? "btnLookV" : "btn_GetProp";
+    } else if (over && over->Shown() && over->AnimationDone()) {
+        target = over;
+        button = "btn_Next";
+    }
+    if (!target) return;
+    eng::Transform* b = panel_parts::FindDeep(target->transform(), button);
+    auto* rect = b ? b->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    eng::Vec2 corners[4];
+    if (!rect || !rect->ScreenCorners(corners)) return;
+    const eng::Vec2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    input->InjectTouch(eng::TouchAction::Down, 9, at);
+    input->InjectTouch(eng::TouchAction::Up, 9, at);
+    tapping_ = 30;  // then wait a moment before looking again
+}
+
 void Autopilot::Update() {
-    if (arrived_) return;
+    TakeReward();
     eng::GameObject* player = RoleManager::Ins().RoleMain();
+    if (player && player != player_.get()) {  // a fresh match: walk again
+        player_ = player;
+        way_.clear();
+        next_ = 0;
+        waited_ = 0;
+        planned_ = arrived_ = false;
+    }
+    if (arrived_) return;
     auto* self = player ? player->GetComponent<Role::SelfRole>() : nullptr;
     if (!self) return;
     if (self->CityTarget()) {  // lying down

@@ -10,7 +10,8 @@
 // written "<id> room <n>", n its index under the map's rooms object:
 //   sit <id> room <n>, countdown-end, release, wave <round> <monsters>, earthquake,
 //   door-broken <id> room <n>, monster-died <id> killed|cleared (cleared: it went with the
-//   match's end), gameover won|lost,
+//   match's end), gameover won|lost, tip <text>, offer gift|prop,
+//   prop <slot> <number> (a pre-game prop takes effect), reward <coins> <tokens>,
 //   build|upgrade <kind> <level> <room>, sell|repair <kind> <room>, tile-broken <room>
 //   (kind: turret, generator, bed, door, tile; level: 0-based, after the change)
 // With a trace interval it also reports "player <x> <y>" (world units) every interval of game
@@ -20,11 +21,17 @@
 //
 // The timed actions (a rival's building attempt every 0.8 s) are started and delivered every
 // frame here; with `gameClock` (headless runs) they follow the game's clock.
+//
+// Before the first match it prepares the game-over screen, the tips overlay and the build menu
+// as the loading screen does, and loads the profile as the game does (rewards are saved to it).
+// A reward button or the stop button goes back to a fresh match (the menus are not in yet).
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -53,6 +60,9 @@ struct Options {
     /// Set: the match opens on a frame that ends a fixed step, with the random numbers seeded
     /// so, so a headless run with a fixed frame time replays exactly. Unset: as it comes.
     std::optional<uint64_t> seed;
+    /// Pre-game props noted before the match as the special shop notes them: (slot 0..6, number).
+    /// Slot 5 (the box) picks one of slots 0..4 at random; slot 6's number is a building kind.
+    std::vector<std::pair<int, int>> props;
 };
 
 
@@ -81,6 +91,10 @@ public:
     bool Over() const { return over_; }
     bool Won() const { return won_; }
     int GameOverCount() const { return gameOvers_; }
+    /// Reward buttons pressed so far (each opens a fresh match).
+    int RewardCount() const { return rewards_; }
+    /// Matches opened so far.
+    int MatchCount() const { return matches_; }
     /// Seconds of game time since the round clock started (0 before).
     double ClockTime() const;
     GamePanel* Panel() const { return panel_.get(); }
@@ -108,6 +122,8 @@ private:
     void LateUpdate() override;
     void OnDestroy() override;
     bool OpenMatch();
+    void PreparePanels();
+    void NoteProps();
     void Fail(std::string why);
     void Emit(const std::string& e) const;
     void Trace();
@@ -133,7 +149,8 @@ private:
     double clockStart_ = 0;
     BusSubscriptions bus_;
     bool opened_ = false, clockStarted_ = false, over_ = false, won_ = false;
-    int gameOvers_ = 0;
+    int gameOvers_ = 0, rewards_ = 0, matches_ = 0;
+    bool reopen_ = false;
 };
 
 /// Builds the sandbox in the active scene: the main-scene parts and the driver. The match opens
@@ -144,7 +161,9 @@ MatchDriver* Create(const Options& options, EventSink sink);
 /// nearest the birth tile (or of room `roomIndex` when > 0) by holding a finger on the
 /// on-screen joystick and dragging it towards the next tile: touches fed into eng::Input, so
 /// the walk goes through the joystick's template, the pointer routing and the knob, as a
-/// player's thumb does.
+/// player's thumb does. On the game-over screen it
+/// taps the plain reward button once the screen's animation has run; an offer that stops the game
+/// it takes after a second.
 class Autopilot : public eng::Component {
 public:
     /// Where the finger goes down: the joystick's resting place on the 720 x 1280 screen.
@@ -160,6 +179,7 @@ public:
 
 private:
     void Update() override;
+    void TakeReward();
     bool Plan();
     void Lift();
     void Point(eng::Vec2 direction);
@@ -167,6 +187,9 @@ private:
     size_t next_ = 0;
     float waited_ = 0;
     bool planned_ = false, arrived_ = false;
+    eng::Ref<eng::GameObject> player_;  // the match walked for; a new one starts over
+    int offerFrames_ = 0;  // frames an offer has been open
+    int tapping_ = 0;                    // frames before it looks for the reward button again
     bool down_ = false;
     eng::Vec2 at_;  // where the finger is
 };

@@ -50,9 +50,10 @@ protected:
         MatchSandbox::Options o;
         o.endless = endless;
         o.seed = 1;  // the same match every run, whatever the table reader's pace
+        // The floating tips go to a list of their own: the match's course is in `events`.
         driver = MatchSandbox::Create(o, [this](double t, const std::string& e) {
             if (e.rfind("gameover", 0) == 0) aliveAtGameOver = RoleManager::Ins().MonsterNum;
-            events.push_back({t, e});
+            (e.rfind("tip ", 0) == 0 ? tips : events).push_back({t, e});
         });
         ASSERT_NE(driver, nullptr);
         if (walk) pilot = driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
@@ -105,6 +106,7 @@ protected:
 
     std::vector<Event> events;  // before the world: the match reports into it while it is torn down
     int aliveAtGameOver = -1;
+    std::vector<Event> tips;
     testkit::TestWorld w;
     MatchSandbox::MatchDriver* driver = nullptr;
     MatchSandbox::Autopilot* pilot = nullptr;
@@ -137,9 +139,10 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
     EXPECT_EQ(driver->GameOverCount(), 1);
     ASSERT_TRUE(First("gameover"));
     EXPECT_GT(*First("gameover"), *playersDoor);
-    // A few seconds more: the game over stays single, every monster still alive dies with the
-    // match, and the match is torn down.
-    for (int i = 0; i < 180; ++i) w.Step();
+    // Two seconds more (the game-over screen's animation still runs, so no reward is taken yet):
+    // the game over stays single, every monster still alive dies with the match, and the match
+    // is torn down.
+    for (int i = 0; i < 120; ++i) w.Step();
     ASSERT_GT(aliveAtGameOver, 0);
     auto over = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.what == "gameover lost"; });
     for (auto it = std::next(over); it != events.end(); ++it) {

@@ -391,6 +391,89 @@ def menu_bg():
     return s
 
 
+# --- match screens: portrait frames, purse, prop counts, repair, click effect, tips ---------------
+
+def photo_frame(mine):
+    s = Svg(104, 104)
+    ring = GOLD if mine else "#7a84d0"
+    s.circle(52, 54, 48, fill=shade(ring, -0.45), sw=4)
+    s.circle(52, 50, 48, fill=s.lin(shade(ring, 0.25), shade(ring, -0.2)), sw=4)
+    s.circle(52, 50, 40, fill=s.lin(NIGHT_2, NIGHT_0), sw=3)
+    s.ellipse(36, 20, 14, 5, fill=WHITE, stroke=None, opacity=0.35)
+    if mine:
+        s.star(52, 8, 9, fill=GOLD_L, sw=2.5)
+    return s
+
+
+def purse_pill():
+    s = Svg(250, 64)
+    s.rect(3, 6, 244, 54, rx=27, fill=shade(NIGHT_0, -0.3), sw=3)
+    s.rect(3, 3, 244, 52, rx=26, fill=s.lin(NIGHT_3, NIGHT_1), sw=3)
+    s.rect(66, 12, 168, 34, rx=17, fill=NIGHT_0, stroke=None, opacity=0.55)
+    s.rect(18, 8, 200, 12, rx=6, fill=WHITE, stroke=None, opacity=0.14)
+    return s
+
+
+def count_badge():
+    s = Svg(46, 40)
+    s.rect(2, 4, 42, 34, rx=17, fill=shade(RED, -0.45), sw=2.5)
+    s.rect(2, 2, 42, 32, rx=16, fill=s.lin(shade(RED, 0.25), shade(RED, -0.15)), sw=2.5)
+    s.ellipse(16, 9, 9, 3, fill=WHITE, stroke=None, opacity=0.4)
+    return s
+
+
+def repair_button():
+    s = Svg(104, 104)
+    s.rect(4, 8, 96, 92, rx=24, fill=shade(ORANGE, -0.45), sw=4)
+    s.rect(4, 4, 96, 90, rx=24, fill=s.lin(shade(ORANGE, 0.3), shade(ORANGE, -0.2)), sw=4)
+    s.rect(12, 10, 80, 26, rx=13, fill=WHITE, stroke=None, opacity=0.22)
+    # a door leaf with a wrench across it
+    s.rect(34, 26, 36, 50, rx=5, fill=s.lin(WOOD_L, WOOD), sw=3)
+    s.line(40, 40, 64, 40, stroke=WOOD_D, sw=2.5)
+    s.line(40, 56, 64, 56, stroke=WOOD_D, sw=2.5)
+    s.push("translate(8 10) scale(0.85)")
+    s.path("M30 74 L70 34", stroke=OUTLINE, sw=14)
+    s.path("M30 74 L70 34", stroke="#c8cce0", sw=8)
+    s.circle(72, 32, 11, fill="#c8cce0", sw=3)
+    s.circle(76, 28, 5, fill=shade(ORANGE, -0.1), stroke=None)
+    s.pop()
+    return s
+
+
+def click_ring():
+    s = Svg(150, 150)
+    s.circle(75, 75, 66, fill=s.rad(WHITE, LAMP, o1=0.0, o2=0.0, c_mid=LAMP, mid_at="70%"), stroke=None)
+    s.circle(75, 75, 60, stroke=LAMP, sw=6, opacity=0.9)
+    for i in range(8):
+        a = math.radians(i * 45 + 22.5)
+        s.star(75 + 64 * math.cos(a), 75 + 64 * math.sin(a), 8 if i % 2 else 5, fill=WHITE if i % 2 else LAMP,
+               stroke=None, points=4, inner=0.35)
+    s.path("M75 8 A67 67 0 0 1 142 75", stroke=WHITE, sw=5, opacity=0.8)
+    return s
+
+
+def tip_bubble():
+    """Drawn at its full size on screen (600 x 84): a stretched picture is slow on software renderers."""
+    w = 600
+    s = Svg(w, 84)
+    s.rect(4, 8, w - 8, 72, rx=36, fill="#000000", stroke=None, opacity=0.28)
+    s.rect(4, 4, w - 8, 70, rx=35, fill=s.lin(NIGHT_3, NIGHT_0), sw=4, opacity=0.92)
+    s.rect(20, 10, w - 40, 16, rx=8, fill=WHITE, stroke=None, opacity=0.13)
+    s.star(26, 39, 6, fill=LAMP, stroke=None, points=4, inner=0.35)
+    s.star(w - 26, 39, 6, fill=LAMP, stroke=None, points=4, inner=0.35)
+    return s
+
+
+def hurt_mark():
+    """The pulsing warning of a hurt building (Img_Hurt rocks and pulses it)."""
+    s = Svg(64, 64)
+    s.circle(32, 32, 30, fill=s.rad(RED, RED, o1=0.55, o2=0.0), stroke=None)
+    s.poly([(32, 8), (56, 52), (8, 52)], fill=s.lin(shade(ORANGE, 0.25), shade(RED, -0.1)), sw=3.5)
+    s.path("M32 22 L32 38", stroke=WHITE, sw=6)
+    s.circle(32, 45, 3.5, fill=WHITE, stroke=None)
+    return s
+
+
 def generate(emit):
     emit("Img", "God", coin_icon(64, stack=True), "coins reward icon (battle pass / daily reward `God`)")
     emit("Img", "Mb", token_icon(64), "rare token reward icon (battle pass / daily reward `Mb`)")
@@ -438,3 +521,11 @@ def generate(emit):
     emit("Img", "JoyKnob", joystick("Knob"), "on-screen joystick knob")
     emit("Img", "WrenchIcon", wrench(size=64), "door repair button icon")
     emit("Img", "MenuBg", menu_bg(), "night-town background for the loading and menu screens (scale 2x to 720x1280)")
+    emit("Img", "PhotoFrame", photo_frame(False), "match panel portrait frame of a rival")
+    emit("Img", "PhotoFrameMe", photo_frame(True), "match panel portrait frame of the player (gold, star)")
+    emit("Img", "PursePill", purse_pill(), "match panel coin / power counter background")
+    emit("Img", "CountBadge", count_badge(), "red count badge on a prop button")
+    emit("Img", "RepairButton", repair_button(), "door repair button of the props bar")
+    emit("Img", "ClickRing", click_ring(), "click effect over a pressed prop or repair button (spins)")
+    emit("Img", "TipBubble", tip_bubble(), "floating tip background (600x84, drawn at its size)")
+    emit("Img", "HurtMark", hurt_mark(), "rocking, pulsing warning mark (Img_Hurt)")

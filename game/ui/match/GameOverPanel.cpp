@@ -1,0 +1,195 @@
+#include "game/ui/match/GameOverPanel.h"
+
+#include <fmt/format.h>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Random.h"
+#include "engine/ui/RectTransform.h"
+#include "game/config/ConfigData.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MyTools.h"
+#include "game/core/ResManager.h"
+#include "game/core/TimeManager.h"
+#include "game/core/UiManager.h"
+#include "game/profile/PlayerData.h"
+#include "game/ui/match/PanelParts.h"
+#include "game/world/DataCenter.h"
+
+std::function<void(const std::string&)> GameOverPanel::rewardEvents;
+std::function<void()> GameOverPanel::backToMenu;
+
+namespace {
+// How far below its resting place a reward picture starts (canvas units).
+constexpr float kRise = 90.f;
+
+template <class T>
+T* Part(eng::Transform& root, const char* name) {
+    eng::Transform* t = panel_parts::FindDeep(root, name);
+    T* c = t ? t->gameObject().GetComponent<T>() : nullptr;
+    if (!c) eng::Log::Error("GameOverPanel: missing control {}", name);
+    return c;
+}
+eng::Button* ButtonAt(eng::Transform& root, const char* name) { return Part<eng::Button>(root, name); }
+eng::Text* AmountOf(eng::Transform& root, const char* button) {
+    eng::Transform* b = panel_parts::FindDeep(root, button);
+    eng::Transform* t = b ? panel_parts::FindDeep(*b, "txt_Amount") : nullptr;
+    return t ? t->gameObject().GetComponent<eng::Text>() : nullptr;
+}
+void Transparent(const eng::Ref<eng::Image>& i) {
+    if (eng::Image* img = i.get()) img->SetColor({0, 0, 0, 0});
+}
+void Transparent(const eng::Ref<eng::Text>& t) {
+    if (eng::Text* text = t.get()) text->SetAlpha(0);
+}
+eng::Vec2 PlaceOf(const eng::Ref<eng::Image>& i) {
+    eng::Image* img = i.get();
+    return img ? img->rectTransform().anchoredPosition() : eng::Vec2{};
+}
+const std::string& EmptyText() {
+    static const std::string e;
+    return e;
+}
+// Fades a picture to opaque white: its colour goes white at once (still transparent), then the alpha rises.
+eng::Tweener FadeIn(eng::Image& img, float seconds) {
+    return eng::Tween::To([&img] { return img.color.a; },
+                          [&img](float a) {
+                              img.SetColor({1, 1, 1, a});
+                          },
+                          1.f, seconds, &img);
+}
+}  // namespace
+
+void GameOverPanel::InitPanel() {
+    UiBase::InitPanel();
+    eng::Transform& root = transform();
+    txt_title = Part<eng::Text>(root, "txt_title");
+    img_icon = Part<eng::Image>(root, "img_icon");
+    img_light = Part<eng::Image>(root, "img_light");
+    img_money = Part<eng::Image>(root, "img_money");
+    img_Spmoney = Part<eng::Image>(root, "img_Spmoney");
+    txt_Spmoney = Part<eng::Text>(root, "txt_Spmoney");
+    txt_NextAmount = AmountOf(root, "btn_Next");
+    txt_DoubleAmount = AmountOf(root, "btn_double");
+    audio = GetComponent<eng::AudioSource>();
+    if (!audio) audio = gameObject().AddComponent<eng::AudioSource>();
+
+    // The token picture starts hidden too: a lost match never shows it.
+    Transparent(img_light);
+    Transparent(img_money);
+    Transparent(img_Spmoney);
+    Transparent(txt_Spmoney);
+
+    money_Pos = PlaceOf(img_money);
+    Spmoney_Pos = PlaceOf(img_Spmoney);
+    if (eng::Image* m = img_money.get()) m->rectTransform().SetAnchoredPosition({money_Pos.x, money_Pos.y - kRise});
+    if (eng::Image* s = img_Spmoney.get())
+        s->rectTransform().SetAnchoredPosition({Spmoney_Pos.x, Spmoney_Pos.y - kRise});
+
+    if (img_light && img_money) {
+        eng::Image& light = *img_light;
+        eng::Image& money = *img_money;
+        se = eng::Tween::NewSequence()
+                 .Append(FadeIn(light, 1.f))
+                 .Append(FadeIn(money, 0.5f))
+                 .Append(eng::Tween::AnchorPos(money.rectTransform(), money_Pos, 0.8f).SetEase(eng::Ease::OutBack))
+                 .SetAutoKill(false)
+                 .Pause();
+    }
+    if (img_Spmoney) {
+        eng::Image& token = *img_Spmoney;
+        sewin = eng::Tween::NewSequence().Append(FadeIn(token, 0.5f));
+        if (eng::Text* label = txt_Spmoney.get()) sewin.Join(eng::Tween::Fade(*label, 1.f, 0.5f));
+        sewin.Append(eng::Tween::AnchorPos(token.rectTransform(), Spmoney_Pos, 0.8f).SetEase(eng::Ease::OutBack))
+            .SetAutoKill(false)
+            .Pause();
+    }
+
+    if (eng::Button* b = ButtonAt(root, "btn_double"))
+        b->onClick.AddListener([this] { TakeReward(2 * kCoins, iswin ? 2 * spMoney : 0); });
+    if (eng::Button* b = ButtonAt(root, "btn_Next"))
+        b->onClick.AddListener([this] { TakeReward(kCoins, iswin ? spMoney : 0); });
+    if (eng::Button* b = ButtonAt(root, "btn_Share")) b->onClick.AddListener([this] { ShareGame(); });
+    listeners_.Listen(LocalMsg::GameOver, this, &GameOverPanel::OnGameOver);
+}
+
+void GameOverPanel::Show() {
+    UiBase::Show();
+    spMoney = 0;
+    iswin = false;
+}
+
+void GameOverPanel::Hide() {
+    UiBase::Hide();
+    Transparent(img_light);
+    Transparent(img_money);
+    Transparent(img_Spmoney);
+    Transparent(txt_Spmoney);
+}
+
+const std::string& GameOverPanel::Title() const { return txt_title ? txt_title->text() : EmptyText(); }
+bool GameOverPanel::Shown() const { return _canvasGroup && _canvasGroup->alpha > 0; }
+bool GameOverPanel::AnimationDone() const {
+    return se.IsComplete() && (!iswin || !sewin.IsValid() || sewin.IsComplete());
+}
+
+void GameOverPanel::OnGameOver(bool win) {
+    Show();
+    TimeManager::Ins().RefreshAll();
+    spMoney = eng::Random::RangeInclusive(kTokensMin, kTokensMax);
+    iswin = win;
+    se.Restart();
+    DataCenter& dc = DataCenter::Ins();
+    std::shared_ptr<eng::AudioClip> sound;
+    if (iswin) {
+        sewin.Restart();
+        if (eng::Text* t = txt_title.get()) t->SetText("游戏胜利");
+        sound = dc.FindAudio("Winner");
+    } else {
+        sewin.Pause();  // a lost match shows no tokens, even straight after a won one
+        Transparent(img_Spmoney);
+        Transparent(txt_Spmoney);
+        if (eng::Text* t = txt_title.get()) t->SetText("游戏结束");
+        sound = dc.FindAudio("Fail");
+    }
+    if (eng::Text* t = txt_Spmoney.get()) t->SetText(std::to_string(spMoney));
+    // What each button pays, on the button.
+    auto amount = [this](int k) {
+        return iswin ? fmt::format("+{0}金币  +{1}钻石", k * kCoins, k * spMoney) : fmt::format("+{0}金币", k * kCoins);
+    };
+    if (eng::Text* t = txt_NextAmount.get()) t->SetText(amount(1));
+    if (eng::Text* t = txt_DoubleAmount.get()) t->SetText(amount(2));
+    if (eng::Image* icon = img_icon.get())
+        icon->SetSprite(ResManager::Ins().MyLoad<eng::Sprite>(
+            fmt::format("Photo{0}", dc.SelectRoleIndex > 0 ? dc.SelectRoleIndex : 1), ResFile::Img));
+    eng::Log::Info("视频停止录制");
+    ResManager::Ins().ClearRes();
+    dc.ClearData();
+    if (eng::AudioSource* a = audio.get()) {
+        a->SetClip(sound);
+        a->Play();
+    }
+}
+
+void GameOverPanel::TakeReward(int coins, int tokens) {
+    DataCenter& dc = DataCenter::Ins();
+    if (PlayerData* profile = dc.player_data.get()) {
+        profile->ComMoney += coins;
+        profile->RareMoney += tokens;
+        const int skin = dc.SelectRoleIndex - 1;
+        if (profile->ListRoleSkinS && skin >= 0 && skin < static_cast<int>(profile->ListRoleSkinS->size()))
+            if (auto& record = (*profile->ListRoleSkinS)[static_cast<size_t>(skin)]; record && record->Count > 0)
+                record->Count -= 1;
+    } else {
+        eng::Log::Error("GameOverPanel: no profile to pay into");
+    }
+    if (rewardEvents) rewardEvents(fmt::format("reward {} {}", coins, tokens));
+    dc.canFollow = true;
+    MyTools::Ins().SaveRoleData();
+    dc.SelectRoleIndex = 1;
+    UiManager::Ins().CloseUI(PanelName::GamePanel);
+    dc.number = 0;
+    Hide();
+    if (backToMenu) backToMenu();
+    else UiManager::Ins().OpenUI(PanelName::MainPanel);
+}

@@ -1,0 +1,107 @@
+// snooze-tool sandbox and the match's screens: pre-game props noted with --prop take effect when
+// the player lies down, every floating tip is a line, and the autopilot takes the plain reward
+// once the game-over screen's animation has run, which opens a fresh match.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/ToolRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Line {
+    double t;
+    std::string what;
+};
+
+std::vector<Line> Events(const std::string& out) {
+    std::vector<Line> lines;
+    const std::regex event(R"((\d+\.\d\d) (.+))");
+    std::istringstream in(out);
+    std::smatch m;
+    for (std::string l; std::getline(in, l);)
+        if (std::regex_match(l, m, event)) lines.push_back({std::stod(m[1]), m[2]});
+    return lines;
+}
+
+int IndexOf(const std::vector<Line>& lines, const std::string& prefix, int from = 0) {
+    for (int i = from; i < static_cast<int>(lines.size()); ++i)
+        if (lines[static_cast<size_t>(i)].what.rfind(prefix, 0) == 0) return i;
+    return -1;
+}
+
+class SandboxScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::temp_directory_path() / ("snooze-sandbox-screens-" + std::to_string(::getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home);
+    }
+    void TearDown() override { fs::remove_all(home); }
+    // The profile goes to a folder of the test's own; every run is bounded from outside too.
+    std::string Env(int seconds) const {
+        return "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.string() + "' timeout " +
+               std::to_string(seconds);
+    }
+    fs::path home;
+};
+
+TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFreshMatch) {
+    const auto run = testkit::RunTool("sandbox --headless --autopilot --seconds 300 --prop 0:50 --prop 4:20", Env(200));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::vector<Line> lines = Events(run.out);
+    const int sit = IndexOf(lines, "sit ");
+    ASSERT_GE(sit, 0) << run.out;
+    // Both props, in slot order, at the moment the player lies down.
+    ASSERT_GE(lines.size(), static_cast<size_t>(sit + 3));
+    EXPECT_EQ(lines[static_cast<size_t>(sit + 1)].what, "prop 0 50");
+    EXPECT_EQ(lines[static_cast<size_t>(sit + 2)].what, "prop 4 20");
+    EXPECT_EQ(lines[static_cast<size_t>(sit + 1)].t, lines[static_cast<size_t>(sit)].t);
+    EXPECT_EQ(IndexOf(lines, "tip 等待"), 0) << "the clock's first tip";
+    EXPECT_GE(IndexOf(lines, "tip 好像有什么东西"), 0);
+    // Over (lost, or won when the five rivals die first), then the plain reward after the
+    // screen's animation (about 2.3 s), then a new match.
+    const int over = IndexOf(lines, "gameover ");
+    ASSERT_GE(over, 0) << run.out;
+    const int reward = IndexOf(lines, "reward ", over);
+    ASSERT_GT(reward, over) << run.out;
+    if (lines[static_cast<size_t>(over)].what == "gameover lost") {
+        EXPECT_EQ(lines[static_cast<size_t>(reward)].what, "reward 200 0");
+        EXPECT_NEAR(lines[static_cast<size_t>(reward)].t - lines[static_cast<size_t>(over)].t, 2.3, 0.2);
+    }
+    EXPECT_GT(IndexOf(lines, "tip 等待", reward), reward) << "a fresh match's clock";
+    EXPECT_TRUE(fs::exists(home / "snooze-siege" / "sandbox" / "MyData")) << "the reward saved the sandbox's profile";
+    EXPECT_FALSE(fs::exists(home / "snooze-siege" / "MyData")) << "the player's own save is left alone";
+}
+
+TEST_F(SandboxScreens, AWonMatchsPlainRewardPaysFiveToNineTokensAndTheGiftOfferIsTold) {
+    const auto run =
+        testkit::RunTool("sandbox --headless --autopilot --seconds 30 --send-at 6 gift --send-at 8 won", Env(60));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::vector<Line> lines = Events(run.out);
+    EXPECT_GE(IndexOf(lines, "offer gift"), 0) << run.out;
+    const int over = IndexOf(lines, "gameover won");
+    ASSERT_GE(over, 0) << run.out;
+    const int reward = IndexOf(lines, "reward ", over);
+    ASSERT_GT(reward, over) << run.out;
+    std::smatch m;
+    const std::string& what = lines[static_cast<size_t>(reward)].what;
+    ASSERT_TRUE(std::regex_match(what, m, std::regex(R"(reward 200 (\d+))"))) << what;
+    EXPECT_GE(std::stoi(m[1]), 5);
+    EXPECT_LE(std::stoi(m[1]), 9);
+}
+
+TEST_F(SandboxScreens, APropArgumentMustNameASlot) {
+    for (const char* bad : {"--prop 7:1", "--prop x", "--prop 2:3:4", "--prop -1:5"}) {
+        const auto run = testkit::RunTool(std::string("sandbox --headless --seconds 1 ") + bad, Env(30));
+        EXPECT_EQ(run.status, 2) << bad << "\n" << run.out;
+    }
+}
+
+}  // namespace
