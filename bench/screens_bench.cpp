@@ -6,7 +6,8 @@
 // Counters: median_ms and p95_ms of one frame (scene step and drawing), monsters_alive.
 // SNOOZE_BENCH_HIDE=GamePanel (or TryTipsPanel) leaves a panel out, SNOOZE_BENCH_HIDE_PART=<control>
 // one control of the match panel (e.g. obj_Roles), to see what each costs; SNOOZE_BENCH_EVENTS=1
-// prints the match's event lines.
+// prints the match's event lines; SNOOZE_BENCH_SHOT=<file.png> saves the last frame (to compare
+// pictures before and after a drawing change).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -131,6 +132,7 @@ void MatchFrameWithScreens(benchmark::State& state) {
         scene.Step(kDt);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
+    if (const char* shot = std::getenv("SNOOZE_BENCH_SHOT")) renderer->SaveScreenshot(shot);
     state.counters["median_ms"] = Percentile(ms, 0.5);
     state.counters["p95_ms"] = Percentile(ms, 0.95);
     state.counters["monsters_alive"] = static_cast<double>(rm.monster_List.size());

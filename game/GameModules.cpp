@@ -21,6 +21,8 @@
 #include "game/roles/JoyStickControl.h"
 #include "game/roles/MatchSetup.h"
 #include "game/roles/MonsterRole.h"
+#include "game/roles/NPCControl.h"
+#include "game/roles/NPCOperation.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/SelfRole.h"
 #include "game/ui/match/GameOverPanel.h"
@@ -38,6 +40,8 @@ void RegisterGameComponents() {
     // Characters
     eng::ComponentRegistry::Register<Role::MonsterRole>("MonsterRole");
     eng::ComponentRegistry::Register<Role::SelfRole>("SelfRole");
+    eng::ComponentRegistry::Register<Role::NPCControl>("NPCControl");
+    eng::ComponentRegistry::Register<NPCOperation>("NPCOperation");
     eng::ComponentRegistry::Register<Role::RoleBlood>("RoleBlood");
     eng::ComponentRegistry::Register<JoyStickControl>("JoyStickControl");
     eng::ComponentRegistry::Register<CameraControl>("CameraControl");

@@ -68,6 +68,7 @@ struct SandboxOptions {
     std::vector<std::tuple<double, int, std::string>> framesAt;  // clock time, frames, file prefix
     std::vector<std::string> props;                              // SLOT:NUMBER
     std::vector<std::pair<double, std::string>> sends;           // clock time, gift|won|lost
+    uint64_t seed = 1;                                           // headless runs only
 };
 
 constexpr double kHeadlessSeconds = 120;
@@ -145,6 +146,9 @@ int RunSandbox(SandboxOptions o) {
     eng::Input& input = eng::Input::Of(app.scene());
     input.Attach(app);
 
+    // Timed actions on game time headless (a seed then replays the match), the wall clock in a window.
+    options.gameClock = config.headless;
+    if (config.headless) options.seed = o.seed;
     MatchSandbox::MatchDriver* driver = MatchSandbox::Create(options, [](double t, const std::string& e) {
         std::printf("%.2f %s\n", t, e.c_str());
         std::fflush(stdout);
@@ -262,6 +266,11 @@ Run SetUpSandbox(CLI::App& cmd) {
         ->allow_extra_args(false)
         ->check(clockTimeOnly)
         ->check(CLI::IsMember({"gift", "won", "lost"}).application_index(1).description(""));
+    cmd.add_option("--watch-rival", o->match.watchRival, "keep the camera on rival N (0..4), and on its room once it died")
+        ->type_name("N")
+        ->check(cli::Within(0, 4));
+    cmd.add_flag("--hold-door", o->match.holdPlayerDoor, "the player's door never breaks once the player lies down");
+    cmd.add_option("--seed", o->seed, "headless: the match's random numbers (default 1); a seed replays its match exactly");
     cmd.footer("Event lines: \"<t> <event> [args]\", t the seconds since the round clock started.");
     return [o, pilot] {
         o->wantsAutopilot = pilot->count() > 0;

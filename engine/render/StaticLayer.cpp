@@ -20,10 +20,32 @@ void StaticLayer::Load(const nlohmann::json& data, const TemplateContext& ctx) {
     ctx.reader().Read(data, "pixelsPerUnit", pixelsPerUnit);
 }
 
-void StaticLayer::Bake(RenderDevice& device) {
+namespace {
+// True when every pixel of the device's current target (w x h) is opaque: such a chunk is
+// copied, not blended, which the software renderer does several times faster.
+bool TargetIsOpaque(RenderDevice& device, int w, int h) {
+    SDL_Surface* s = device.ReadPixels(w, h);
+    if (!s) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(s);
+    return opaque;
+}
+}  // namespace
+
+void StaticLayer::Bake(RenderDevice& device, float ppu) {
     chunks_.clear();
     dirty_ = false;
     bakedOn_ = device.generation();
+    if (ppu <= 0) ppu = pixelsPerUnit > 0 ? pixelsPerUnit : Sprite::kPixelsPerUnit;
+    bakedPpu_ = ppu;
     auto sprites = gameObject().GetComponentsInChildren<SpriteRenderer>();
     sprites.erase(std::remove_if(sprites.begin(), sprites.end(), [](SpriteRenderer* s) { return !s->WantsDraw(); }),
                   sprites.end());
@@ -42,28 +64,30 @@ void StaticLayer::Bake(RenderDevice& device) {
         x1 = std::max(x1, r.x + r.w);
         y1 = std::max(y1, r.y + r.h);
     }
-    float chunkWorld = kChunkPixels / pixelsPerUnit;
+    float chunkWorld = kChunkPixels / ppu;
     int cols = std::max(1, static_cast<int>(std::ceil((x1 - x0) / chunkWorld)));
     int rows = std::max(1, static_cast<int>(std::ceil((y1 - y0) / chunkWorld)));
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             Rect w{x0 + c * chunkWorld, y0 + r * chunkWorld, std::min(chunkWorld, x1 - x0 - c * chunkWorld),
                    std::min(chunkWorld, y1 - y0 - r * chunkWorld)};
-            int pw = std::max(1, static_cast<int>(std::ceil(w.w * pixelsPerUnit)));
-            int ph = std::max(1, static_cast<int>(std::ceil(w.h * pixelsPerUnit)));
-            w.w = pw / pixelsPerUnit;  // whole pixels: the chunk draws without stretching
-            w.h = ph / pixelsPerUnit;
+            int pw = std::max(1, static_cast<int>(std::ceil(w.w * ppu)));
+            int ph = std::max(1, static_cast<int>(std::ceil(w.h * ppu)));
+            w.w = pw / ppu;  // whole pixels: the chunk draws without stretching
+            w.h = ph / ppu;
             auto tex = std::make_unique<Texture>(device, pw, ph);
             if (!device.SetTarget(tex.get())) continue;
             SDL_SetRenderDrawColor(device.sdl(), 0, 0, 0, 0);
             SDL_RenderClear(device.sdl());
-            WorldView bake{device, {w.x + w.w * 0.5f, w.y + w.h * 0.5f}, pixelsPerUnit, static_cast<float>(pw),
+            WorldView bake{device, {w.x + w.w * 0.5f, w.y + w.h * 0.5f}, ppu, static_cast<float>(pw),
                            static_cast<float>(ph)};
             for (size_t i = 0; i < sprites.size(); ++i) {
                 const Rect& b = bounds[i];
                 if (b.x > w.x + w.w || b.x + b.w < w.x || b.y > w.y + w.h || b.y + b.h < w.y) continue;
                 sprites[i]->Draw(bake);
             }
+            if (SDL_Texture* t = tex->Acquire(device); t && TargetIsOpaque(device, pw, ph))
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
             chunks_.push_back({w, std::move(tex)});
         }
     }
@@ -71,13 +95,22 @@ void StaticLayer::Bake(RenderDevice& device) {
 }
 
 void StaticLayer::Draw(const WorldView& view) {
-    if (dirty_ || bakedOn_ != view.device.generation() || (!chunks_.empty() && !chunks_[0].tex->IsLiveOn(view.device)))
-        Bake(view.device);
+    // Baked at the screen's resolution unless told otherwise; a changed zoom bakes again.
+    const float want = pixelsPerUnit > 0 ? pixelsPerUnit : view.pixelsPerUnit;
+    const bool zoomChanged = std::abs(want - bakedPpu_) > 1e-3f * want;
+    if (dirty_ || zoomChanged || bakedOn_ != view.device.generation() ||
+        (!chunks_.empty() && !chunks_[0].tex->IsLiveOn(view.device)))
+        Bake(view.device, want);
+    const bool native = std::abs(view.pixelsPerUnit - bakedPpu_) <= 1e-3f * bakedPpu_;
     for (auto& ch : chunks_) {
         Vec2 tl = view.WorldToScreen({ch.world.x, ch.world.y + ch.world.h});
         Vec2 br = view.WorldToScreen({ch.world.x + ch.world.w, ch.world.y});
         float l = std::floor(tl.x + 0.5f), t = std::floor(tl.y + 0.5f);
         float r = std::floor(br.x + 0.5f), b = std::floor(br.y + 0.5f);
+        if (native) {  // exactly the texture's size: a plain copy, clipped cheaply at the screen's edge
+            r = l + static_cast<float>(ch.tex->width());
+            b = t + static_cast<float>(ch.tex->height());
+        }
         if (r < 0 || l > view.viewW || b < 0 || t > view.viewH) continue;
         view.device.DrawTexture(*ch.tex, nullptr, {l, t, r - l, b - t});
     }

@@ -4,7 +4,11 @@
 // draws a frame. While baked, the Renderer does not visit the sprites below it at all:
 // put only sprites that do not change under a StaticLayer (a changed one: call MarkDirty).
 //
-/// Template data: "sortingLayer", "sortingOrder" as for SpriteRenderer; "pixelsPerUnit" (64).
+/// The bake follows the camera's zoom: chunks hold screen pixels, so a frame copies them pixel for
+/// pixel (no stretching) and a chunk with no transparent pixel is copied without blending.
+///
+/// Template data: "sortingLayer", "sortingOrder" as for SpriteRenderer; "pixelsPerUnit" (0: the
+/// screen's, rebaked when the zoom changes; a fixed number bakes at that and stretches when drawn).
 #include <memory>
 #include <vector>
 
@@ -16,15 +20,18 @@ namespace eng {
 class StaticLayer : public Component, public Drawable {
 public:
     int sortingLayer = 0, sortingOrder = 0;
-    float pixelsPerUnit = 64;  ///< bake resolution (texture pixels per world unit)
+    float pixelsPerUnit = 0;  ///< bake resolution (texture pixels per world unit); 0: the screen's
     static constexpr int kChunkPixels = 1024;
 
     /// Bake again before the next draw (sprites below changed).
     void MarkDirty() { dirty_ = true; }
     bool baked() const { return !dirty_ && !chunks_.empty(); }
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
-    /// Bakes now on `device` (done automatically at the first draw).
-    void Bake(RenderDevice& device);
+    /// Bakes now on `device` at `ppu` texture pixels per unit (0: `pixelsPerUnit`, else 64).
+    /// Done automatically at the first draw, at the screen's resolution.
+    void Bake(RenderDevice& device, float ppu = 0);
+    /// The resolution of the last bake (texture pixels per world unit).
+    float bakedPixelsPerUnit() const { return bakedPpu_; }
 
     void Load(const nlohmann::json& data, const TemplateContext& ctx) override;
     int drawLayer() const override { return sortingLayer; }
@@ -41,6 +48,7 @@ private:
     std::vector<Chunk> chunks_;
     bool dirty_ = true;
     unsigned long bakedOn_ = 0;
+    float bakedPpu_ = 0;
 };
 
 }  // namespace eng

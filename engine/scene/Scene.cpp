@@ -211,25 +211,29 @@ void Scene::RunStarts() {
     if (settled) startsCheckedAt_ = structureVersion_;
 }
 
-void Scene::CollectComponents(std::vector<Component*>& out, unsigned stepBit) {
-    out.clear();
+void Scene::CollectComponents() {
+    // One walk of the tree fills the three step lists: a change of structure makes them all stale.
+    FrameList* lists[3] = {&fixedList_, &updateList_, &lateList_};
+    const unsigned bits[3] = {Component::kFixedUpdateStep, Component::kUpdateStep, Component::kLateUpdateStep};
+    for (FrameList* l : lists) l->items.clear();
     std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
         GameObject& g = t->gameObject();
         if (!g.activeSelf_ || g.IsDestroyed()) continue;
-        for (auto& c : g.components_)
-            if (c->enabled_ && c->started_ && !c->IsDestroyed() && !(c->baseSteps_ & stepBit)) out.push_back(c.get());
+        for (auto& c : g.components_) {
+            if (!c->enabled_ || !c->started_ || c->IsDestroyed()) continue;
+            for (int k = 0; k < 3; ++k)
+                if (!(c->baseSteps_ & bits[k])) lists[k]->items.push_back(c.get());
+        }
         stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
     }
+    for (FrameList* l : lists) l->version = structureVersion_;
 }
 
-void Scene::RunStep(FrameList& list, unsigned stepBit, void (Component::*step)()) {
-    if (list.version != structureVersion_) {
-        CollectComponents(list.items, stepBit);
-        list.version = structureVersion_;
-    }
+void Scene::RunStep(FrameList& list, void (Component::*step)()) {
+    if (list.version != structureVersion_) CollectComponents();
     const unsigned collectedAt = structureVersion_;
     for (size_t i = 0; i < list.items.size(); ++i) {
         Component* c = list.items[i];
@@ -257,7 +261,7 @@ void Scene::Step(float unscaledDt) {
         ++steps;
         Time::SetInFixedStep(true);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(*this, fixedDt);
-        RunStep(fixedList_, Component::kFixedUpdateStep, &Component::FixedUpdate);
+        RunStep(fixedList_, &Component::FixedUpdate);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterFixedStep(*this);
         Time::SetInFixedStep(false);
         RunStarts();
@@ -266,10 +270,10 @@ void Scene::Step(float unscaledDt) {
     fixedFraction_ = static_cast<float>(std::clamp(fixedAccumulator_ / fixedDt, 0.0, 1.0));
 
     RunStarts();
-    RunStep(updateList_, Component::kUpdateStep, &Component::Update);
+    RunStep(updateList_, &Component::Update);
     RunRoutines();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->AfterUpdate(*this, Time::DeltaTime());
-    RunStep(lateList_, Component::kLateUpdateStep, &Component::LateUpdate);
+    RunStep(lateList_, &Component::LateUpdate);
     FlushDestroyed();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Render(*this);
 

@@ -126,8 +126,9 @@ private:
         std::vector<Component*> items;
         unsigned version = ~0u;
     };
-    void CollectComponents(std::vector<Component*>& out, unsigned stepBit);
-    void RunStep(FrameList& list, unsigned stepBit, void (Component::*step)());
+    /// Refills the fixed, update and late step lists in one walk of the tree.
+    void CollectComponents();
+    void RunStep(FrameList& list, void (Component::*step)());
     void RunRoutines();
     void FlushDestroyed();
     void DestroyTree(GameObject& obj);

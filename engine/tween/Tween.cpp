@@ -507,8 +507,10 @@ void TweenSystem::Add(std::shared_ptr<Core> core) {
 void TweenSystem::AfterUpdate(Scene&, float dt) {
     updating_ = true;
     for (size_t i = 0; i < tweens_.size(); ++i) {
+        // Paused and finished ones (a kept sequence waiting for its restart) have nothing to do.
+        const Core& peek = *tweens_[i];
+        if (peek.killed || peek.inSequence || peek.paused || peek.complete) continue;
         auto core = tweens_[i];  // a copy: callbacks may kill it
-        if (core->killed || core->inSequence) continue;
         core->Update(core->unscaled ? Time::UnscaledDeltaTime() : dt);
     }
     updating_ = false;

@@ -11,6 +11,7 @@
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/ResManager.h"
+#include "game/roles/MonsterNearby.h"
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleManager.h"
 #include "game/world/DataCenter.h"
@@ -97,6 +98,10 @@ void Battery_B::Update() {
 
 void Battery_B::FindToTarget() {
     const eng::Vec2 here = transform().position();
+    // The search ends in an engagement only when a monster stands within the engage distance
+    // (the first it finds must be that close); with none there it changes nothing, so skip it:
+    // it is the costly part of a turret's frame.
+    if (!MonsterNearby::Any(here, kEngageDistance + MonsterNearby::kStale)) return;
     _colliders.fill(nullptr);
     const int n = eng::Physics2D::OverlapCircle(here, kSearchRadius, 1u << WorldLayers::Get("Monster"), _colliders);
     if (n <= 0 || !_colliders[0]) return;

@@ -13,13 +13,13 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
 #include "game/core/MessageManager.h"
+#include "game/roles/NPCOperation.h"
 #include "game/world/WorldPorts.h"
 
 class Battery_B;
 class Cassette_C;
-class NPCOperation;
 
-class Floor_F : public eng::Component, public eng::PointerDownHandler, public IFloorPort {
+class Floor_F : public eng::Component, public eng::PointerDownHandler, public IFloorPort, public IRivalFloor {
 public:
     /// Written by RoleManager::CreatBuildObj / CreatCassetteObj.
     eng::Ref<Battery_B> _batteryB;
@@ -44,14 +44,14 @@ public:
     bool GetExistBuild() const override;
     eng::Component* FloorComponent() override { return this; }
     /// What a rival sees: "f" broken, "b" turret, "c" generator, else "n".
-    std::string GetWatchOne() const;
+    std::string GetWatchOne() const override;
 
     // Rival operations: each checks the rival's coins, pays and acts, or does nothing.
-    void NpcCreatBatter(NPCOperation* npcOperation, eng::Transform* Buildpoint);
-    void NpcCreatCassette(NPCOperation* npcOperation, eng::Transform* Buildpoint);
-    void NpcLevenB(NPCOperation* npcOperation);
-    void NpcLevenC(NPCOperation* npcOperation);
-    void NpcFixFloor(NPCOperation* npcOperation);
+    void NpcCreatBatter(NPCOperation* npcOperation, eng::Transform* Buildpoint) override;
+    void NpcCreatCassette(NPCOperation* npcOperation, eng::Transform* Buildpoint) override;
+    void NpcLevenB(NPCOperation* npcOperation) override;
+    void NpcLevenC(NPCOperation* npcOperation) override;
+    void NpcFixFloor(NPCOperation* npcOperation) override;
 
     void OnPointerDown(const eng::PointerEvent& e) override;
 

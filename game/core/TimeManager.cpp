@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/platform/Log.h"
+#include "engine/time/Time.h"
 
 namespace {
 constexpr int kLastId = 2147483646;
@@ -58,6 +59,20 @@ void TimeManager::SetClock(std::function<double()> clock) {
         return;
     }
     clock_ = clock ? std::move(clock) : std::function<double()>(&TimeManager::WallClockMs);
+}
+
+void TimeManager::UseGameClock() {
+    source_->Stop();
+    source_ = std::make_unique<MainThreadTickSource>();
+    clock_ = [] { return eng::Time::TimeSinceStart() * 1000.0; };
+    onGameClock_ = true;
+}
+
+void TimeManager::UseWallClock() {
+    source_->Stop();
+    source_ = std::make_unique<ThreadTickSource>();
+    clock_ = &TimeManager::WallClockMs;
+    onGameClock_ = false;
 }
 
 // Tick source ------------------------------------------------------------------------------
@@ -231,5 +246,6 @@ void TimeManager::ResetForTests() {
     }
     source_ = std::make_unique<ThreadTickSource>();
     clock_ = &TimeManager::WallClockMs;
+    onGameClock_ = false;
     SetIdCounterForTests(0);
 }

@@ -88,6 +88,14 @@ public:
     /// while not ticking (tests); nullptr restores the real one.
     void SetClock(std::function<double()> clock);
     static double WallClockMs();
+    /// Headless runs (sandbox, tests, benchmarks): the actions follow the game's clock (scaled
+    /// seconds since the scene clock started) and are checked once per frame on the main thread,
+    /// so an action fires every so many milliseconds of game time however fast the frames run,
+    /// and a seeded run replays exactly. Takes effect from the next Init.
+    void UseGameClock();
+    /// Back to the background thread on the wall clock (what windowed play uses). Stops ticking.
+    void UseWallClock();
+    bool OnGameClock() const { return onGameClock_; }
 
     /// Stops ticking, closes everything without callbacks, restores the thread source, the real
     /// clock and the id counter (tests only).
@@ -102,6 +110,7 @@ private:
 
     std::unique_ptr<TickSource> source_;
     std::function<double()> clock_;
+    bool onGameClock_ = false;
     std::mutex idMutex_;
     int idCounter_ = 0;
     std::mutex liveMutex_;

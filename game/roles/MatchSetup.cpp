@@ -18,6 +18,9 @@ void SetupMatchLayers() {
     for (int i = 0; i < eng::Layers::kCount; ++i) eng::Physics2D::IgnoreLayerCollision(way, i);
     eng::Physics2D::IgnoreLayerCollision(monster, monster);
     eng::Physics2D::IgnoreLayerCollision(monster, role);
+    // The player and the rivals all start on the birth tile and run for rooms: they pass
+    // through one another instead of jostling off their ways.
+    eng::Physics2D::IgnoreLayerCollision(role, role);
 }
 
 void SetupMatchTaps() {

@@ -6,16 +6,19 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Random.h"
 #include "game/builds/Battery_B.h"
 #include "game/builds/Cassette_C.h"
 #include "game/builds/Floor_F.h"
+#include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/ResManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/roles/MonsterRole.h"
+#include "game/roles/NPCControl.h"
 #include "game/roles/SelfRole.h"
 #include "game/world/DataCenter.h"
 #include "game/world/NamedLock.h"
@@ -65,18 +68,20 @@ eng::GameObject* RoleManager::CreatRole(const char* roleName) {
 }
 
 eng::GameObject* RoleManager::CreatRoleNPC(const char* NPCName, int index) {
-    if (!eng::ComponentRegistry::Has("NPCControl")) {
-        eng::Log::Error("对手尚未加入 (no rival component): {}{}", NPCName, index);
-        return nullptr;
-    }
     eng::GameObject* npc = eng::Instantiate(ResManager::FullPath(NPCName, ResFile::Role), MapTransform());
     if (!npc) return nullptr;
-    npc->AddComponent("NPCControl");
+    auto* control = npc->AddComponent<Role::NPCControl>();
     npc->transform().SetPosition(BirthPos() + eng::Vec2{0.5f * static_cast<float>(Role_list.size()), 0});
     npc->SetName(fmt::format("Npc{0}", index));
     Role_list.emplace_back(npc);
     rivalsMade += 1;
-    // TODO(rivals): the rival's own Init(list_Head[index]) is its business once it lands.
+    const std::vector<int>& heads = DataCenter::Ins().list_Head;
+    int head = 1;
+    if (index >= 0 && static_cast<size_t>(index) < heads.size())
+        head = heads[static_cast<size_t>(index)];
+    else
+        eng::Log::Error("对手头像缺失 (no head for rival {}), using 1", index);
+    control->Init(head);
     return npc;
 }
 
@@ -87,10 +92,27 @@ eng::GameObject* RoleManager::CreatMonster(bool ismove) {
     Role::MonsterRole* monster = obj->GetComponent<Role::MonsterRole>();
     if (!monster) monster = obj->AddComponent<Role::MonsterRole>();
     monster_List.emplace_back(monster);
+    ++monsterVersion;
     MonsterNum += 1;
     MonsterData* data = ConfigTools::Ins().GetMonsterData(round - 1);
     monster->Init(data, AtkPercent, ismove);
     return obj;
+}
+
+void RoleManager::PreloadBuildings() {
+    eng::Preload(ResManager::FullPath("battery_obj", ResFile::Prefab));
+    eng::Preload(ResManager::FullPath("cassette_obj", ResFile::Prefab));
+    ConfigTools& cfg = ConfigTools::Ins();
+    auto picture = [](const std::string& name) {
+        if (!name.empty()) eng::LoadSprite(ResManager::FullPath(name, ResFile::Img));
+    };
+    for (auto& row : cfg.list_BatterDataList) picture(row->path);
+    for (auto& row : cfg.list_CassetteList) picture(row->path);
+    for (auto& row : cfg.list_ChairDataList) picture(row->path);
+    for (auto& row : cfg.list_DoorDataList) {
+        picture(row->path);
+        picture(row->path2);
+    }
 }
 
 void RoleManager::PreloadMonsters() {
@@ -191,6 +213,7 @@ void RoleManager::OnCutMonsterNum(int obj) {
     std::swap(monster_List[static_cast<size_t>(found)], monster_List[last]);
     monster_List.erase(monster_List.begin() + static_cast<std::ptrdiff_t>(last));
     MonsterNum -= 1;
+    ++monsterVersion;
 }
 
 void RoleManager::AddMusic(eng::AudioSource* auio) {

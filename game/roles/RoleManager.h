@@ -32,6 +32,8 @@ public:
     /// Sources that follow the sound switch; never cleared.
     std::vector<eng::Ref<eng::AudioSource>> sources_list;
     int MonsterNum = 0;
+    /// Grows whenever a monster comes or goes (never reset: a new match sees a new value).
+    int monsterVersion = 0;
     bool playerIsSet = false;
     int round = 1;
     float NoticPercent = 0;
@@ -59,14 +61,17 @@ public:
     void InitRole();
     /// The player character (Role/<roleName> under the map object, at the birth tile - 0.5 x).
     eng::GameObject* CreatRole(const char* roleName);
-    /// One rival (Role/<NPCName>); needs the rivals' component, which registers itself as
-    /// "NPCControl" - until it exists this logs and makes nothing.
+    /// One rival (Role/<NPCName>) at the birth tile + 0.5 x per victim so far, with the head id
+    /// list_Head[index] (1 and a log line when the list is short).
     eng::GameObject* CreatRoleNPC(const char* NPCName, int index);
     /// One monster of kind 1..3 at the next spawn point, with the row of the current wave.
     eng::GameObject* CreatMonster(bool ismove);
     /// Loads the pictures and animations of the three monster kinds, so the first of each kind
     /// to come in a match does not stall that frame decoding them.
     void PreloadMonsters();
+    /// The same for the turret and generator templates and every level's picture of the
+    /// buildings (turrets, generators, beds, doors): five rivals build and upgrade all match long.
+    void PreloadBuildings();
     /// Draws a victim; true when it is the player.
     bool GetRandomRole(eng::Ref<eng::GameObject>& target);
     /// The win rule, every frame from the round clock.

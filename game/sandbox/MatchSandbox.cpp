@@ -23,9 +23,12 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
+#include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
+#include "engine/time/Random.h"
 #include "game/roles/JoyStickControl.h"
 #include "game/roles/MonsterRole.h"
+#include "game/roles/NPCControl.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
@@ -90,19 +93,31 @@ void MatchDriver::Start() {
     config.isReady = false;  // the tables were just emptied: wait for these reads, not an earlier run's
     config.StartReadingAll(*this);
     RoleManager::Ins().InitRole();
+    // What GameMain does at start: the timed actions, delivered every frame from Update.
+    if (options.gameClock) TimeManager::Ins().UseGameClock();
+    TimeManager::Ins().Init();
     bus_.Listen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
+    bus_.Listen(LocalMsg::NPCDie, this, &MatchDriver::OnNpcDie);
     bus_.Listen(LocalMsg::DoorDie, this, &MatchDriver::OnDoorDie);
     bus_.Listen(LocalMsg::MonsterDie, this, &MatchDriver::OnMonsterDie);
     bus_.Listen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
     GamePanel::clockEvents = [this](const std::string& e) { Emit(e); };
+    Role::NPCControl::sitEvents = [this](Role::NPCControl& rival, eng::GameObject& room) {
+        rivalRoom_[rival.gameObject().GetInstanceID()] = room.GetInstanceID();
+        Emit("rival-sit " + RoomText(room.GetInstanceID()));
+    };
     BuildEvents::SetSink([this](std::string_view verb, std::string_view kind, int level, eng::GameObject* at) {
-        const std::string room = RoomTextOf(at ? at : DataCenter::Ins().CityPlayer.get());
+        const int roomId = RoomOf(at ? at : DataCenter::Ins().CityPlayer.get());
+        const std::string room = RoomText(roomId);
+        // What a rival buys in its own room is told apart from the player's purchases.
+        const bool rival = verb != "tile-broken" && IsRivalRoom(roomId);
+        const std::string what = rival ? "rival-" + std::string(verb) : std::string(verb);
         if (verb == "tile-broken")
             Emit(fmt::format("tile-broken {}", room));
         else if (level >= 0)
-            Emit(fmt::format("{} {} {} {}", verb, kind, level, room));
+            Emit(fmt::format("{} {} {} {}", what, kind, level, room));
         else
-            Emit(fmt::format("{} {} {}", verb, kind, room));
+            Emit(fmt::format("{} {} {}", what, kind, room));
     });
     TryTipsPanel::tipEvents = [this](const std::string& e) { Emit(e); };
     GameOverPanel::rewardEvents = [this](const std::string& e) {
@@ -116,16 +131,24 @@ void MatchDriver::Start() {
     if (!DataCenter::Ins().player_data) StartRoutine(MyTools::Ins().SaveToPPath());
 }
 
-std::string MatchDriver::RoomTextOf(eng::GameObject* obj) const {
+int MatchDriver::RoomOf(eng::GameObject* obj) const {
     eng::GameObject* map = DataCenter::Ins()._grid.get();
     eng::Transform* rooms = map ? map->transform().GetChild(2) : nullptr;
     for (eng::Transform* t = obj ? &obj->transform() : nullptr; t && rooms; t = t->parent())
-        if (t->parent() == rooms) return RoomText(t->gameObject().GetInstanceID());
-    return RoomText(0);
+        if (t->parent() == rooms) return t->gameObject().GetInstanceID();
+    return 0;
+}
+
+bool MatchDriver::IsRivalRoom(int roomId) const {
+    for (auto& [rival, room] : rivalRoom_)
+        if (room == roomId) return true;
+    return false;
 }
 
 void MatchDriver::OnDestroy() {
     GamePanel::clockEvents = nullptr;
+    Role::NPCControl::sitEvents = nullptr;
+    if (options.gameClock && TimeManager::Ins().OnGameClock()) TimeManager::Ins().UseWallClock();
     TryTipsPanel::tipEvents = nullptr;
     GameOverPanel::rewardEvents = nullptr;
     GameOverPanel::backToMenu = nullptr;
@@ -149,13 +172,19 @@ void MatchDriver::Fail(std::string why) {
 }
 
 void MatchDriver::Update() {
+    TimeManager::Ins().UpdateTimer();
     if (reopen_) {  // a reward button took the player "back to the menu": a fresh match
         reopen_ = false;
         over_ = false;
         OpenMatch();
         return;
     }
-    if (opened_ || Failed()) return;
+    if (opened_) {
+        Watch();
+        HoldPlayerDoor();
+        return;
+    }
+    if (Failed()) return;
     ConfigTools& config = ConfigTools::Ins();
     if (!config.isReady) {
         // The tables are read in the background: wait by the wall clock, not for ever.
@@ -168,10 +197,20 @@ void MatchDriver::Update() {
         Fail("the balance tables are unreadable (no door, bed or monster rows)");
         return;
     }
+    if (options.seed) {
+        // The same match from the same seed, however many frames the table reader took: open on
+        // a frame that ends a fixed step, with the random numbers started afresh.
+        if (scene().fixedStepFraction() > 1e-3f) return;
+        eng::Random::Seed(*options.seed);
+    }
     if (OpenMatch()) opened_ = true;
 }
 
 bool MatchDriver::OpenMatch() {
+    // What the last match left of the rivals' watch and books goes with it.
+    doorHeld_ = watchRivalFound_ = false;
+    watched_.reset();
+    rivalRoom_.clear();
     DataCenter& dc = DataCenter::Ins();
     RoleManager& rm = RoleManager::Ins();
     const char* map = options.endless ? "Plane2" : "Planetxt";
@@ -218,6 +257,31 @@ bool MatchDriver::OpenMatch() {
     clockStarted_ = true;
     if (matches_++ == 0 && onClockStart) onClockStart();
     return true;
+}
+
+void MatchDriver::HoldPlayerDoor() {
+    if (!options.holdPlayerDoor || doorHeld_) return;
+    eng::GameObject* room = DataCenter::Ins().CityPlayer.get();
+    if (!room) return;
+    doorHeld_ = true;
+    for (auto* d : room->GetComponentsInChildren<Door_D>())
+        if (d->Blood()) d->Blood()->SetInv(true);
+}
+
+void MatchDriver::Watch() {
+    if (options.watchRival < 0) return;
+    eng::FollowCamera* follow = DataCenter::Ins()._followCamera.get();
+    if (!follow) return;
+    if (!watched_) {
+        if (clockStarted_ && watchRivalFound_) {  // it died: the camera stays on its room
+            follow->SetTarget(nullptr);
+            return;
+        }
+        for (auto& r : RoleManager::Ins().Role_list)
+            if (r && r->name() == fmt::format("Npc{}", options.watchRival)) watched_ = r;
+        watchRivalFound_ = static_cast<bool>(watched_);
+    }
+    if (eng::GameObject* r = watched_.get()) follow->SetTarget(r);
 }
 
 void MatchDriver::PreparePanels() {
@@ -326,6 +390,11 @@ void MatchDriver::OnDoorDie(int door) {
 // it is the match clearing its monsters away.
 void MatchDriver::OnMonsterDie(int monster) {
     Emit(fmt::format("monster-died {} {}", monster, over_ ? "cleared" : "killed"));
+}
+
+void MatchDriver::OnNpcDie(int rival) {
+    auto it = rivalRoom_.find(rival);
+    Emit("rival-died " + RoomText(it != rivalRoom_.end() ? it->second : 0));
 }
 
 void MatchDriver::OnGameOver(bool won) {

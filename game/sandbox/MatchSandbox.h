@@ -17,12 +17,18 @@
 // With a trace interval it also reports "player <x> <y>" (world units) every interval of game
 // time and "health <owner> <value> <max>" when a door's or a monster's health is first seen and
 // whenever it changes (owner: "door <id> room <n>" or "monster <id>").
+//   rival-sit <id> room <n>, rival-died <id> room <n> (a rival lay down in, or died in, that room)
+//
+// The timed actions (a rival's building attempt every 0.8 s) are started and delivered every
+// frame here; with `gameClock` (headless runs) they follow the game's clock.
+//
 // Before the first match it prepares the game-over screen, the tips overlay and the build menu
 // as the loading screen does, and loads the profile as the game does (rewards are saved to it).
 // A reward button or the stop button goes back to a fresh match (the menus are not in yet).
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,10 +48,23 @@ namespace MatchSandbox {
 struct Options {
     bool endless = false;  ///< "Plane2" instead of "Planetxt"
     int skin = 1;          ///< the player's skin, 1..10
+    /// Timed actions on the game's clock, checked once per frame (headless runs); false keeps
+    /// the wall clock and the tick thread (windowed play).
+    bool gameClock = true;
+    /// 0..4: the camera follows that rival (Npc<n>) instead of the player, and stays where it
+    /// died (a designer watching the rivals); -1 follows the player.
+    int watchRival = -1;
+    /// The player's door cannot break once the player lies down (watching the rivals outlast
+    /// the waves, and the whole-match benchmark).
+    bool holdPlayerDoor = false;
+    /// Set: the match opens on a frame that ends a fixed step, with the random numbers seeded
+    /// so, so a headless run with a fixed frame time replays exactly. Unset: as it comes.
+    std::optional<uint64_t> seed;
     /// Pre-game props noted before the match as the special shop notes them: (slot 0..6, number).
     /// Slot 5 (the box) picks one of slots 0..4 at random; slot 6's number is a building kind.
     std::vector<std::pair<int, int>> props;
 };
+
 
 /// An event line: seconds since the round clock started, then the event text.
 using EventSink = std::function<void(double t, const std::string& event)>;
@@ -86,14 +105,16 @@ public:
     void OnDoorDie(int door);
     void OnMonsterDie(int monster);
     void OnGameOver(bool won);
+    void OnNpcDie(int rival);
 
     /// A room's index under the map's rooms object (-1 for a room not on the map).
     int RoomIndex(int roomId) const;
     /// "<id> room <n>" for a room's identity.
     std::string RoomText(int roomId) const;
-    /// The same for the room an object lies in (the object itself when it is a room; identity 0
-    /// when it lies in none).
-    std::string RoomTextOf(eng::GameObject* obj) const;
+    /// The identity of the room an object lies in (the object itself when it is a room; 0 when none).
+    int RoomOf(eng::GameObject* obj) const;
+    /// A room some rival lay down in.
+    bool IsRivalRoom(int roomId) const;
 
 private:
     void Start() override;
@@ -107,7 +128,14 @@ private:
     void Emit(const std::string& e) const;
     void Trace();
 
+    void Watch();
+    void HoldPlayerDoor();
+
     eng::Ref<GamePanel> panel_;
+    eng::Ref<eng::GameObject> watched_;
+    bool watchRivalFound_ = false;
+    bool doorHeld_ = false;
+    std::map<int, int> rivalRoom_;  // rival identity -> its room's identity, from its lying down
     std::map<int, int> doorRoom_;   // door identity -> room identity, taken when the match opens
     std::map<int, int> roomIndex_;  // room identity -> its index under the rooms object
     struct Health {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
 #include "game/config/ConfigTools.h"
+#include "game/core/MessageManager.h"
 #include "game/core/TimeManager.h"
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
+#include "game/roles/SelfRole.h"
 #include "game/sandbox/MatchSandbox.h"
 #include "game/world/DataCenter.h"
 #include "kit/TestWorld.h"
@@ -39,11 +42,17 @@ class MatchE2E : public ::testing::Test {
 protected:
     void Open(bool endless, bool walk) {
         game::RegisterGameComponents();
+        // A fresh run of the services, as each test is a new start of the game.
+        MessageManager::Ins().ResetForTests();
+        RoleManager::Ins().ResetForTests();
+        DataCenter::Ins().ClearData();
         eng::InstallUi(w.scene());
         MatchSandbox::Options o;
         o.endless = endless;
+        o.seed = 1;  // the same match every run, whatever the table reader's pace
         // The floating tips go to a list of their own: the match's course is in `events`.
         driver = MatchSandbox::Create(o, [this](double t, const std::string& e) {
+            if (e.rfind("gameover", 0) == 0) aliveAtGameOver = RoleManager::Ins().MonsterNum;
             (e.rfind("tip ", 0) == 0 ? tips : events).push_back({t, e});
         });
         ASSERT_NE(driver, nullptr);
@@ -68,6 +77,17 @@ protected:
             if (e.what == what || e.what.rfind(what + " ", 0) == 0) ++n;
         return n;
     }
+    /// The rivals out of the match before they move (tests of the player alone at the doors);
+    /// the match is then not won for outlasting them.
+    static void TakeOutRivals() {
+        RoleManager& rm = RoleManager::Ins();
+        std::vector<eng::GameObject*> rivals;
+        for (auto& r : rm.Role_list)
+            if (r && r.get() != rm.RoleMain()) rivals.push_back(r.get());
+        std::erase_if(rm.Role_list, [&](const eng::Ref<eng::GameObject>& r) { return r.get() != rm.RoleMain(); });
+        for (eng::GameObject* r : rivals) eng::DestroyImmediate(r);
+        rm.rivalsMade = 0;  // no win for outlasting nobody
+    }
     // Clean on the way in too: other suites in this program (the touch play tests) end their
     // matches by closing the scene.
     void SetUp() override { CutOff(); }
@@ -85,6 +105,7 @@ protected:
     }
 
     std::vector<Event> events;  // before the world: the match reports into it while it is torn down
+    int aliveAtGameOver = -1;
     std::vector<Event> tips;
     testkit::TestWorld w;
     MatchSandbox::MatchDriver* driver = nullptr;
@@ -107,28 +128,28 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
               "wave 1 2");
     ASSERT_TRUE(First("door-broken"));
     EXPECT_GT(*First("door-broken"), 36.0);
-    // The broken door is the player's room's.
+    // The player's room's door is among the broken ones (rivals' doors may go too), before the end.
     const std::string sit = events[0].what;
     ASSERT_TRUE(std::regex_match(sit, std::regex(R"(sit \d+ room \d+)"))) << sit;
+    std::optional<double> playersDoor;
     for (auto& e : events)
-        if (e.what.rfind("door-broken", 0) == 0) {
-            EXPECT_EQ(e.what.substr(12), sit.substr(4));
-        }
+        if (e.what.rfind("door-broken", 0) == 0 && e.what.substr(12) == sit.substr(4) && !playersDoor) playersDoor = e.t;
+    ASSERT_TRUE(playersDoor);
     EXPECT_FALSE(driver->Won());
     EXPECT_EQ(driver->GameOverCount(), 1);
     ASSERT_TRUE(First("gameover"));
-    EXPECT_GT(*First("gameover"), *First("door-broken"));
+    EXPECT_GT(*First("gameover"), *playersDoor);
     // Two seconds more (the game-over screen's animation still runs, so no reward is taken yet):
     // the game over stays single, every monster still alive dies with the match, and the match
     // is torn down.
     for (int i = 0; i < 120; ++i) w.Step();
-    EXPECT_EQ(Count("monster-died"), 3);  // the held one and the first wave's two
+    ASSERT_GT(aliveAtGameOver, 0);
     auto over = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.what == "gameover lost"; });
     for (auto it = std::next(over); it != events.end(); ++it) {
         EXPECT_EQ(it->what.rfind("monster-died ", 0), 0u) << it->what;
         EXPECT_EQ(it->what.substr(it->what.size() - 8), " cleared") << "they went with the match";
     }
-    EXPECT_EQ(events.end() - over, 4);
+    EXPECT_EQ(events.end() - over, aliveAtGameOver + 1);
     EXPECT_EQ(driver->GameOverCount(), 1);
     EXPECT_FALSE(DataCenter::Ins()._grid);
     EXPECT_TRUE(RoleManager::Ins().monster_List.empty());
@@ -144,6 +165,7 @@ TEST_F(MatchE2E, NotLyingDownLosesAfterTheCountdownAndNoMonsterComes) {
     ASSERT_TRUE(driver->Over());
     EXPECT_EQ(most, 0);
     EXPECT_EQ(Count("release") + Count("wave") + Count("sit"), 0);
+    std::erase_if(events, [](const Event& e) { return e.what.rfind("rival-", 0) == 0; });  // they lie down and build
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].what, "countdown-end");
     EXPECT_EQ(events[1].what, "gameover lost");
@@ -196,6 +218,54 @@ TEST_F(MatchE2E, EndlessClosesEveryOpenDoorOnLyingDown) {
     EXPECT_EQ(Count("gameover won"), 0);
 }
 
+TEST_F(MatchE2E, ANormalMatchIsWonWhenTheLastOfTheFiveRivalsDies) {
+    // The player's door holds, so the monsters kill the rivals one by one.
+    Open(false, true);
+    bool held = false;
+    while (!driver->Over() && driver->ClockTime() < 900) {
+        w.Step();
+        if (!held && DataCenter::Ins().CityPlayer) {
+            held = true;
+            for (auto* d : DataCenter::Ins().CityPlayer->GetComponentsInChildren<Door_D>())
+                if (d->Blood()) d->Blood()->SetInv(true);
+        }
+    }
+    ASSERT_TRUE(driver->Over());
+    EXPECT_TRUE(driver->Won());
+    EXPECT_EQ(driver->GameOverCount(), 1);
+    // Five rivals lay down in five rooms, none of them the player's, and died in them.
+    std::set<std::string> sat, died;
+    const std::string player = events[static_cast<size_t>(std::find_if(events.begin(), events.end(), [](const Event& e) {
+                                                               return e.what.rfind("sit ", 0) == 0;
+                                                           }) - events.begin())]
+                                   .what.substr(4);
+    for (auto& e : events) {
+        if (e.what.rfind("rival-sit ", 0) == 0) sat.insert(e.what.substr(10));
+        if (e.what.rfind("rival-died ", 0) == 0) died.insert(e.what.substr(11));
+    }
+    EXPECT_EQ(Count("rival-sit"), 5);
+    EXPECT_EQ(Count("rival-died"), 5);
+    EXPECT_EQ(sat.size(), 5u);
+    EXPECT_EQ(died, sat);
+    for (auto& room : sat) {
+        EXPECT_NE(room.substr(0, room.find(' ')), player);
+        EXPECT_NE(room.find(" room "), std::string::npos) << room;
+    }
+    // Won in the frame after the last rival died.
+    auto last = std::find_if(events.rbegin(), events.rend(), [](const Event& e) { return e.what.rfind("rival-died", 0) == 0; });
+    ASSERT_TRUE(First("gameover won"));
+    EXPECT_NEAR(*First("gameover won") - last->t, 0.0, 1.5 / 60);
+    EXPECT_EQ(Count("gameover lost"), 0);
+}
+
+TEST_F(MatchE2E, AnEndlessMatchHasNoRivals) {
+    Open(true, true);
+    RunUntilOver(40);
+    EXPECT_EQ(RoleManager::Ins().rivalsMade, 0);
+    EXPECT_EQ(Count("rival-sit"), 0);
+    for (auto& r : RoleManager::Ins().Role_list) EXPECT_EQ(r.get(), RoleManager::Ins().RoleMain()) << "only the player is hunted";
+}
+
 }  // namespace
 
 TEST_F(MatchE2E, ASecondMatchInOneProcessOpensAgainstFullTables) {
@@ -230,6 +300,7 @@ TEST_F(MatchE2E, ASecondMatchInOneProcessOpensAgainstFullTables) {
 // come and go, so the door closes behind the player with the player as its master.
 TEST_F(MatchE2E, EveryDoorwayLetsThePlayerWalkStraightThroughAndClosesBehind) {
     Open(false, false);
+    TakeOutRivals();  // they would shut some doors first
     eng::GameObject* player = RoleManager::Ins().RoleMain();
     ASSERT_NE(player, nullptr);
     eng::Input* input = eng::Input::Active();
@@ -277,9 +348,7 @@ TEST_F(MatchE2E, EveryPaymentOfThePlayersBedShowsItsCoinsAndItsNumber) {
     Open(false, true);
     while (!pilot->Arrived() && driver->ClockTime() < 29) w.Step();
     ASSERT_TRUE(pilot->Arrived());
-    Chair_C* bed = nullptr;
-    for (auto* c : DataCenter::Ins()._grid->GetComponentsInChildren<Chair_C>())
-        if (!c->isDie) bed = c;
+    Chair_C* bed = RoleManager::Ins().RoleMain()->GetComponent<Role::SelfRole>()->setChair.get();
     ASSERT_NE(bed, nullptr);
     auto* coins = bed->transform().GetChild(0)->gameObject().GetComponent<eng::ParticleSystem>();
     auto* number = bed->transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<eng::ParticleSystem>();

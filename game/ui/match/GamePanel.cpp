@@ -150,10 +150,9 @@ void GamePanel::ResCommon() {
             p->SetSprite(ResManager::Ins().MyLoad<eng::Sprite>("Photo1", ResFile::Img));
             p->SetColor({1, 1, 1, 1});
         }
-    // TODO(rivals): the rivals join here once their component is in (RoleManager::CreatRoleNPC("NPC", i)).
-    const bool rivals = eng::ComponentRegistry::Has("NPCControl");
+    // The five rivals first, then the player (so they stand at the birth tile + 0 .. 2 on x).
     for (int i = 0; i < 5; ++i) {
-        if (rivals) RoleManager::Ins().CreatRoleNPC("NPC", i);
+        RoleManager::Ins().CreatRoleNPC("NPC", i);
         if (eng::GameObject* x = list_X[static_cast<size_t>(i)].get()) x->SetActive(false);
     }
     const std::vector<int>& heads = DataCenter::Ins().list_Head;
@@ -177,6 +176,7 @@ void GamePanel::ResBase() {
     UiManager::Ins().LoadUiBase(PanelName::ClickTipsPanel);
     RoleManager::Ins().CreatRole("Role");
     RoleManager::Ins().PreloadMonsters();  // now, not when the first wave comes
+    RoleManager::Ins().PreloadBuildings();  // nor when a building first goes up a level
     list_Nums = {1, 1, 1};
     for (auto& label : list_TxtPropNum) SetText(label, "1");
     // Clock start.

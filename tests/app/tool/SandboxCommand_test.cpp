@@ -2,10 +2,13 @@
 // that cannot open a match (a broken map, unreadable tables) ending at once with an error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,7 @@ std::string Env(const std::string& assets, int seconds = 60) {
 
 TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
     // (Slow builds, sanitizers, take about a wall second per match second.)
-    const auto run = RunTool("sandbox --headless --autopilot --seconds 53 --trace 0.5", Env(SNOOZE_TEST_ASSETS, 110));
+    const auto run = RunTool("sandbox --headless --autopilot --seconds 64 --trace 0.5 --seed 1", Env(SNOOZE_TEST_ASSETS, 110));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::regex player(R"((\d+\.\d\d) player (-?\d+\.\d\d) (-?\d+\.\d\d))");
     const std::regex health(R"((\d+\.\d\d) health door (\d+) room (\d+) (\d+) (\d+))");
@@ -38,7 +41,8 @@ TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
     std::vector<double> times;
     std::vector<std::string> places;
     std::string sitRoom;
-    std::vector<int> doorHealth;  // the player's room's door, as reported
+    std::map<std::string, std::vector<int>> doorHealth;  // by door, as reported once the player lies
+    std::set<std::string> doorsSeen;
     std::smatch m;
     for (const std::string& l : Lines(run.out)) {
         if (std::regex_match(l, m, player)) {
@@ -47,8 +51,11 @@ TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
         } else if (std::regex_match(l, m, sit)) {
             sitRoom = m[1];
         } else if (std::regex_match(l, m, health)) {
-            EXPECT_EQ(m[5], "300") << l;
-            if (!sitRoom.empty() && m[3] == sitRoom) doorHealth.push_back(std::stoi(m[4]));
+            // Every door starts at 300 (the rivals' doors grow as their rivals upgrade them).
+            if (doorsSeen.insert(m[2]).second) {
+                EXPECT_EQ(m[5], "300") << l;
+            }
+            if (!sitRoom.empty()) doorHealth[m[2]].push_back(std::stoi(m[4]));
         }
     }
     ASSERT_GE(times.size(), 100u) << run.out;
@@ -56,9 +63,15 @@ TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
     for (size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 0.5, 0.02) << i;
     EXPECT_NE(places[0], places[4]) << "the autopilot walks";
     ASSERT_FALSE(sitRoom.empty()) << run.out;
-    // The held monster reaches the door at about 51 s and hits it: its health falls, line by line.
-    ASSERT_GE(doorHealth.size(), 3u) << run.out;
-    for (size_t i = 1; i < doorHealth.size(); ++i) EXPECT_LT(doorHealth[i], doorHealth[i - 1]);
+    // The held monster reaches its victim's door (on seed 1 a rival's, which its rival has
+    // upgraded, at about 60 s) and hits it: that door's health falls, line by line, blow after blow.
+    size_t longestFall = 0;
+    for (auto& [door, values] : doorHealth)
+        for (size_t i = 1, fall = 0; i < values.size(); ++i) {
+            fall = values[i] < values[i - 1] ? fall + 1 : 0;
+            longestFall = std::max(longestFall, fall);
+        }
+    EXPECT_GE(longestFall, 3u) << run.out;
 
     EXPECT_EQ(RunTool("sandbox --headless --trace 0", Env(SNOOZE_TEST_ASSETS)).status, 2);
     EXPECT_EQ(RunTool("sandbox --headless --trace", Env(SNOOZE_TEST_ASSETS)).status, 2);

@@ -265,6 +265,46 @@ TEST(Render, StaticLayerBakesItsTilesIntoFewDraws) {
     EXPECT_GT(w.Frame({1, 0}).b, 200);
 }
 
+// The bake follows the camera's zoom, so chunks are copied pixel for pixel; the picture is the
+// one the tiles give drawn one by one, holes in the map included (they show the background).
+TEST(Render, StaticLayerBakesAtTheScreensZoomAndLooksLikeItsTiles) {
+    RenderWorld w;
+    w.camera->orthographicSize = 8;  // 80 px per unit
+    w.camera->backgroundColor = {0, 1, 0, 1};
+    auto* map = w.Create("map");
+    auto* layer = map->AddComponent<StaticLayer>();
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 12; ++c)
+            if (!(r == 10 && c == 6))  // a hole at (0, 0)
+                w.AddSprite("tile", (r + c) % 2 ? "Img/Red" : "Img/Blue", {c - 6.f, r - 10.f}, 0, &map->transform());
+    auto capture = [&] {
+        w.Step();
+        return w.renderer->CaptureFrame();
+    };
+    layer->SetEnabled(false);
+    SDL_Surface* direct = capture();
+    layer->SetEnabled(true);
+    SDL_Surface* baked = capture();
+    EXPECT_TRUE(layer->baked());
+    EXPECT_FLOAT_EQ(layer->bakedPixelsPerUnit(), 80);
+    ASSERT_TRUE(direct && baked);
+    long same = 0, all = 0;
+    for (int y = 0; y < baked->h; ++y)
+        for (int x = 0; x < baked->w; ++x, ++all) {
+            Px a = PixelAt(direct, x, y), b = PixelAt(baked, x, y);
+            same += a.r == b.r && a.g == b.g && a.b == b.b;
+        }
+    EXPECT_GT(same, all * 99 / 100);
+    EXPECT_GT(w.Frame({0, 0}).g, 200);  // the hole shows the background
+    EXPECT_GT(w.Frame({1, 0}).r, 200);
+    SDL_FreeSurface(direct);
+    SDL_FreeSurface(baked);
+    w.camera->orthographicSize = 10;  // zoomed out: baked again at 64 px per unit
+    w.Step();
+    EXPECT_FLOAT_EQ(layer->bakedPixelsPerUnit(), 64);
+    EXPECT_GT(w.Frame({1, 0}).r, 200);
+}
+
 TEST(Render, LayersRunAfterTheWorldInOrder) {
     RenderWorld w;
     std::vector<std::string> order;

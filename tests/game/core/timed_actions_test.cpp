@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/time/Time.h"
 #include "game/core/TimeManager.h"
 
 namespace {
@@ -266,4 +267,36 @@ TEST_F(TickThreadTest, CloseInsideVersusOutsideTheCallback) {
     int after = fired;
     FramesUntil([] { return false; }, 0.03);
     EXPECT_EQ(fired, after);
+}
+
+// Headless runs: the game's clock drives the actions, so frames far faster than real time still
+// see an 800 ms action every 0.8 s of game time, and a time scale of 0 holds it.
+TEST(TimedActionsGameClock, FollowsGameTimeNotTheWallClock) {
+    TimeManager& tm = TimeManager::Ins();
+    tm.ResetForTests();
+    eng::Time::Reset();
+    tm.UseGameClock();
+    tm.Init();
+    EXPECT_TRUE(tm.OnGameClock());
+    std::vector<double> firedAt;
+    tm.StartActionToTick(800, [&](int) { firedAt.push_back(eng::Time::TimeSinceStart()); }, nullptr, 0, true);
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 600; ++frame) {  // ten game seconds, in a few wall milliseconds
+        eng::Time::BeginFrame(1.f / 60.f);
+        tm.UpdateTimer();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - wallStart, std::chrono::seconds(2));
+    ASSERT_EQ(firedAt.size(), 12u);
+    for (size_t i = 0; i < firedAt.size(); ++i) EXPECT_NEAR(firedAt[i], 0.8 * static_cast<double>(i + 1), 1.0 / 60 + 1e-6);
+    eng::Time::SetTimeScale(0);
+    for (int frame = 0; frame < 120; ++frame) {
+        eng::Time::BeginFrame(1.f / 60.f);
+        tm.UpdateTimer();
+    }
+    EXPECT_EQ(firedAt.size(), 12u) << "paused game time pauses the actions";
+    eng::Time::SetTimeScale(1);
+    tm.UseWallClock();
+    EXPECT_FALSE(tm.OnGameClock());
+    EXPECT_FALSE(tm.Ticking());
+    tm.ResetForTests();
 }

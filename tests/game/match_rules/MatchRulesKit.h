@@ -44,8 +44,8 @@ inline const char* kTables =
     "Monster,m,11,160,20,2\n"
     "Monster,m,12,170,21,3\n";
 
-/// A rival as the match sees it: a purse and a death.
-class FakeRival : public eng::Component, public NPCOperation {
+/// A rival as the match sees it: a purse and a death (counted, the object stays).
+class FakeRival : public NPCOperation {
 public:
     int deaths = 0;
     eng::Ref<Chair_C> chair;

@@ -168,9 +168,9 @@ TEST_F(MatchScreens, ASecondTipWithinASecondReplacesTheFirstAndRisesFromTheStart
     ASSERT_FALSE(tips->TipShown());
     const float rest = tip->anchoredPosition().y;
     const eng::Vec2 restAt = CentreOf(tips->transform(), "txt_Tipstxt");
-    ASSERT_LT(
-        phone().Screen().Count(static_cast<int>(restAt.x) - 200, static_cast<int>(restAt.y) - 30, 400, 60, Reddish),
-        20);
+    // What is drawn there without a tip (a rival in red may be running past behind it).
+    const int before =
+        phone().Screen().Count(static_cast<int>(restAt.x) - 200, static_cast<int>(restAt.y) - 30, 400, 60, Reddish);
     bus.BroadCast(LocalMsg::ShowTipsText, std::string("第一条"));
     phone().StepSeconds(0.6f);
     EXPECT_GT(tip->anchoredPosition().y, rest + 30);
@@ -180,7 +180,8 @@ TEST_F(MatchScreens, ASecondTipWithinASecondReplacesTheFirstAndRisesFromTheStart
     EXPECT_LT(tip->anchoredPosition().y, rest + 10) << "the new tip starts at the resting place";
     // The red tip is on the screen, in its bubble.
     const eng::Vec2 at = CentreOf(tips->transform(), "txt_Tipstxt");
-    EXPECT_GT(phone().Screen().Count(static_cast<int>(at.x) - 200, static_cast<int>(at.y) - 30, 400, 60, Reddish), 100);
+    EXPECT_GT(phone().Screen().Count(static_cast<int>(at.x) - 200, static_cast<int>(at.y) - 30, 400, 60, Reddish),
+              before + 100);
     phone().StepSeconds(0.7f);
     EXPECT_TRUE(tips->TipShown()) << "the second tip keeps its whole second";
     phone().StepSeconds(0.5f);
