@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
         game::InstallPausedScreen(*renderer, *app);
         status = RunGame(*app);
         if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
-        if (config.headless) std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app->elapsed());
+        if (config.headless)
+            std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app->elapsed());
     }  // the scene goes here: GameMain saves the profile and cancels the timed actions
     TimeManager::Ins().StopTicking();
     return status;

@@ -37,21 +37,11 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -80,8 +70,7 @@ struct Site {
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc) {
                     const int r = c.row + dr, cc = c.col + dc;
-                    if (!grid.Inside(r, cc) || grid(r, cc) != 0 ||
-                        seen[static_cast<std::size_t>(r * cols + cc)])
+                    if (!grid.Inside(r, cc) || grid(r, cc) != 0 || seen[static_cast<std::size_t>(r * cols + cc)])
                         continue;
                     seen[static_cast<std::size_t>(r * cols + cc)] = 1;
                     reachable.push_back({r, cc});
@@ -178,12 +167,8 @@ std::vector<Pair> PairsFor(const Site& site, Scenario scenario) {
                 pairs.push_back(p);
                 break;
             }
-            case Scenario::Corner:
-                pairs.push_back(corners[i % 4]);
-                break;
-            case Scenario::Unreachable:
-                pairs.push_back({site.reachable[pick(rng)], *site.sealed});
-                break;
+            case Scenario::Corner: pairs.push_back(corners[i % 4]); break;
+            case Scenario::Unreachable: pairs.push_back({site.reachable[pick(rng)], *site.sealed}); break;
         }
     }
     return pairs;
@@ -203,8 +188,7 @@ const Site* SiteOrSkip(benchmark::State& state, const Site& (*site)()) {
 class Flood {
 public:
     explicit Flood(const Grid& grid)
-        : grid_(grid),
-          stamp_(static_cast<std::size_t>(grid.CellCount()), 0),
+        : grid_(grid), stamp_(static_cast<std::size_t>(grid.CellCount()), 0),
           queue_(static_cast<std::size_t>(grid.CellCount())) {}
     bool Reach(Cell start, Cell end) {
         ++gen_;
@@ -256,8 +240,7 @@ void RunPairs(benchmark::State& state, const Site& site, Scenario scenario, Sear
             times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         }
     }
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
-                     times.end());
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
     double sum = 0;
     for (double t : times) sum += t;
     state.counters["median_us"] = times[times.size() / 2];
@@ -312,22 +295,17 @@ void BM_Flood(benchmark::State& state, const Site& (*where)(), Scenario scenario
 }  // namespace
 
 // The generated building: random pairs, corner to corner, and a goal in the sealed room.
-BENCHMARK_CAPTURE(BM_Reference, random, &Building, Scenario::Random)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Reference, random, &Building, Scenario::Random)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Fast, random, &Building, Scenario::Random)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Flood, random, &Building, Scenario::Random)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Reference, corner, &Building, Scenario::Corner)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_Reference, corner, &Building, Scenario::Corner)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Fast, corner, &Building, Scenario::Corner)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Flood, corner, &Building, Scenario::Corner)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reference, unreachable, &Building, Scenario::Unreachable)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Fast, unreachable, &Building, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FastFullSearch, unreachable, &Building, Scenario::Unreachable)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FastFullSearch, unreachable, &Building, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Flood, unreachable, &Building, Scenario::Unreachable)->Unit(benchmark::kMillisecond);
 // The shipped normal map (every walkable cell is connected there).
 BENCHMARK_CAPTURE(BM_Reference, planetxt_random, &Planetxt, Scenario::Random)

@@ -70,7 +70,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     state.counters["bodies"] = static_cast<double>(world->bodyCount());
     state.counters["hits/query"] = static_cast<double>(found) / (50.0 * static_cast<double>(state.iterations()));
-    state.counters["events/step"] = static_cast<double>(world->deliveredEvents()) / static_cast<double>(state.iterations() + 1);
+    state.counters["events/step"] =
+        static_cast<double>(world->deliveredEvents()) / static_cast<double>(state.iterations() + 1);
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
@@ -89,7 +90,8 @@ void BM_OverlapCircles50(benchmark::State& state) {
     std::array<eng::Collider2D*, 64> hits{};
     for (auto _ : state)
         for (int q = 0; q < 50; ++q)
-            benchmark::DoNotOptimize(eng::Physics2D::OverlapCircle(m.movers[static_cast<size_t>(q) * 4]->position(), 4, hits));
+            benchmark::DoNotOptimize(
+                eng::Physics2D::OverlapCircle(m.movers[static_cast<size_t>(q) * 4]->position(), 4, hits));
 }
 BENCHMARK(BM_OverlapCircles50)->Unit(benchmark::kMicrosecond);
 

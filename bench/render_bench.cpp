@@ -165,7 +165,8 @@ void BM_EngineVsPlain(benchmark::State& state) {
             SDL_FRect b{pos[i].x - 29, pos[i].y - 43, 58 * bars[i].hp, 6};
             SDL_SetRenderDrawColor(sdl, 230, 51, 51, 255);
             SDL_RenderFillRectF(sdl, &b);
-            SDL_FRect l{pos[i].x - labelSize[i].x / 2, pos[i].y + 44 - labelSize[i].y / 2, labelSize[i].x, labelSize[i].y};
+            SDL_FRect l{pos[i].x - labelSize[i].x / 2, pos[i].y + 44 - labelSize[i].y / 2, labelSize[i].x,
+                        labelSize[i].y};
             SDL_SetTextureColorMod(labelTex[i], 255, 255, 255);
             SDL_SetTextureAlphaMod(labelTex[i], 255);
             SDL_RenderCopyF(sdl, labelTex[i], nullptr, &l);
@@ -257,7 +258,8 @@ void BM_MatchLikeFrame(benchmark::State& state) {
         text.Draw(d, "第 3 波", 40, {360, 40}, eng::Color::White());
         text.Draw(d, "金币 1200", 28, {120, 90}, {1, 0.85f, 0.2f, 1});
         text.Draw(d, "电量 35", 28, {600, 90}, {0.4f, 0.9f, 1, 1});
-        for (int i = 0; i < 6; ++i) text.Draw(d, fmt::format("建造{}", i + 1), 24, {60.f + i * 120, 1230}, eng::Color::White());
+        for (int i = 0; i < 6; ++i)
+            text.Draw(d, fmt::format("建造{}", i + 1), 24, {60.f + i * 120, 1230}, eng::Color::White());
     });
     scene.Step(1.f / 60);  // bakes the map
     std::vector<double> ms;

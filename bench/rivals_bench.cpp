@@ -141,7 +141,8 @@ void FifteenWaves(benchmark::State& state) {
         state.counters["waves"] = m.waves;
         state.counters["monsters_alive"] = RoleManager::Ins().MonsterNum;
         state.counters["rival_levels"] = RivalLevels();
-        state.counters["rivals_alive"] = static_cast<double>(RoleManager::Ins().Role_list.size()) - RoleManager::Ins().selfCount;
+        state.counters["rivals_alive"] =
+            static_cast<double>(RoleManager::Ins().Role_list.size()) - RoleManager::Ins().selfCount;
         state.PauseTiming();
         m.scene.reset();
         TimeManager::Ins().StopTicking();

@@ -20,13 +20,15 @@ nlohmann::json MapLikeTemplate(int objects) {
         tiles.push_back({{"name", "Tile"}, {"position", {made % 41, made / 41}}, {"components", {{{"type", "Idle"}}}}});
     nlohmann::json rooms = nlohmann::json::array();
     while (made < objects) {
-        nlohmann::json room = {{"name", "Room"}, {"components", {{{"type", "Idle"}}}}, {"children", nlohmann::json::array()}};
+        nlohmann::json room = {
+            {"name", "Room"}, {"components", {{{"type", "Idle"}}}}, {"children", nlohmann::json::array()}};
         ++made;
         for (int k = 0; k < 9 && made < objects; ++k, ++made)
             room["children"].push_back({{"name", "Part"}, {"components", {{{"type", "Idle"}}}}});
         rooms.push_back(room);
     }
-    return {{"name", "Map"}, {"children", {{{"name", "MapTile"}, {"children", tiles}}, {{"name", "Rooms"}, {"children", rooms}}}}};
+    return {{"name", "Map"},
+            {"children", {{{"name", "MapTile"}, {"children", tiles}}, {{"name", "Rooms"}, {"children", rooms}}}}};
 }
 
 void Setup() {

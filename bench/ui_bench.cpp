@@ -212,18 +212,11 @@ void DrawFrames(benchmark::State& state, bool device, bool scrolling) {
         w.ui->DrawAll(*w.scene, p);
         if (device) dev->Present();
     }
-    state.counters["drawCalls"] =
-        device ? dev->drawCalls() : null.quads / std::max<double>(1, state.iterations());
+    state.counters["drawCalls"] = device ? dev->drawCalls() : null.quads / std::max<double>(1, state.iterations());
 }
-void DrawShopList(benchmark::State& s) {
-    DrawFrames(s, true, false);
-}
-void DrawShopListUiOnly(benchmark::State& s) {
-    DrawFrames(s, false, false);
-}
-void DrawShopListScrolling(benchmark::State& s) {
-    DrawFrames(s, true, true);
-}
+void DrawShopList(benchmark::State& s) { DrawFrames(s, true, false); }
+void DrawShopListUiOnly(benchmark::State& s) { DrawFrames(s, false, false); }
+void DrawShopListScrolling(benchmark::State& s) { DrawFrames(s, true, true); }
 BENCHMARK(DrawShopList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawShopListUiOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawShopListScrolling)->Unit(benchmark::kMicrosecond);

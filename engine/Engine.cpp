@@ -8,9 +8,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
-#include "engine/render/StaticLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticLayer.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiSystem.h"
 

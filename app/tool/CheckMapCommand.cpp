@@ -127,7 +127,8 @@ int RunMapShot(const MapShotOptions& o) {
     const int rows = eng::json_read::As<int>(m->tmj.value("height", nlohmann::json())).value_or(0);
     const long long pixels = static_cast<long long>(cols) * ppu * static_cast<long long>(rows) * ppu;
     if (pixels > kMaxShotPixels) {
-        std::fprintf(stderr, "%s: a %d x %d map at --ppu %d is a %lld-pixel picture, more than %lld; use a smaller --ppu\n",
+        std::fprintf(stderr,
+                     "%s: a %d x %d map at --ppu %d is a %lld-pixel picture, more than %lld; use a smaller --ppu\n",
                      m->name.c_str(), cols, rows, ppu, pixels, kMaxShotPixels);
         return 1;
     }
@@ -162,7 +163,8 @@ int RunMapShot(const MapShotOptions& o) {
                 std::fprintf(stderr, "map-shot: nothing was drawn\n");
                 return 1;
             }
-            SDL_Rect dst{tx * eng::RenderDevice::kLogicalWidth, ty * eng::RenderDevice::kLogicalHeight, frame->w, frame->h};
+            SDL_Rect dst{tx * eng::RenderDevice::kLogicalWidth, ty * eng::RenderDevice::kLogicalHeight, frame->w,
+                         frame->h};
             SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(frame, nullptr, out, &dst);
             SDL_FreeSurface(frame);

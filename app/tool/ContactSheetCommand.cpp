@@ -36,8 +36,8 @@ struct Entry {
     std::string name;  // file name without its ending
     std::string file;  // the file the store picks (.svg before .png)
     std::shared_ptr<eng::Texture> tex;
-    int visible = 0;   // pixels with alpha > 8
-    int colours = 0;   // distinct colours among them (counted up to 64)
+    int visible = 0;  // pixels with alpha > 8
+    int colours = 0;  // distinct colours among them (counted up to 64)
 };
 
 // Natural order: "Door2" before "Door10".
@@ -99,7 +99,8 @@ int RunContactSheet(const SheetOptions& o) {
     auto dir = eng::AssetStore::ConfinedPath(store.Root(), folder);
     std::error_code ec;
     if (!dir || !fs::is_directory(*dir, ec)) {
-        std::fprintf(stderr, "contact-sheet: no asset folder '%s' under %s\n", folder.c_str(), store.Root().string().c_str());
+        std::fprintf(stderr, "contact-sheet: no asset folder '%s' under %s\n", folder.c_str(),
+                     store.Root().string().c_str());
         return 1;
     }
 
@@ -123,8 +124,8 @@ int RunContactSheet(const SheetOptions& o) {
 
     const int pages = page == 0 ? 1 : (static_cast<int>(all.size()) + perPage - 1) / perPage;
     if (page > pages) {
-        std::fprintf(stderr, "contact-sheet: %s has %zu pictures, %d page(s) of %d\n", folder.c_str(), all.size(), pages,
-                     perPage);
+        std::fprintf(stderr, "contact-sheet: %s has %zu pictures, %d page(s) of %d\n", folder.c_str(), all.size(),
+                     pages, perPage);
         return cli::kUsageError;
     }
     size_t first = page == 0 ? 0 : static_cast<size_t>(page - 1) * perPage;
@@ -153,8 +154,7 @@ int RunContactSheet(const SheetOptions& o) {
     device->Clear({0.16f, 0.16f, 0.19f, 1});
     auto& text = eng::TextCache::Get();
     char header[256];
-    if (page == 0)
-        std::snprintf(header, sizeof header, "%s: %zu pictures", folder.c_str(), all.size());
+    if (page == 0) std::snprintf(header, sizeof header, "%s: %zu pictures", folder.c_str(), all.size());
     else
         std::snprintf(header, sizeof header, "%s: page %d of %d, pictures %zu-%zu of %zu", folder.c_str(), page, pages,
                       first + 1, last, all.size());
@@ -174,7 +174,8 @@ int RunContactSheet(const SheetOptions& o) {
             }
         if (e.tex) {
             // Small pictures are enlarged by whole pixels to fill the cell, large ones shrink to fit.
-            float scale = std::min(static_cast<float>(cell) / e.tex->width(), static_cast<float>(cell) / e.tex->height());
+            float scale =
+                std::min(static_cast<float>(cell) / e.tex->width(), static_cast<float>(cell) / e.tex->height());
             if (scale > 1) scale = std::floor(scale);
             float w = e.tex->width() * scale, h = e.tex->height() * scale;
             device->DrawTexture(*e.tex, nullptr, {cx + pad + (cell - w) / 2, cy + pad + (cell - h) / 2, w, h});
@@ -210,11 +211,13 @@ Run SetUpContactSheet(CLI::App& cmd) {
     cmd.add_option("--per-page", o->perPage, "pictures per page (default 64)")->check(cli::Within(1, kMaxPerPage));
     cmd.add_option("--cols", o->cols, "pictures per row (default 8)")->check(cli::Within(1, kMaxCols));
     cmd.add_option("--cell", o->cell, "a picture's cell in pixels (default 128)")->check(cli::Within(32, kMaxCell));
-    cmd.footer("Lists pictures that are empty (red frame) or a single colour (orange frame); exit 3 when one is empty.");
+    cmd.footer(
+        "Lists pictures that are empty (red frame) or a single colour (orange frame); exit 3 when one is empty.");
     return [o] { return RunContactSheet(*o); };
 }
 
-ToolCommand reg{"contact-sheet", "every picture of an asset folder in a named grid (PNG, headless); exit 3 when one is empty",
+ToolCommand reg{"contact-sheet",
+                "every picture of an asset folder in a named grid (PNG, headless); exit 3 when one is empty",
                 &SetUpContactSheet};
 
 }  // namespace

@@ -11,10 +11,10 @@
 // default to what the game passes for a grid: columns + 1 per straight step and rows + 1
 // per diagonal step (the diagonal cost also prices the estimate).
 #include <cstdio>
-#include <limits>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -71,8 +71,7 @@ std::optional<Maze::Grid> LoadGrid(const std::string& source) {
     std::error_code ec;
     const std::filesystem::path path(source);
     if (!std::filesystem::is_regular_file(path, ec)) {
-        std::fprintf(stderr,
-                     "snooze-tool path: '%s' is neither a grid file nor a map name (Planetxt, Plane2)\n",
+        std::fprintf(stderr, "snooze-tool path: '%s' is neither a grid file nor a map name (Planetxt, Plane2)\n",
                      source.c_str());
         return std::nullopt;
     }
@@ -120,14 +119,15 @@ Run SetUpPath(CLI::App& cmd) {
         ->check(cli::Within(1, kMaxStepCost));
     cmd.add_option("--diagonal", o->diagonal, "cost of a diagonal step, also the estimate's (default: rows + 1)")
         ->check(cli::Within(1, kMaxStepCost));
-    cmd.footer("Prints one row,col line per cell from the start to the end, then G <cost>; \"no path\" and exit 1\n"
-               "when there is none. Row 0 is the bottom line of a map. A text grid has row 0 first, '0' walkable\n"
-               "and '1' blocked.");
+    cmd.footer(
+        "Prints one row,col line per cell from the start to the end, then G <cost>; \"no path\" and exit 1\n"
+        "when there is none. Row 0 is the bottom line of a map. A text grid has row 0 first, '0' walkable\n"
+        "and '1' blocked.");
     return [o] { return RunPath(*o); };
 }
 
-const ToolCommand reg{"path", "prints the way a monster walks between two cells: one row,col line per cell, then G <cost>",
-                      &SetUpPath};
+const ToolCommand reg{
+    "path", "prints the way a monster walks between two cells: one row,col line per cell, then G <cost>", &SetUpPath};
 
 }  // namespace
 }  // namespace tool

@@ -6,13 +6,13 @@
 // template gets a camera at the origin when it brings none. Taps (screen pixels) are played
 // one every few frames (after the drags) before the picture is taken.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "ToolCommand.h"
 #include "engine/Engine.h"
@@ -30,9 +30,7 @@
 namespace tool {
 namespace {
 
-bool HasUi(eng::GameObject& g) {
-    return !g.GetComponentsInChildren<eng::RectTransform>(true).empty();
-}
+bool HasUi(eng::GameObject& g) { return !g.GetComponentsInChildren<eng::RectTransform>(true).empty(); }
 
 struct PreviewOptions {
     std::string templ, out;
@@ -108,7 +106,8 @@ Run SetUpPreview(CLI::App& cmd) {
     const auto pixel = cli::Within(-kMaxPixel, kMaxPixel);
     cmd.add_option("template", o->templ, "an asset path (\"UIPanel/SamplePanel\") or a .json file")->required();
     cmd.add_option("out", o->out, "the PNG file to write")->required();
-    cmd.add_option("--frames", o->frames, "frames to run after the input (default 3)")->check(cli::Within(1, kMaxFrames));
+    cmd.add_option("--frames", o->frames, "frames to run after the input (default 3)")
+        ->check(cli::Within(1, kMaxFrames));
     cmd.add_option("--drag", o->drags, "drag one finger from X1 Y1 to X2 Y2 (screen pixels); may repeat")
         ->allow_extra_args(false)
         ->check(pixel);

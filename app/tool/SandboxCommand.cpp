@@ -62,7 +62,7 @@ struct SandboxOptions {
     double seconds = -1;  // < 0: until the match is over (headless: 120)
     std::string scriptFile;
     bool wantsAutopilot = false;
-    std::string autopilot;  // the strategy's name (empty: the default, builder)
+    std::string autopilot;                                       // the strategy's name (empty: the default, builder)
     double trace = 0;                                            // 0: no trace lines
     std::vector<std::pair<double, std::string>> shots;           // clock time, PNG file
     std::vector<std::tuple<double, int, std::string>> framesAt;  // clock time, frames, file prefix
@@ -157,10 +157,11 @@ int RunSandbox(SandboxOptions o) {
     driver->traceEvery = trace;
     auto* taps = driver->gameObject().AddComponent<MatchSandbox::WorldTapPlayer>();
     taps->taps = worldTaps;
-    if (script) driver->onClockStart = [&input, &script, taps] {
-        input.Play(*script);
-        taps->Begin();
-    };
+    if (script)
+        driver->onClockStart = [&input, &script, taps] {
+            input.Play(*script);
+            taps->Begin();
+        };
     if (autopilot) MatchSandbox::AddAutopilot(driver->gameObject(), *autopilot);
 
     double overAt = -1;
@@ -173,10 +174,8 @@ int RunSandbox(SandboxOptions o) {
         for (Send& s : sends)
             if (!s.done && driver->ClockStarted() && t >= s.at) {
                 s.done = true;
-                if (s.what == "gift")
-                    MessageManager::Ins().BroadCast(LocalMsg::ShowGiftVideo, MsgNone{});
-                else if (!driver->Over())
-                    MessageManager::Ins().BroadCast(LocalMsg::GameOver, s.what == "won");
+                if (s.what == "gift") MessageManager::Ins().BroadCast(LocalMsg::ShowGiftVideo, MsgNone{});
+                else if (!driver->Over()) MessageManager::Ins().BroadCast(LocalMsg::GameOver, s.what == "won");
             }
         bool tookOne = false;
         for (Shot& s : shots)
@@ -226,20 +225,22 @@ Run SetUpSandbox(CLI::App& cmd) {
                    "stop at this clock time (default: the game over; headless 120); also bounds the opening")
         ->check(clockTime);
     cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts");
-    CLI::Option* pilot = cmd.add_option("--autopilot", o->autopilot,
-                   "walk the player to the nearest bed with the on-screen joystick, then play NAME: builder "
-                   "(the default: builds, upgrades, repairs by taps) or passive (never builds)")
-        ->type_name("[NAME]")
-        ->expected(0, 1)
-        ->default_str("builder")
-        ->check([](const std::string& name) -> std::string {
-            if (name.empty() || MatchSandbox::StrategyByName(name)) return "";
-            return fmt::format("unknown strategy '{}' (one of: {})", name, MatchSandbox::StrategyNames());
-        });
+    CLI::Option* pilot =
+        cmd.add_option("--autopilot", o->autopilot,
+                       "walk the player to the nearest bed with the on-screen joystick, then play NAME: builder "
+                       "(the default: builds, upgrades, repairs by taps) or passive (never builds)")
+            ->type_name("[NAME]")
+            ->expected(0, 1)
+            ->default_str("builder")
+            ->check([](const std::string& name) -> std::string {
+                if (name.empty() || MatchSandbox::StrategyByName(name)) return "";
+                return fmt::format("unknown strategy '{}' (one of: {})", name, MatchSandbox::StrategyNames());
+            });
     cmd.add_option("--trace", o->trace, "every SECONDS of game time a player line, and health lines as they change")
         ->type_name("SECONDS")
         ->check(cli::Within(0.001, kMaxSeconds));
-    cmd.add_option("--screenshot-at", o->shots, "save the screen at clock time T (0..86400) into FILE (PNG); may repeat")
+    cmd.add_option("--screenshot-at", o->shots,
+                   "save the screen at clock time T (0..86400) into FILE (PNG); may repeat")
         ->type_name("T FILE")
         ->allow_extra_args(false)
         ->check(clockTimeOnly);  // T only; FILE is any path
@@ -248,7 +249,8 @@ Run SetUpSandbox(CLI::App& cmd) {
         ->allow_extra_args(false)
         ->check(clockTimeOnly)
         ->check(cli::Within(1, kMaxFramesAt).application_index(1).description(""));
-    cmd.add_option("--prop", o->props, "note a pre-game prop (slot 0..6) before the match, as the shop does; may repeat")
+    cmd.add_option("--prop", o->props,
+                   "note a pre-game prop (slot 0..6) before the match, as the shop does; may repeat")
         ->type_name("SLOT:NUMBER")
         ->check(CLI::Validator(
             [](std::string& v) -> std::string {
@@ -266,11 +268,13 @@ Run SetUpSandbox(CLI::App& cmd) {
         ->allow_extra_args(false)
         ->check(clockTimeOnly)
         ->check(CLI::IsMember({"gift", "won", "lost"}).application_index(1).description(""));
-    cmd.add_option("--watch-rival", o->match.watchRival, "keep the camera on rival N (0..4), and on its room once it died")
+    cmd.add_option("--watch-rival", o->match.watchRival,
+                   "keep the camera on rival N (0..4), and on its room once it died")
         ->type_name("N")
         ->check(cli::Within(0, 4));
     cmd.add_flag("--hold-door", o->match.holdPlayerDoor, "the player's door never breaks once the player lies down");
-    cmd.add_option("--seed", o->seed, "headless: the match's random numbers (default 1); a seed replays its match exactly");
+    cmd.add_option("--seed", o->seed,
+                   "headless: the match's random numbers (default 1); a seed replays its match exactly");
     cmd.footer("Event lines: \"<t> <event> [args]\", t the seconds since the round clock started.");
     return [o, pilot] {
         o->wantsAutopilot = pilot->count() > 0;

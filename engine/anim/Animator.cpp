@@ -37,7 +37,8 @@ std::shared_ptr<AnimationSet> AnimationSet::Parse(const nlohmann::json& doc, std
         st.name = s["name"].get<std::string>();
         if (!reader.Read(s, "when", st.when) || !reader.Read(s, "fps", st.fps) || !reader.Read(s, "loop", st.loop))
             return bad("a state field of the wrong type");
-        if (!st.when.empty() && std::find(set->parameters.begin(), set->parameters.end(), st.when) == set->parameters.end())
+        if (!st.when.empty() &&
+            std::find(set->parameters.begin(), set->parameters.end(), st.when) == set->parameters.end())
             set->parameters.push_back(st.when);  // a condition names a parameter even if the list forgot it
         if (auto f = s.find("frames"); f != s.end() && f->is_array())
             for (auto& path : *f)
@@ -62,15 +63,16 @@ int AnimationSet::Find(std::string_view state) const {
 }
 
 void RegisterAnimAssetKinds() {
-    AssetStore::Get().RegisterLoader<AnimationSet>({".json"}, [](const std::filesystem::path& f) -> std::shared_ptr<AnimationSet> {
-        std::ifstream in(f, std::ios::binary);
-        auto doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded()) {
-            Log::Error("animation set {} is not valid JSON", f.string());
-            return nullptr;
-        }
-        return AnimationSet::Parse(doc, f.stem().string());
-    });
+    AssetStore::Get().RegisterLoader<AnimationSet>({".json"},
+                                                   [](const std::filesystem::path& f) -> std::shared_ptr<AnimationSet> {
+                                                       std::ifstream in(f, std::ios::binary);
+                                                       auto doc = nlohmann::json::parse(in, nullptr, false);
+                                                       if (doc.is_discarded()) {
+                                                           Log::Error("animation set {} is not valid JSON", f.string());
+                                                           return nullptr;
+                                                       }
+                                                       return AnimationSet::Parse(doc, f.stem().string());
+                                                   });
 }
 
 bool Animator::SetController(std::string_view path) {

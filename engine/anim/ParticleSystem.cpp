@@ -82,8 +82,9 @@ void ParticleSystem::Update() {
         p.pos += p.vel * dt;
         p.age += dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+        particles_.end());
 }
 
 void ParticleSystem::Draw(const WorldView& view) {
@@ -117,7 +118,8 @@ void ParticleSystem::Load(const nlohmann::json& data, const TemplateContext& ctx
         r.Wrong("color", "\"#rrggbb(aa)\" or [r, g, b(, a)]", *it);
     r.Read(data, "fade", fade);
     r.Read(data, "playOnAwake", playOnAwake);
-    if (auto it = data.find("sortingLayer"); it != data.end()) sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
+    if (auto it = data.find("sortingLayer"); it != data.end())
+        sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
     if (auto it = data.find("sortingOrder"); it != data.end()) r.Read(data, "sortingOrder", sortingOrder);
 }
 

@@ -40,8 +40,9 @@ bool App::Init() {
         return false;
     }
     sdlVideo_ = true;
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.windowWidth,
-                               config_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.windowWidth,
+                         config_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         Log::Error("cannot open the window: {}", SDL_GetError());
         return false;
@@ -51,7 +52,9 @@ bool App::Init() {
     return true;
 }
 
-void App::AddEventListener(std::function<void(const SDL_Event&)> listener) { listeners_.push_back(std::move(listener)); }
+void App::AddEventListener(std::function<void(const SDL_Event&)> listener) {
+    listeners_.push_back(std::move(listener));
+}
 
 void App::SetPaused(bool on) {
     if (paused_ == on) return;
@@ -99,10 +102,8 @@ void App::PausedFrame() {
 bool App::RunFrame() {
     if (quit_) return false;
     if (config_.headless) {
-        if (paused_)
-            PausedFrame();
-        else
-            scene_->Step(config_.headlessFrameTime);
+        if (paused_) PausedFrame();
+        else scene_->Step(config_.headlessFrameTime);
         elapsed_ += config_.headlessFrameTime;
         if (config_.runSeconds >= 0 && elapsed_ + 1e-9 >= config_.runSeconds) quit_ = true;
         return !quit_;
@@ -123,7 +124,8 @@ bool App::RunFrame() {
     if (config_.runSeconds >= 0 && elapsed_ >= config_.runSeconds) quit_ = true;
     if (config_.fpsCap > 0) {
         double frameBudget = 1.0 / config_.fpsCap;
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
+        double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
         if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
     }
     return !quit_;

@@ -27,11 +27,12 @@ AssetStore& AssetStore::Get() {
 }
 
 AssetStore::AssetStore() {
-    RegisterLoader<TextAsset>({".txt", ".csv", ".json", ".md", ""}, [](const fs::path& f) -> std::shared_ptr<TextAsset> {
-        auto text = ReadWholeFile(f);
-        if (!text) return nullptr;
-        return std::make_shared<TextAsset>(TextAsset{std::move(*text)});
-    });
+    RegisterLoader<TextAsset>({".txt", ".csv", ".json", ".md", ""},
+                              [](const fs::path& f) -> std::shared_ptr<TextAsset> {
+                                  auto text = ReadWholeFile(f);
+                                  if (!text) return nullptr;
+                                  return std::make_shared<TextAsset>(TextAsset{std::move(*text)});
+                              });
     RegisterLoader<JsonAsset>({".json", ".tmj"}, [](const fs::path& f) -> std::shared_ptr<JsonAsset> {
         auto text = ReadWholeFile(f);
         if (!text) return nullptr;

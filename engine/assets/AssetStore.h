@@ -5,6 +5,8 @@
 // backslash) is refused with a log line.
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,8 +18,6 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-#include <condition_variable>
-#include <deque>
 
 namespace eng {
 
@@ -45,9 +45,11 @@ public:
 
     /// Teaches the store a kind: the file endings tried, in order, for a path without one.
     template <class T>
-    void RegisterLoader(std::vector<std::string> extensions, std::function<std::shared_ptr<T>(const std::filesystem::path&)> load) {
-        RegisterLoaderRaw(std::type_index(typeid(T)), std::move(extensions),
-                          [load = std::move(load)](const std::filesystem::path& f) -> std::shared_ptr<void> { return load(f); });
+    void RegisterLoader(std::vector<std::string> extensions,
+                        std::function<std::shared_ptr<T>(const std::filesystem::path&)> load) {
+        RegisterLoaderRaw(
+            std::type_index(typeid(T)), std::move(extensions),
+            [load = std::move(load)](const std::filesystem::path& f) -> std::shared_ptr<void> { return load(f); });
     }
 
     /// The asset at `path` as kind T: from the cache, else loaded and cached. nullptr when

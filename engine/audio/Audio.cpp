@@ -182,7 +182,8 @@ void Audio::UseSilentBackend() { Current() = std::make_unique<SilentBackend>(); 
 void Audio::Shutdown() { Current().reset(); }
 
 void Audio::RegisterAssets() {
-    AssetStore::Get().RegisterLoader<AudioClip>({".ogg", ".wav"}, [](const std::filesystem::path& f) { return LoadClip(f); });
+    AssetStore::Get().RegisterLoader<AudioClip>({".ogg", ".wav"},
+                                                [](const std::filesystem::path& f) { return LoadClip(f); });
 }
 
 AudioSystem& AudioSystem::Of(Scene& scene) {

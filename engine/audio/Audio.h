@@ -15,9 +15,9 @@ namespace eng {
 
 /// A loaded sound. Assets of this kind are "<path>.ogg" or else "<path>.wav" in the asset store.
 struct AudioClip {
-    std::string file;          ///< where it was loaded from
+    std::string file;            ///< where it was loaded from
     Mix_Chunk* chunk = nullptr;  ///< decoded samples (SDL_mixer backend only)
-    float length = 0;          ///< seconds; 0 when unknown (an OGG under the silent backend)
+    float length = 0;            ///< seconds; 0 when unknown (an OGG under the silent backend)
     AudioClip() = default;
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;

@@ -1,5 +1,5 @@
-#include "engine/assets/JsonRead.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/assets/JsonRead.h"
 
 #include <nlohmann/json.hpp>
 

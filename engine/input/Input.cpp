@@ -9,8 +9,10 @@ namespace eng {
 
 namespace {
 Key FromScancode(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Key>(static_cast<int>(Key::Num1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (sc - SDL_SCANCODE_1));
     switch (sc) {
         case SDL_SCANCODE_0: return Key::Num0;
         case SDL_SCANCODE_SPACE: return Key::Space;
@@ -123,7 +125,9 @@ void Input::HandleEvent(const SDL_Event& e) {
                 while (std::any_of(fingerIds_.begin(), fingerIds_.end(), [&](auto& p) { return p.second == id; })) ++id;
                 fingerIds_.push_back({sdlId, id});
             }
-            TouchAction a = e.type == SDL_FINGERDOWN ? TouchAction::Down : e.type == SDL_FINGERUP ? TouchAction::Up : TouchAction::Move;
+            TouchAction a = e.type == SDL_FINGERDOWN ? TouchAction::Down
+                            : e.type == SDL_FINGERUP ? TouchAction::Up
+                                                     : TouchAction::Move;
             if (a == TouchAction::Up) std::erase_if(fingerIds_, [&](auto& p) { return p.first == sdlId; });
             InjectTouch(a, id, FingerToLogical(e.tfinger.x, e.tfinger.y));
             break;
@@ -132,7 +136,8 @@ void Input::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
             mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-            InjectTouch(mouseDown_ ? TouchAction::Down : TouchAction::Up, kMouseId, MouseToLogical(e.button.x, e.button.y));
+            InjectTouch(mouseDown_ ? TouchAction::Down : TouchAction::Up, kMouseId,
+                        MouseToLogical(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;

@@ -13,9 +13,11 @@ namespace eng {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
-    "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Escape",
-    "Return", "Backspace", "Tab", "Up", "Down", "Left", "Right", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl"};
+    "Unknown",   "A",   "B",  "C",    "D",    "E",     "F",         "G",          "H",        "I",
+    "J",         "K",   "L",  "M",    "N",    "O",     "P",         "Q",          "R",        "S",
+    "T",         "U",   "V",  "W",    "X",    "Y",     "Z",         "0",          "1",        "2",
+    "3",         "4",   "5",  "6",    "7",    "8",     "9",         "Space",      "Escape",   "Return",
+    "Backspace", "Tab", "Up", "Down", "Left", "Right", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl"};
 
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -55,7 +57,8 @@ InputScript& InputScript::Add(ScriptEvent e) {
 const std::vector<ScriptEvent>& InputScript::events() const {
     if (!sorted_) {
         // Stable: events of one frame stay in the order they were added.
-        std::stable_sort(events_.begin(), events_.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+        std::stable_sort(events_.begin(), events_.end(),
+                         [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
         sorted_ = true;
     }
     return events_;
@@ -74,7 +77,8 @@ InputScript& InputScript::Tap(long frame, Vec2 pos) { return Down(frame, 0, pos)
 InputScript& InputScript::Drag(long frame, int id, Vec2 from, Vec2 to, int steps) {
     steps = std::max(steps, 1);
     Down(frame, id, from);
-    for (int i = 1; i <= steps; ++i) Move(frame + i, id, Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+    for (int i = 1; i <= steps; ++i)
+        Move(frame + i, id, Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
     return Up(frame + steps + 1, id, to);
 }
 InputScript& InputScript::KeyDown(long frame, Key k) { return Add({frame, true, TouchAction::Down, 0, {}, k, true}); }
@@ -96,7 +100,8 @@ InputScript InputScript::Parse(std::string_view text) {
         long frame = 0;
         std::string verb;
         if (!(words >> frame)) {
-            if (line.find_first_not_of(" \t\r") != std::string::npos) Log::Error("input script line {}: no frame number", lineNo);
+            if (line.find_first_not_of(" \t\r") != std::string::npos)
+                Log::Error("input script line {}: no frame number", lineNo);
             continue;
         }
         auto bad = [&](const char* why) { Log::Error("input script line {}: {}", lineNo, why); };

@@ -1,5 +1,5 @@
-#include "engine/assets/JsonRead.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/assets/JsonRead.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -118,7 +118,8 @@ Rect Collider2D::bounds() const {
         else all.Combine(box);
         first = false;
     }
-    return {all.lowerBound.x, all.lowerBound.y, all.upperBound.x - all.lowerBound.x, all.upperBound.y - all.lowerBound.y};
+    return {all.lowerBound.x, all.lowerBound.y, all.upperBound.x - all.lowerBound.x,
+            all.upperBound.y - all.lowerBound.y};
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
@@ -206,7 +207,8 @@ void PolygonCollider2D::Load(const nlohmann::json& data, const TemplateContext& 
     if (it->is_array())
         for (const auto& p : *it)
             if (p.is_array() && p.size() >= 2)
-                if (auto x = json_read::As<float>(p[0]), y = json_read::As<float>(p[1]); x && y) pts.push_back({*x, *y});
+                if (auto x = json_read::As<float>(p[0]), y = json_read::As<float>(p[1]); x && y)
+                    pts.push_back({*x, *y});
     if (pts.size() < 3) {
         Log::Error("PolygonCollider2D of '{}': points need at least three [x, y] pairs", gameObject().name());
         return;

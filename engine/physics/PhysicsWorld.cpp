@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <box2d/b2_body.h>
-#include <box2d/b2_contact.h>
 #include <box2d/b2_circle_shape.h>
+#include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_timer.h>
@@ -58,7 +58,9 @@ void PlaceShape(b2Shape& shape, const b2Transform& xf) {
             p.m_centroid = b2Mul(xf, p.m_centroid);
             break;
         }
-        default: Log::Error("physics: a shape of type {} cannot be placed in world space", static_cast<int>(shape.GetType()));
+        default:
+            Log::Error("physics: a shape of type {} cannot be placed in world space",
+                       static_cast<int>(shape.GetType()));
     }
 }
 
@@ -321,7 +323,6 @@ void PhysicsWorld::ObjectDestroyed(Scene&, GameObject& obj) {
 }
 
 // The step ---------------------------------------------------------------------------
-
 
 void PhysicsWorld::RebuildMovers() {
     movers_.clear();

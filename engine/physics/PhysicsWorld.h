@@ -56,16 +56,16 @@ struct PhysicsBody {
     GameObject* object = nullptr;
     Rigidbody2D* rigidbody = nullptr;  ///< nullptr: a static body for colliders alone
     std::vector<Collider2D*> colliders;
-    Vec2 syncedPosition;   ///< the transform's world placement at the last sync
+    Vec2 syncedPosition;           ///< the transform's world placement at the last sync
     unsigned syncedPlacement = 0;  ///< the transform's placementVersion when last compared
     bool compared = false;
     float syncedRotation = 0;
-    b2Vec2 bodyPosition;   ///< the body's placement at the last write-back
+    b2Vec2 bodyPosition;  ///< the body's placement at the last write-back
     float bodyAngle = 0;
-    int layer = 0;         ///< the object's layer when its fixtures were last filtered
-    bool moving = false;   ///< a MovePosition is under way this step
+    int layer = 0;        ///< the object's layer when its fixtures were last filtered
+    bool moving = false;  ///< a MovePosition is under way this step
     b2Vec2 savedVelocity;
-    size_t index = 0;      ///< in PhysicsWorld::bodies_
+    size_t index = 0;  ///< in PhysicsWorld::bodies_
     // Interpolated drawing: the object's world position at the end of the last two fixed steps.
     Vec2 stepFrom, stepTo;
     unsigned stepPlacement = 0;  ///< the transform's placementVersion when stepTo was taken
@@ -147,7 +147,7 @@ private:
     void ForgetMoveOutsideSteps(PhysicsBody& pb);
 
     b2World world_;
-    b2Body* ground_ = nullptr;  ///< at the origin, unrotated: its shapes are in world space
+    b2Body* ground_ = nullptr;                ///< at the origin, unrotated: its shapes are in world space
     std::vector<b2Fixture*> doomedFixtures_;  // ground shapes whose removal was asked for while locked
     // While an object moves to its own body, the exits its old shapes fire are held: a pair that
     // touches again in the next step never left; the rest are delivered after that step.

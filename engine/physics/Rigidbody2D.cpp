@@ -1,5 +1,5 @@
-#include "engine/assets/JsonRead.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/assets/JsonRead.h"
 
 #include <box2d/b2_body.h>
 

@@ -40,12 +40,9 @@ fs::path DataFolders::Persistent() {
     if (p.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
-        if (xdg && *xdg)
-            p = fs::path(xdg) / "snooze-siege";
-        else if (home && *home)
-            p = fs::path(home) / ".local" / "share" / "snooze-siege";
-        else
-            p = fs::temp_directory_path() / "snooze-siege";
+        if (xdg && *xdg) p = fs::path(xdg) / "snooze-siege";
+        else if (home && *home) p = fs::path(home) / ".local" / "share" / "snooze-siege";
+        else p = fs::temp_directory_path() / "snooze-siege";
     }
     std::error_code ec;
     fs::create_directories(p, ec);

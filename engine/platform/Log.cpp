@@ -35,7 +35,7 @@ void Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(s.mutex);
     s.captured.push_back({level, std::string(text)});
     if (s.captured.size() > kCaptureLimit) s.captured.pop_front();
-    auto lvl = level == LogLevel::Error ? spdlog::level::err
+    auto lvl = level == LogLevel::Error     ? spdlog::level::err
                : level == LogLevel::Warning ? spdlog::level::warn
                                             : spdlog::level::info;
     if (s.consoleOn) s.console->log(lvl, "{}", text);

@@ -22,11 +22,17 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     template <class... A>
-    static void Info(fmt::format_string<A...> f, A&&... a) { Info(std::string_view(fmt::format(f, std::forward<A>(a)...))); }
+    static void Info(fmt::format_string<A...> f, A&&... a) {
+        Info(std::string_view(fmt::format(f, std::forward<A>(a)...)));
+    }
     template <class... A>
-    static void Warning(fmt::format_string<A...> f, A&&... a) { Warning(std::string_view(fmt::format(f, std::forward<A>(a)...))); }
+    static void Warning(fmt::format_string<A...> f, A&&... a) {
+        Warning(std::string_view(fmt::format(f, std::forward<A>(a)...)));
+    }
     template <class... A>
-    static void Error(fmt::format_string<A...> f, A&&... a) { Error(std::string_view(fmt::format(f, std::forward<A>(a)...))); }
+    static void Error(fmt::format_string<A...> f, A&&... a) {
+        Error(std::string_view(fmt::format(f, std::forward<A>(a)...)));
+    }
 
     /// Also write to this file (appending). Returns false (and logs) when it cannot be opened.
     static bool OpenFile(const std::string& path);

@@ -7,8 +7,8 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Template.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 
 namespace eng {
 namespace {

@@ -26,7 +26,8 @@ struct WorldView {
         return s.x + hx >= 0 && s.x - hx <= viewW && s.y + hy >= 0 && s.y - hy <= viewH;
     }
     /// Draws `sprite` placed by `world` (position, rotation, scale; negative scale mirrors).
-    void DrawSprite(const Sprite& sprite, const Affine2& world, Color tint, bool flipX = false, bool flipY = false) const;
+    void DrawSprite(const Sprite& sprite, const Affine2& world, Color tint, bool flipX = false,
+                    bool flipY = false) const;
 };
 
 class Drawable {

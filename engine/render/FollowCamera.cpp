@@ -79,7 +79,9 @@ Vec2 FollowCamera::Confine(Vec2 c, Vec2 half) const {
     if (boundsIsRect_) return c;
     // Nudge: move the view by the largest step that brings an outside corner onto the edge.
     for (int iter = 0; iter < 16; ++iter) {
-        Vec2 corners[4] = {{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y - half.y}, {c.x + half.x, c.y + half.y},
+        Vec2 corners[4] = {{c.x - half.x, c.y - half.y},
+                           {c.x + half.x, c.y - half.y},
+                           {c.x + half.x, c.y + half.y},
                            {c.x - half.x, c.y + half.y}};
         Vec2 push;
         float pushLen = 0;

@@ -27,10 +27,10 @@ class Camera;
 class FollowCamera : public Component {
 public:
     Ref<GameObject> target;
-    Vec2 offset;               ///< added to the target's position
-    float damping = 0.15f;     ///< seconds to close ~63% of the gap; 0 snaps
+    Vec2 offset;            ///< added to the target's position
+    float damping = 0.15f;  ///< seconds to close ~63% of the gap; 0 snaps
     float impulseStrength = 0.3f;
-    float shakeDecay = 6.f;    ///< per second
+    float shakeDecay = 6.f;  ///< per second
 
     void SetTarget(GameObject* t) { target = t; }
     void SetBoundsPolygon(std::vector<Vec2> worldPoints);

@@ -11,10 +11,10 @@ class App;
 class Renderer;
 
 struct PauseOverlayStyle {
-    std::string text;                  ///< the label (none: the veil alone)
-    Color veil{0, 0, 0, 0.6f};         ///< drawn over the whole screen
+    std::string text;           ///< the label (none: the veil alone)
+    Color veil{0, 0, 0, 0.6f};  ///< drawn over the whole screen
     Color textColor{1, 1, 1, 1};
-    int fontSize = 64;                 ///< screen pixels
+    int fontSize = 64;  ///< screen pixels
 };
 
 /// Adds the overlay as a render layer above everything (order 5000). It draws only while

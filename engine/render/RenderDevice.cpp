@@ -58,7 +58,8 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
     SDL_RenderSetLogicalSize(r, kLogicalWidth, kLogicalHeight);  // letterboxed portrait
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
-    Log::Info("renderer: {}{}", info.name ? info.name : "?", (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : "");
+    Log::Info("renderer: {}{}", info.name ? info.name : "?",
+              (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : "");
     return std::unique_ptr<RenderDevice>(new RenderDevice(Kind::Window, r, nullptr, window));
 }
 
@@ -92,8 +93,8 @@ void RenderDevice::Present() {
     if (renderer_ && kind_ == Kind::Window) SDL_RenderPresent(renderer_);
 }
 
-void RenderDevice::DrawTexture(const Texture& tex, const IntRect* src, const ScreenRect& dst, Color tint, float rotation,
-                               Flip flip, const Vec2* pivot) {
+void RenderDevice::DrawTexture(const Texture& tex, const IntRect* src, const ScreenRect& dst, Color tint,
+                               float rotation, Flip flip, const Vec2* pivot) {
     if (!renderer_) return;
     SDL_Texture* t = tex.Acquire(*this);
     if (!t) return;
@@ -143,7 +144,8 @@ void RenderDevice::SetClip(std::optional<ScreenRect> r) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    SDL_Rect c{static_cast<int>(r->x), static_cast<int>(r->y), static_cast<int>(r->w + 0.5f), static_cast<int>(r->h + 0.5f)};
+    SDL_Rect c{static_cast<int>(r->x), static_cast<int>(r->y), static_cast<int>(r->w + 0.5f),
+               static_cast<int>(r->h + 0.5f)};
     SDL_RenderSetClipRect(renderer_, &c);
 }
 

@@ -22,13 +22,15 @@ Renderer::~Renderer() = default;
 int Renderer::AddLayer(std::string name, int order, LayerFn draw) {
     int id = nextLayerId_++;
     Layer l{id, order, std::move(name), std::move(draw)};
-    auto at = std::upper_bound(layers_.begin(), layers_.end(), order, [](int o, const Layer& x) { return o < x.order; });
+    auto at =
+        std::upper_bound(layers_.begin(), layers_.end(), order, [](int o, const Layer& x) { return o < x.order; });
     layers_.insert(at, std::move(l));
     return id;
 }
 
 void Renderer::RemoveLayer(int id) {
-    layers_.erase(std::remove_if(layers_.begin(), layers_.end(), [id](const Layer& l) { return l.id == id; }), layers_.end());
+    layers_.erase(std::remove_if(layers_.begin(), layers_.end(), [id](const Layer& l) { return l.id == id; }),
+                  layers_.end());
 }
 
 namespace {

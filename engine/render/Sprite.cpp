@@ -43,9 +43,7 @@ void RegisterRenderAssetKinds() {
 }
 
 namespace {
-void ReportMissing(const char* kind, std::string_view path) {
-    Log::Error("{} not found: {}", kind, path);
-}
+void ReportMissing(const char* kind, std::string_view path) { Log::Error("{} not found: {}", kind, path); }
 }  // namespace
 
 std::shared_ptr<Sprite> LoadSprite(std::string_view path) {

@@ -39,8 +39,10 @@ void SpriteRenderer::Load(const nlohmann::json& data, const TemplateContext& ctx
         if (!ColorFromJson(*it, color)) ctx.reader().Wrong("color", "\"#rrggbb(aa)\" or [r, g, b(, a)]", *it);
     ctx.reader().Read(data, "flipX", flipX);
     ctx.reader().Read(data, "flipY", flipY);
-    if (auto it = data.find("sortingLayer"); it != data.end()) sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
-    if (auto it = data.find("sortingOrder"); it != data.end() && it->is_number_integer()) ctx.reader().Read(data, "sortingOrder", sortingOrder);
+    if (auto it = data.find("sortingLayer"); it != data.end())
+        sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
+    if (auto it = data.find("sortingOrder"); it != data.end() && it->is_number_integer())
+        ctx.reader().Read(data, "sortingOrder", sortingOrder);
 }
 
 Rect SpriteRenderer::WorldBounds() const {
@@ -59,7 +61,9 @@ Rect SpriteRenderer::WorldBounds() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SpriteRenderer::Draw(const WorldView& view) { view.DrawSprite(*sprite, transform().drawnLocalToWorld(), color, flipX, flipY); }
+void SpriteRenderer::Draw(const WorldView& view) {
+    view.DrawSprite(*sprite, transform().drawnLocalToWorld(), color, flipX, flipY);
+}
 
 void WorldView::DrawSprite(const Sprite& sprite, const Affine2& m, Color tint, bool flipX, bool flipY) const {
     if (!sprite.texture) return;

@@ -15,7 +15,8 @@ namespace eng {
 
 void StaticLayer::Load(const nlohmann::json& data, const TemplateContext& ctx) {
     Component::Load(data, ctx);
-    if (auto it = data.find("sortingLayer"); it != data.end()) sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
+    if (auto it = data.find("sortingLayer"); it != data.end())
+        sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
     if (auto it = data.find("sortingOrder"); it != data.end()) ctx.reader().Read(data, "sortingOrder", sortingOrder);
     ctx.reader().Read(data, "pixelsPerUnit", pixelsPerUnit);
 }
@@ -79,8 +80,8 @@ void StaticLayer::Bake(RenderDevice& device, float ppu) {
             if (!device.SetTarget(tex.get())) continue;
             SDL_SetRenderDrawColor(device.sdl(), 0, 0, 0, 0);
             SDL_RenderClear(device.sdl());
-            WorldView bake{device, {w.x + w.w * 0.5f, w.y + w.h * 0.5f}, ppu, static_cast<float>(pw),
-                           static_cast<float>(ph)};
+            WorldView bake{
+                device, {w.x + w.w * 0.5f, w.y + w.h * 0.5f}, ppu, static_cast<float>(pw), static_cast<float>(ph)};
             for (size_t i = 0; i < sprites.size(); ++i) {
                 const Rect& b = bounds[i];
                 if (b.x > w.x + w.w || b.x + b.w < w.x || b.y > w.y + w.h || b.y + b.h < w.y) continue;

@@ -6,7 +6,6 @@
 
 namespace eng {
 
-
 void UpdateActivation(GameObject& g) {
     if (g.IsDestroyed()) return;
     bool active = g.activeInHierarchy();

@@ -3,8 +3,8 @@
 // Objects are created and destroyed through their Scene (or the free functions of Scene.h).
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -113,7 +113,8 @@ private:
         for (auto& c : g.components_)
             if (!c->IsDestroyed())
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* child : g.transform_.children()) CollectInChildren<T>(child->gameObject(), includeInactive, out);
+        for (Transform* child : g.transform_.children())
+            CollectInChildren<T>(child->gameObject(), includeInactive, out);
     }
 
     Scene& scene_;

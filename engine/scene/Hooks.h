@@ -12,11 +12,11 @@ class Component;
 
 /// The other side of a physics contact.
 struct Contact2D {
-    Ref<GameObject> other;     ///< the object whose collider touched ours
+    Ref<GameObject> other;  ///< the object whose collider touched ours
     Ref<Component> otherCollider;
-    std::string otherTag;      ///< copied at contact time: safe even if `other` dies in a callback
+    std::string otherTag;  ///< copied at contact time: safe even if `other` dies in a callback
     int otherLayer = 0;
-    Vec2 point;                ///< a contact point in world units (solid contacts)
+    Vec2 point;  ///< a contact point in world units (solid contacts)
 };
 
 /// A pointer (touch or mouse) over a UI element or a tappable scene object.

@@ -40,8 +40,7 @@ public:
         if (target) life_ = static_cast<const Object*>(target)->life_;
     }
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     /// The target, or nullptr when empty or destroyed.
     T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }

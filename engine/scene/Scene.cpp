@@ -238,8 +238,7 @@ void Scene::RunStep(FrameList& list, void (Component::*step)()) {
     for (size_t i = 0; i < list.items.size(); ++i) {
         Component* c = list.items[i];
         // Only after a change in this very step can an entry have gone stale.
-        if (structureVersion_ != collectedAt &&
-            (c->IsDestroyed() || !c->enabled_ || !c->owner_->activeInHierarchy()))
+        if (structureVersion_ != collectedAt && (c->IsDestroyed() || !c->enabled_ || !c->owner_->activeInHierarchy()))
             continue;
         (c->*step)();
     }
@@ -287,7 +286,6 @@ void Scene::FreeDestroyed() {
     graveyard_.clear();
     componentGraveyard_.clear();
 }
-
 
 void Scene::RenderOnly() {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->Render(*this);

@@ -40,8 +40,8 @@ struct TemplateBuilder {
     std::vector<Ref<GameObject>> created;
     std::vector<PendingLoad> loads;
     std::vector<std::shared_ptr<JsonAsset>> keepAlive;  // nested templates' data outlive the build
-    std::vector<std::string> sources;                    // every template file read, the root first
-    int source = 0;                                      // the one being read now
+    std::vector<std::string> sources;                   // every template file read, the root first
+    int source = 0;                                     // the one being read now
     int objects = 0;
 
     // Applies the fields of `node` to `obj` (a nested template's node overrides what it set).
@@ -49,8 +49,7 @@ struct TemplateBuilder {
         if (auto it = node.find("name"); it != node.end() && it->is_string()) obj.SetName(it->get<std::string>());
         if (auto it = node.find("tag"); it != node.end() && it->is_string()) obj.SetTag(it->get<std::string>());
         if (auto it = node.find("layer"); it != node.end()) {
-            if (auto n = json_read::As<int>(*it))
-                obj.SetLayer(*n);
+            if (auto n = json_read::As<int>(*it)) obj.SetLayer(*n);
             else if (it->is_string()) {
                 int l = Layers::NameToLayer(it->get<std::string>());
                 if (l >= 0) obj.SetLayer(l);
@@ -77,16 +76,19 @@ struct TemplateBuilder {
                     for (auto& c : obj.components())
                         if (c->typeName() == entry["type"].get_ref<const std::string&>()) existing = c.get();
                     if (!existing) {
-                        Log::Error("template object '{}': no {} to override", obj.name(), entry["type"].get<std::string>());
+                        Log::Error("template object '{}': no {} to override", obj.name(),
+                                   entry["type"].get<std::string>());
                         continue;
                     }
-                    if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) existing->SetEnabled(en->get<bool>());
+                    if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean())
+                        existing->SetEnabled(en->get<bool>());
                     loads.push_back({existing, &entry, source});
                     continue;
                 }
                 auto c = ComponentRegistry::Create(entry["type"].get<std::string>());
                 if (!c) continue;
-                if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
+                if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean())
+                    c->SetEnabled(en->get<bool>());
                 Component* raw = c.get();
                 obj.Attach(std::move(c), false);
                 loads.push_back({raw, &entry, source});

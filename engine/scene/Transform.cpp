@@ -83,10 +83,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) parent_->NoteSubtreeChanged();
     Detach();
     parent_ = newParent;
-    if (newParent)
-        newParent->children_.push_back(this);
-    else
-        owner_.scene().roots_.push_back(this);
+    if (newParent) newParent->children_.push_back(this);
+    else owner_.scene().roots_.push_back(this);
     if (worldPositionStays) {
         Vec2 ps = newParent ? newParent->lossyScale() : Vec2{1, 1};
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0};
@@ -165,7 +163,9 @@ float Transform::rotation() const {
     return r;
 }
 
-void Transform::SetRotation(float worldDegrees) { SetLocalRotation(worldDegrees - (parent_ ? parent_->rotation() : 0.f)); }
+void Transform::SetRotation(float worldDegrees) {
+    SetLocalRotation(worldDegrees - (parent_ ? parent_->rotation() : 0.f));
+}
 
 Vec2 Transform::lossyScale() const {
     Vec2 s = localScale_;

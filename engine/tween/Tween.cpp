@@ -154,26 +154,20 @@ void SequenceCore::Goto(double p) {
     captured = true;
     if (loop != lastLoop) {
         bool wasBackward = loopType == LoopType::Yoyo && lastLoop % 2 == 1;
-        if (wasBackward)
-            DriveBackward(0);
-        else
-            DriveForward(length);
+        if (wasBackward) DriveBackward(0);
+        else DriveForward(length);
         if (killed) return;
         if (loopType == LoopType::Restart) ResetContent();
         lastLoop = loop;
     }
     bool backward = loopType == LoopType::Yoyo && loop % 2 == 1;
-    if (backward)
-        DriveBackward(length - t);
-    else
-        DriveForward(t);
+    if (backward) DriveBackward(length - t);
+    else DriveForward(t);
 }
 
 void SequenceCore::JumpToEnd() {
-    if (Infinite())
-        DriveForward(length);
-    else
-        Goto(Total());
+    if (Infinite()) DriveForward(length);
+    else Goto(Total());
 }
 
 }  // namespace tween_detail
@@ -282,9 +276,7 @@ template class TweenControls<Sequence>;
 
 namespace {
 
-SequenceCore* AsSeq(const std::shared_ptr<Core>& c) {
-    return dynamic_cast<SequenceCore*>(c.get());
-}
+SequenceCore* AsSeq(const std::shared_ptr<Core>& c) { return dynamic_cast<SequenceCore*>(c.get()); }
 
 bool Adoptable(const std::shared_ptr<Core>& seq, const std::shared_ptr<Core>& child) {
     if (!seq || !child || seq == child) return false;
@@ -368,8 +360,8 @@ void Register(const std::shared_ptr<Core>& core) {
 }
 
 template <class T>
-Tweener MakeValue(Object* target, int objectId, std::function<T()> get, std::function<void(T)> set, T to,
-                  float seconds, std::function<T(T, T)> fixEnd = {}) {
+Tweener MakeValue(Object* target, int objectId, std::function<T()> get, std::function<void(T)> set, T to, float seconds,
+                  std::function<T(T, T)> fixEnd = {}) {
     auto core = std::make_shared<ValueCore<T>>();
     core->duration = std::max(0.f, seconds);
     if (target) {
@@ -397,8 +389,8 @@ template <auto Get, auto Set, class T>
 Tweener OfTransform(Transform& t, T to, float seconds, std::function<T(T, T)> fixEnd = {}) {
     Transform* p = &t;
     return MakeValue<T>(
-        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return (p->*Get)(); },
-        [p](T v) { (p->*Set)(v); }, to, seconds, std::move(fixEnd));
+        &t.gameObject(), t.gameObject().GetInstanceID(), [p] { return (p->*Get)(); }, [p](T v) { (p->*Set)(v); }, to,
+        seconds, std::move(fixEnd));
 }
 
 // A tween of one axis (0: x, 1: y) of a transform's Vec2 property; the other axis is left as it is
@@ -456,8 +448,7 @@ Tweener Tween::ScaleX(Transform& t, float to, float s) {
 Tweener Tween::ScaleY(Transform& t, float to, float s) {
     return OfTransformAxis<&Transform::localScale, &Transform::SetLocalScale>(t, 1, to, s);
 }
-Tweener Tween::To(std::function<float()> get, std::function<void(float)> set, float to, float s,
-                  Object* link) {
+Tweener Tween::To(std::function<float()> get, std::function<void(float)> set, float to, float s, Object* link) {
     int id = 0;
     if (auto* go = dynamic_cast<GameObject*>(link)) id = go->GetInstanceID();
     if (auto* c = dynamic_cast<Component*>(link)) id = c->gameObject().GetInstanceID();
@@ -498,10 +489,8 @@ TweenSystem& TweenSystem::For(Scene& scene) {
 }
 
 void TweenSystem::Add(std::shared_ptr<Core> core) {
-    if (updating_)
-        added_.push_back(std::move(core));
-    else
-        tweens_.push_back(std::move(core));
+    if (updating_) added_.push_back(std::move(core));
+    else tweens_.push_back(std::move(core));
 }
 
 void TweenSystem::AfterUpdate(Scene&, float dt) {

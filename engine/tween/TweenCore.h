@@ -41,8 +41,7 @@ struct Core {
     bool Infinite() const { return loops < 0; }
     /// Delay plus every loop; infinity for endless loops.
     double Total() const {
-        return Infinite() ? std::numeric_limits<double>::infinity()
-                          : double(delay) + double(ContentLength()) * loops;
+        return Infinite() ? std::numeric_limits<double>::infinity() : double(delay) + double(ContentLength()) * loops;
     }
     virtual float ContentLength() const { return duration; }
 
@@ -81,12 +80,9 @@ struct ValueCore : Core {
         if (fixEnd && !relative) to = fixEnd(from, to);
     }
     void Apply(float e) override {
-        if (e >= 1)
-            set(to);  // exact end values, whatever the rounding of the blend
-        else if (e <= 0)
-            set(from);
-        else
-            set(from + (to - from) * e);
+        if (e >= 1) set(to);  // exact end values, whatever the rounding of the blend
+        else if (e <= 0) set(from);
+        else set(from + (to - from) * e);
     }
     void Rewind() override {
         if (captured && Alive()) Apply(0);

@@ -47,9 +47,7 @@ RectTransform& Canvas::rectTransform() {
     return *rect_;
 }
 
-void Canvas::Awake() {
-    rectTransform();
-}
+void Canvas::Awake() { rectTransform(); }
 
 void Canvas::OnEnable() { LiveCanvases().push_back(this); }
 
@@ -63,10 +61,8 @@ float CanvasScaler::ScaleFor(Vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     float sx = screen.x / referenceResolution.x, sy = screen.y / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand:
-            return std::min(sx, sy);
-        case ScreenMatchMode::Shrink:
-            return std::max(sx, sy);
+        case ScreenMatchMode::Expand: return std::min(sx, sy);
+        case ScreenMatchMode::Shrink: return std::max(sx, sy);
         case ScreenMatchMode::MatchWidthOrHeight: {
             float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
             return std::pow(2.f, std::log2(sx) * (1 - m) + std::log2(sy) * m);

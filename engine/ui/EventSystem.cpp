@@ -64,9 +64,7 @@ GameObject* EventSystem::pressedObject(int id) const {
     return nullptr;
 }
 
-void EventSystem::FrameBegin(Scene& scene) {
-    Process(scene);
-}
+void EventSystem::FrameBegin(Scene& scene) { Process(scene); }
 
 void EventSystem::Process(Scene& scene) {
     if (readInput)

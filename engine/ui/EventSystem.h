@@ -58,9 +58,7 @@ public:
         PointerUp(p, id);
     }
     /// Pulled at every frame begin (the input module appends its touches).
-    void SetInputSource(std::function<void(std::vector<PointerInput>&)> source) {
-        source_ = std::move(source);
-    }
+    void SetInputSource(std::function<void(std::vector<PointerInput>&)> source) { source_ = std::move(source); }
     /// Not owned; nullptr: no world taps. Default: PhysicsWorldPicker.
     void SetWorldPicker(WorldPointerPicker* picker) { picker_ = picker; }
     /// Read the touches of the scene's Input every frame (default true).

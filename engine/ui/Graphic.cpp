@@ -30,9 +30,7 @@ RectTransform& Graphic::rectTransform() {
     return *rt;
 }
 
-void Graphic::Awake() {
-    rectTransform();
-}
+void Graphic::Awake() { rectTransform(); }
 
 void Graphic::Load(const nlohmann::json& d, const TemplateContext&) {
     ui_json::ReadColor(d, "color", color);
@@ -44,8 +42,7 @@ Color Graphic::DrawColor(const UiDrawContext& ctx) const {
     return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * ctx.alpha};
 }
 
-void Graphic::DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const Texture* tex,
-                       const IntRect* src) {
+void Graphic::DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const Texture* tex, const IntRect* src) {
     if (r.w <= 0 || r.h <= 0 || c.a <= 0.001f) return;
     UiQuad q;
     q.corners[0] = ctx.localToScreen.Apply({r.x, r.y + r.h});
@@ -70,13 +67,9 @@ void Graphic::DrawRect(const UiDrawContext& ctx, Rect r, Rect uv, Color c, const
 
 // ---- Image -------------------------------------------------------------------------------
 
-void Image::SetSprite(std::string_view path) {
-    sprite = path.empty() ? nullptr : LoadSprite(path);
-}
+void Image::SetSprite(std::string_view path) { sprite = path.empty() ? nullptr : LoadSprite(path); }
 
-void Image::SetFillAmount(float f) {
-    fillAmount = std::clamp(f, 0.f, 1.f);
-}
+void Image::SetFillAmount(float f) { fillAmount = std::clamp(f, 0.f, 1.f); }
 
 void Image::SetNativeSize() {
     if (!sprite || sprite->rect.w <= 0) return;
@@ -133,8 +126,7 @@ Rect Image::DrawnRect() const {
 void Image::Draw(const UiDrawContext& ctx) {
     Rect uv;
     Rect r = DrawnRect(uv);
-    DrawRect(ctx, r, uv, DrawColor(ctx), sprite ? sprite->texture.get() : nullptr,
-             sprite ? &sprite->rect : nullptr);
+    DrawRect(ctx, r, uv, DrawColor(ctx), sprite ? sprite->texture.get() : nullptr, sprite ? &sprite->rect : nullptr);
 }
 
 void Image::Load(const nlohmann::json& d, const TemplateContext& ctx) {
@@ -172,8 +164,8 @@ const TextLabel& Text::BuildLabel(float scale) {
     st.color = Color{color.r, color.g, color.b, 1};
     st.lineSpacing = lineSpacing;
     std::string key =
-        fmt::format("{}|{}|{}|{}|{}|{:.3f},{:.3f},{:.3f}|{}", st.pixelSize, static_cast<int>(st.wrapWidth),
-                    st.hAlign, st.rich, st.lineSpacing, st.color.r, st.color.g, st.color.b, text_);
+        fmt::format("{}|{}|{}|{}|{}|{:.3f},{:.3f},{:.3f}|{}", st.pixelSize, static_cast<int>(st.wrapWidth), st.hAlign,
+                    st.rich, st.lineSpacing, st.color.r, st.color.g, st.color.b, text_);
     if (key != key_) {
         key_ = std::move(key);
         label_ = TextRenderer::Render(text_, st);

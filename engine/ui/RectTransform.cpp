@@ -92,9 +92,7 @@ RectTransform* RectTransform::parentRect() const {
     return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::canvas() const {
-    return gameObject().GetComponentInParent<Canvas>();
-}
+Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
 bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vec2 screen, Vec2& local) {
     Canvas* c = rt.canvas();

@@ -15,9 +15,7 @@ namespace {
 
 long gRenders = 0;
 
-TTF_Font* FontFor(int pixelSize) {
-    return TextCache::Get().Font(pixelSize);
-}
+TTF_Font* FontFor(int pixelSize) { return TextCache::Get().Font(pixelSize); }
 
 /// Decodes one UTF-8 code point at s[i], advancing i; invalid bytes come out as U+FFFD.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -40,9 +38,7 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-bool BreaksAround(uint32_t cp) {
-    return cp >= 0x2E80;
-}  // CJK and friends: a line may break on either side
+bool BreaksAround(uint32_t cp) { return cp >= 0x2E80; }  // CJK and friends: a line may break on either side
 
 SDL_Color ToSdl(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
@@ -58,9 +54,7 @@ struct Glyph {
 
 }  // namespace
 
-long TextRenderer::renderCount() {
-    return gRenders;
-}
+long TextRenderer::renderCount() { return gRenders; }
 
 std::vector<TextRun> TextRenderer::ParseRich(std::string_view text, Color base) {
     std::vector<TextRun> runs;
@@ -68,10 +62,8 @@ std::vector<TextRun> TextRenderer::ParseRich(std::string_view text, Color base) 
     std::string cur;
     auto flush = [&] {
         if (cur.empty()) return;
-        if (!runs.empty() && runs.back().color == stack.back())
-            runs.back().text += cur;
-        else
-            runs.push_back({cur, stack.back()});
+        if (!runs.empty() && runs.back().color == stack.back()) runs.back().text += cur;
+        else runs.push_back({cur, stack.back()});
         cur.clear();
     };
     size_t i = 0;
@@ -122,8 +114,7 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
             size_t b = i;
             uint32_t cp = NextCodePoint(s, i);
             int adv = 0;
-            if (cp != '\n' && TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &adv) != 0)
-                adv = 0;
+            if (cp != '\n' && TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &adv) != 0) adv = 0;
             glyphs.push_back({b, i, r, adv, cp});
         }
     }
@@ -169,8 +160,7 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
         }
         if (end >= glyphs.size()) break;
         start = end;
-        while (start < glyphs.size() && glyphs[start].cp == ' ')
-            ++start;  // a wrapped line does not start with spaces
+        while (start < glyphs.size() && glyphs[start].cp == ' ') ++start;  // a wrapped line does not start with spaces
     }
 
     const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)));
@@ -178,8 +168,7 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
         std::max(TTF_FontHeight(font), skip * static_cast<int>(lines.size()) - (skip - TTF_FontHeight(font)));
     int width = 1;
     for (auto& l : lines) width = std::max(width, l.width);
-    SDL_Surface* surf =
-        SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surf) return out;
     SDL_FillRect(surf, nullptr, 0);
     int y = 0;

@@ -39,8 +39,7 @@ void DevicePainter::Draw(const UiQuad& q) {
     IntRect whole{0, 0, tex->width(), tex->height()};
     const IntRect& base = q.src && q.texture ? *q.src : whole;
     IntRect src{base.x + static_cast<int>(std::lround(q.uv.x * base.w)),
-                base.y + static_cast<int>(std::lround(q.uv.y * base.h)),
-                static_cast<int>(std::lround(q.uv.w * base.w)),
+                base.y + static_cast<int>(std::lround(q.uv.y * base.h)), static_cast<int>(std::lround(q.uv.w * base.w)),
                 static_cast<int>(std::lround(q.uv.h * base.h))};
     if (src.w <= 0 || src.h <= 0) return;
     if (axisAligned) {

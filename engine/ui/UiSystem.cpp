@@ -50,7 +50,8 @@ struct LayoutPass {
         if (!g.activeSelf()) return true;  // activating it later is a change of structure
         Transform& t = g.transform();
         auto* rt = g.GetComponent<RectTransform>();
-        if (!full && rt && rt->refreshed_ && rt->plainSubtree_ && !t.subtreeChanged() && SameRect(rt->parentRect_, parentRect))
+        if (!full && rt && rt->refreshed_ && rt->plainSubtree_ && !t.subtreeChanged() &&
+            SameRect(rt->parentRect_, parentRect))
             return true;  // nothing here moved or changed
         Rect mine{};
         auto* lg = g.GetComponent<LayoutGroup>();
@@ -148,11 +149,9 @@ struct Drawer {
 
 Graphic* HitNode(GameObject& g, Vec2 screen) {
     if (!g.activeSelf()) return nullptr;
-    if (auto* grp = g.GetComponent<CanvasGroup>(); grp && grp->enabled() && !grp->blocksRaycasts)
-        return nullptr;
+    if (auto* grp = g.GetComponent<CanvasGroup>(); grp && grp->enabled() && !grp->blocksRaycasts) return nullptr;
     auto* rt = g.GetComponent<RectTransform>();
-    if (auto* mask = g.GetComponent<RectMask2D>();
-        mask && mask->enabled() && rt && !rt->ContainsScreenPoint(screen))
+    if (auto* mask = g.GetComponent<RectMask2D>(); mask && mask->enabled() && rt && !rt->ContainsScreenPoint(screen))
         return nullptr;
     const auto& kids = g.transform().children();
     for (size_t i = kids.size(); i-- > 0;)
@@ -254,10 +253,8 @@ Graphic* UiSystem::Raycast(Scene& scene, Vec2 screen) {
 
 void UiSystem::Render(Scene& scene) {
     if (!drawInRender_) return;
-    if (painter_)
-        DrawAll(scene, *painter_);
-    else
-        Layout(scene);
+    if (painter_) DrawAll(scene, *painter_);
+    else Layout(scene);
 }
 
 void InstallUi(Scene& scene) {

@@ -50,9 +50,7 @@ void Selectable::Update() {
 void Selectable::OnPointerDown(const PointerEvent&) {
     if (IsInteractable()) pressed_ = true;
 }
-void Selectable::OnPointerUp(const PointerEvent&) {
-    pressed_ = false;
-}
+void Selectable::OnPointerUp(const PointerEvent&) { pressed_ = false; }
 
 void Selectable::Load(const nlohmann::json& d, const TemplateContext& ctx) {
     ui_json::ReadBool(d, "interactable", interactable);
@@ -247,20 +245,16 @@ void LayoutGroup::Arrange(RectTransform& self) {
     Rect r = self.rect();
     if (fitContent) {
         Vec2 s{r.w, r.h};
-        if (vert)
-            s.y = total + paddingTop + paddingBottom;
-        else
-            s.x = total + paddingLeft + paddingRight;
+        if (vert) s.y = total + paddingTop + paddingBottom;
+        else s.x = total + paddingLeft + paddingRight;
         self.SetSize(s);
         r = self.rect();
     }
     const float innerW = r.w - paddingLeft - paddingRight, innerH = r.h - paddingTop - paddingBottom;
     const int col = static_cast<int>(childAlignment) % 3, row = static_cast<int>(childAlignment) / 3;
     float along = 0;  // offset from the padded start (down for columns, right for rows)
-    if (vert)
-        along = row == 0 ? 0 : row == 1 ? (innerH - total) * 0.5f : innerH - total;
-    else
-        along = col == 0 ? 0 : col == 1 ? (innerW - total) * 0.5f : innerW - total;
+    if (vert) along = row == 0 ? 0 : row == 1 ? (innerH - total) * 0.5f : innerH - total;
+    else along = col == 0 ? 0 : col == 1 ? (innerW - total) * 0.5f : innerW - total;
     for (auto* k : kids) {
         k->SetAnchors({0, 1}, {0, 1});
         Vec2 sz = k->sizeDelta();
@@ -294,8 +288,7 @@ void LayoutGroup::Load(const nlohmann::json& d, const TemplateContext&) {
     ui_json::ReadFloat(d, "spacing", spacing);
     std::string a;
     ui_json::ReadString(d, "childAlignment", a);
-    if (!a.empty() && !TextAnchorFromName(a, childAlignment))
-        Log::Error("LayoutGroup: unknown childAlignment {}", a);
+    if (!a.empty() && !TextAnchorFromName(a, childAlignment)) Log::Error("LayoutGroup: unknown childAlignment {}", a);
     ui_json::ReadBool(d, "controlChildWidth", controlChildWidth);
     ui_json::ReadBool(d, "controlChildHeight", controlChildHeight);
     ui_json::ReadBool(d, "fitContent", fitContent);

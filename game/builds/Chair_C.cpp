@@ -75,10 +75,8 @@ void Chair_C::Update() {
     timer += eng::Time::DeltaTime();
     if (timer < waitAdd) return;
     timer -= waitAdd;
-    if (isSelf)
-        AddMoney();
-    else
-        NpcMoneyAdd();
+    if (isSelf) AddMoney();
+    else NpcMoneyAdd();
 }
 
 void Chair_C::AddMoney() {
@@ -120,5 +118,10 @@ void Chair_C::OnPointerDown(const eng::PointerEvent&) {
     UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
     eng::Ref<Chair_C> self = this;
     if (ClickTipsPanel* menu = ClickTipsPanel::Get())
-        menu->ShowTips(GoodsType::Chair, [self] { if (Chair_C* c = self.get()) c->UpLeven(); }, nullptr, leven, 0, nullptr);
+        menu->ShowTips(
+            GoodsType::Chair,
+            [self] {
+                if (Chair_C* c = self.get()) c->UpLeven();
+            },
+            nullptr, leven, 0, nullptr);
 }

@@ -4,10 +4,10 @@
 // player's bed pays its production into the match purse once per second, a rival's bed pays
 // the rival with a fixed bonus. Ten levels, 0..9. Monsters aim for the way tile under it.
 // Each payment of the player's bed plays the coin burst and its "+N" number over the sleeper.
+#include "engine/anim/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
-#include "engine/anim/ParticleSystem.h"
 
 class ChairData;
 class NPCOperation;

@@ -74,17 +74,13 @@ void Door_D::SetPos(eng::Transform* master) {
     auto solid = [self] {
         if (Door_D* d = self.get()) d->MakeSolid();
     };
-    if (moveDerY)
-        eng::Tween::LocalMoveY(transform(), pos.y, 0.3f).SetLink(&gameObject()).OnComplete(solid);
-    else
-        eng::Tween::LocalMoveX(transform(), pos.x, 0.3f).SetLink(&gameObject()).OnComplete(solid);
+    if (moveDerY) eng::Tween::LocalMoveY(transform(), pos.y, 0.3f).SetLink(&gameObject()).OnComplete(solid);
+    else eng::Tween::LocalMoveX(transform(), pos.x, 0.3f).SetLink(&gameObject()).OnComplete(solid);
     // The open leaf is drawn aside, clear of the doorway; it swings home with the slide.
     if (eng::SpriteRenderer* leaf = img_self.get()) {
         eng::Transform& t = leaf->transform();
-        if (moveDerY)
-            eng::Tween::LocalMoveY(t, 0.f, 0.3f).SetLink(&gameObject());
-        else
-            eng::Tween::LocalMoveX(t, 0.f, 0.3f).SetLink(&gameObject());
+        if (moveDerY) eng::Tween::LocalMoveY(t, 0.f, 0.3f).SetLink(&gameObject());
+        else eng::Tween::LocalMoveX(t, 0.f, 0.3f).SetLink(&gameObject());
     }
 
     eng::GameObject* m = masterTrs.get();
@@ -170,13 +166,22 @@ void Door_D::OnPointerDown(const eng::PointerEvent&) {
         UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
         if (ClickTipsPanel* menu = ClickTipsPanel::Get()) menu->Watch(&gameObject());
         if (ClickTipsPanel* menu = ClickTipsPanel::Get())
-            menu->FixTheDoor([self] { if (Door_D* d = self.get()) d->OnFixBlood(); }, leven);
+            menu->FixTheDoor(
+                [self] {
+                    if (Door_D* d = self.get()) d->OnFixBlood();
+                },
+                leven);
     }
     if (leven + 1 > 10) return;
     UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
     if (ClickTipsPanel* menu = ClickTipsPanel::Get()) menu->Watch(&gameObject());
     if (ClickTipsPanel* menu = ClickTipsPanel::Get())
-        menu->ShowTips(GoodsType::Door, [self] { if (Door_D* d = self.get()) d->UpLeven(); }, nullptr, leven, 1, nullptr);
+        menu->ShowTips(
+            GoodsType::Door,
+            [self] {
+                if (Door_D* d = self.get()) d->UpLeven();
+            },
+            nullptr, leven, 1, nullptr);
 }
 
 void Door_D::UpLeven() {

@@ -9,15 +9,15 @@
 // trigger area spans the whole doorway both open and closed, so every passer enters and leaves it.
 #include <array>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
+#include "engine/scene/Math.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/MessageManager.h"
-#include "engine/ui/Canvas.h"
-#include "engine/anim/ParticleSystem.h"
-#include "engine/scene/Math.h"
 
 class DoorData;
 class NPCOperation;

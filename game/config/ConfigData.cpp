@@ -12,8 +12,8 @@ std::string OtherBuildData::ToString() const {
 }
 
 std::string WarData::ToString() const {
-    return fmt::format("{0}/////////{1}/////////{2}/////////{3}/////////{4}/////////{5}/////////{6}/////////", lv,
-                       path, des, countEx, num, TrueFalse(isMoney), TrueFalse(isSkin));
+    return fmt::format("{0}/////////{1}/////////{2}/////////{3}/////////{4}/////////{5}/////////{6}/////////", lv, path,
+                       des, countEx, num, TrueFalse(isMoney), TrueFalse(isSkin));
 }
 
 std::string RoleSkinData::ToString() const {

@@ -28,11 +28,10 @@ public:
     BatteryData() = default;
     BatteryData(std::string name, std::string path, int lv, std::string des, float scope, int money, int attack,
                 int power)
-        : DataParent(std::move(name), std::move(path), lv, std::move(des), money, power),
-          attack(attack),
-          scope(scope) {}
-    int attack = 0;     ///< damage of one shot
-    float scope = 0;    ///< firing range in tiles
+        : DataParent(std::move(name), std::move(path), lv, std::move(des), money, power), attack(attack), scope(scope) {
+    }
+    int attack = 0;   ///< damage of one shot
+    float scope = 0;  ///< firing range in tiles
 };
 
 // Generator level. A generator costs no power: its rows always carry power 0.
@@ -67,8 +66,7 @@ public:
     DoorData() = default;
     DoorData(std::string name, std::string path2, std::string path, int lv, std::string des, int money, float blood,
              int power)
-        : DataParent(std::move(name), std::move(path), lv, std::move(des), money, power),
-          path2(std::move(path2)),
+        : DataParent(std::move(name), std::move(path), lv, std::move(des), money, power), path2(std::move(path2)),
           blood(blood) {}
     std::string path2;
     float blood = 0;        ///< health added by reaching this level (row 0: the starting health)
@@ -95,8 +93,8 @@ class OtherBuildData {
 public:
     OtherBuildData() = default;
     OtherBuildData(std::string name, std::string path, std::string des, int money, int power, bool witch, bool islong)
-        : name(std::move(name)), path(std::move(path)), des(std::move(des)), money(money), power(power),
-          witch(witch), islong(islong) {}
+        : name(std::move(name)), path(std::move(path)), des(std::move(des)), money(money), power(power), witch(witch),
+          islong(islong) {}
     std::string name;
     std::string path;  ///< sprite name
     std::string des;
@@ -127,8 +125,8 @@ class WarData {
 public:
     WarData() = default;
     WarData(std::string lv, std::string path, std::string des, int countEx, int num, bool isMoney, bool isSkin)
-        : lv(std::move(lv)), path(std::move(path)), des(std::move(des)), countEx(countEx), num(num),
-          isMoney(isMoney), isSkin(isSkin) {}
+        : lv(std::move(lv)), path(std::move(path)), des(std::move(des)), countEx(countEx), num(num), isMoney(isMoney),
+          isSkin(isSkin) {}
     std::string lv;
     std::string path;  ///< icon: "Photo<num>" for a skin, else "God" (coins) or "Mb" (rare tokens)
     std::string des;
@@ -166,8 +164,8 @@ public:
                  std::optional<std::string> maxTime, int haveTime)
         : Name(std::move(name)), Path(path), Count(count), MinTime(std::move(minTime)), MaxTime(std::move(maxTime)),
           HaveTime(haveTime) {}
-    std::optional<std::string> Name;     ///< null only in a profile that says so
-    int Path = 0;                        ///< skin number 1..10
+    std::optional<std::string> Name;  ///< null only in a profile that says so
+    int Path = 0;                     ///< skin number 1..10
     int Count = 0;
     std::optional<std::string> MinTime;  ///< start of the first rental, "MM/dd/yyyy HH:mm:ss"
     std::optional<std::string> MaxTime;  ///< end of the rental, "M/d/yyyy H:m:0"

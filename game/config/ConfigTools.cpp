@@ -77,11 +77,11 @@ void ConfigTools::InitConfigData() {
 
 // A read hands its text over only if no InitConfigData came between its start and its end:
 // a late read must not fill (or mark ready) the tables of a round that began after it.
-#define SNOOZE_READ_IN_ROUND(file, handler)                                        \
-    const int round = round_;                                                       \
-    return ReadThen(file, [this, round](const auto& t) {                            \
-        if (round == round_) handler(t);                                            \
-        else eng::Log::Info("配置文件 Config/{} 来自上一轮读取，已忽略", file);        \
+#define SNOOZE_READ_IN_ROUND(file, handler)                                     \
+    const int round = round_;                                                   \
+    return ReadThen(file, [this, round](const auto& t) {                        \
+        if (round == round_) handler(t);                                        \
+        else eng::Log::Info("配置文件 Config/{} 来自上一轮读取，已忽略", file); \
     })
 
 eng::Routine ConfigTools::ReadRoleSkinText() { SNOOZE_READ_IN_ROUND(kRoleSkinData, OnRoleSkinText); }
@@ -156,9 +156,7 @@ MonsterData* ConfigTools::GetMonsterData(int index) const {
 
 DayData* ConfigTools::GetDayData(int index) const { return At(list_DayData, index, "Day"); }
 SpecialData* ConfigTools::GetSpecialData(int index) const { return At(list_SpecialData, index, "Special"); }
-OtherBuildData* ConfigTools::GetOtherBuildData(int index) const {
-    return At(list_OtherBuildData, index, "OtherBuild");
-}
+OtherBuildData* ConfigTools::GetOtherBuildData(int index) const { return At(list_OtherBuildData, index, "OtherBuild"); }
 WarData* ConfigTools::GetWarData(int index) const { return At(list_WarData, index, "War"); }
 RoleSkinData* ConfigTools::GetRoleSkinData(int index) const { return At(*list_RoleSkinData, index, "RoleSkin"); }
 

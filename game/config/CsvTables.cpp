@@ -132,10 +132,8 @@ public:
     bool Flag(int i) {
         std::string_view f = fields_[i];
         if (f != "1" && f != "0") {
-            if (f == "1\r" || f == "0\r")
-                Warn(i, "carriage return after a flag: the game reads it as 0");
-            else
-                Warn(i, fmt::format("flag \"{}\" is neither 1 nor 0: the game reads it as 0", Printable(f)));
+            if (f == "1\r" || f == "0\r") Warn(i, "carriage return after a flag: the game reads it as 0");
+            else Warn(i, fmt::format("flag \"{}\" is neither 1 nor 0: the game reads it as 0", Printable(f)));
         }
         return ParseFlag(f);
     }
@@ -144,12 +142,9 @@ public:
     static std::string Printable(std::string_view s) {
         std::string out;
         for (char c : s) {
-            if (c == '\r')
-                out += "\\r";
-            else if (c == '\t')
-                out += "\\t";
-            else
-                out += c;
+            if (c == '\r') out += "\\r";
+            else if (c == '\t') out += "\\t";
+            else out += c;
         }
         return out;
     }
@@ -240,8 +235,8 @@ AllDataRows ParseAllData(std::string_view text) {
             auto path2 = r.Asset(7);
             auto path = r.Asset(8);
             if (r.failed()) break;
-            out.door.push_back(std::make_shared<DoorData>(name, path2, path, lv, des, money,
-                                                          static_cast<float>(blood), power));
+            out.door.push_back(
+                std::make_shared<DoorData>(name, path2, path, lv, des, money, static_cast<float>(blood), power));
         } else if (kind == "Monster") {
             if (!r.Need(5)) break;
             auto name = r.Text(1);
@@ -275,8 +270,8 @@ Rows<DayData> ParseDayData(std::string_view text) {
         // A skin reward: field 2 is the skin's number, read again by the login panel.
         auto skin = ParseInt(amount);
         if (!skin || *skin < 1 || *skin > 10 || amount != std::to_string(*skin))
-            r.Warn(2, fmt::format("skin reward \"{}\" is not a skin number from 1 to 10",
-                                  LineReader::Printable(amount)));
+            r.Warn(2,
+                   fmt::format("skin reward \"{}\" is not a skin number from 1 to 10", LineReader::Printable(amount)));
         return std::make_shared<DayData>("Role" + amount, amount, kind, 1);
     });
 }

@@ -116,7 +116,8 @@ int CheckData(const std::filesystem::path& folder, std::ostream& out) {
     // Prices, ranges and health the game would use as they are: none of them may be negative
     // (a negative price pays the player for building; a bed or door of negative health is dead).
     auto notNegative = [&](const char* file, const char* table, size_t row, const char* what, double value) {
-        if (value < 0) problems.Table(file, fmt::format("{} row {}: {} is {}, it must not be negative", table, row, what, value));
+        if (value < 0)
+            problems.Table(file, fmt::format("{} row {}: {} is {}, it must not be negative", table, row, what, value));
     };
     auto prices = [&](const char* file, const char* table, const auto& rows) {
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -137,7 +138,8 @@ int CheckData(const std::filesystem::path& folder, std::ostream& out) {
         problems.Table(ConfigTools::kAllData, "Door row 0: the starting health is 0");
     for (size_t i = 0; i < all.monster.size(); ++i) {
         notNegative(ConfigTools::kAllData, "Monster", i, "the health", all.monster[i]->blood);
-        if (all.monster[i]->blood == 0) problems.Table(ConfigTools::kAllData, fmt::format("Monster row {}: the health is 0", i));
+        if (all.monster[i]->blood == 0)
+            problems.Table(ConfigTools::kAllData, fmt::format("Monster row {}: the health is 0", i));
     }
     for (size_t i = 0; i < special.rows.size(); ++i)
         notNegative(ConfigTools::kSpecialData, "Special", i, "the price", special.rows[i]->money);

@@ -1,7 +1,7 @@
 #include "game/core/CavasUiChoose.h"
 
-#include "engine/platform/Screen.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 
 void CavasUiChoose::Start() {

@@ -33,7 +33,7 @@ GameMain::SceneParts GameMain::PartsNamedIn(const nlohmann::json& data, eng::Gam
         eng::Transform* t = root.transform().Find(it->get<std::string>());
         return t ? &t->gameObject() : nullptr;
     };
-    return {named("_cameraMain"), named("_cameraUI"), named("_Ccame"),    named("_cineBox"),
+    return {named("_cameraMain"), named("_cameraUI"),   named("_Ccame"),    named("_cineBox"),
             named("_canvas"),     named("_bloodPoint"), named("_onePoint"), named("_spareRole")};
 }
 

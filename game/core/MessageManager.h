@@ -57,8 +57,8 @@ struct Handler {
     const void* obj = nullptr;
     std::type_index fnType = typeid(void);
     std::array<unsigned char, 32> fnBytes{};
-    std::function<bool()> alive;             // empty: always alive
-    std::function<void(const void*)> call;   // argument: the payload tuple
+    std::function<bool()> alive;            // empty: always alive
+    std::function<void(const void*)> call;  // argument: the payload tuple
 
     bool SameAs(const Handler& o) const { return obj == o.obj && fnType == o.fnType && fnBytes == o.fnBytes; }
 };
@@ -81,7 +81,7 @@ class MessageManager : public Singleton<MessageManager> {
 public:
     /// Appends (obj, method) to the chain of `name`; `method` takes one or two arguments.
     template <class C, class M>
-        requires std::is_member_function_pointer_v<M>
+    requires std::is_member_function_pointer_v<M>
     void AddMessageListen(LocalMsg name, C* obj, M method) {
         Add(name, MakeHandler(obj, method), typeid(typename msg_detail::MethodTraits<M>::Payload));
     }
@@ -93,7 +93,7 @@ public:
 
     /// Removes the most recent registration equal to (obj, method) from the chain of `name`.
     template <class C, class M>
-        requires std::is_member_function_pointer_v<M>
+    requires std::is_member_function_pointer_v<M>
     void RemoveMessageListen(LocalMsg name, C* obj, M method) {
         Remove(name, MakeHandler(obj, method), typeid(typename msg_detail::MethodTraits<M>::Payload));
     }
@@ -149,7 +149,9 @@ private:
         using Payload = std::tuple<std::decay_t<A>...>;
         msg_detail::Handler h;
         msg_detail::StoreBytes(h, fn);
-        h.call = [fn](const void* args) { std::apply([&](const auto&... a) { fn(a...); }, *static_cast<const Payload*>(args)); };
+        h.call = [fn](const void* args) {
+            std::apply([&](const auto&... a) { fn(a...); }, *static_cast<const Payload*>(args));
+        };
         return h;
     }
 
@@ -157,7 +159,8 @@ private:
         auto it = dic_Msg.find(name);
         if (it == dic_Msg.end() || it->second.kind != kind || it->second.list->empty()) {
             // A new id, an empty chain, or one of another kind: the chain starts again.
-            dic_Msg[name] = msg_detail::Chain{kind, std::make_shared<const std::vector<msg_detail::Handler>>(1, std::move(h))};
+            dic_Msg[name] =
+                msg_detail::Chain{kind, std::make_shared<const std::vector<msg_detail::Handler>>(1, std::move(h))};
             return;
         }
         auto next = std::make_shared<std::vector<msg_detail::Handler>>(*it->second.list);
@@ -212,8 +215,7 @@ public:
     ~BusSubscriptions() { Clear(); }
 
     template <class C, class M>
-        requires std::is_member_function_pointer_v<M>
-    BusSubscriptions& Listen(LocalMsg name, C* obj, M method) {
+    requires std::is_member_function_pointer_v<M> BusSubscriptions& Listen(LocalMsg name, C* obj, M method) {
         MessageManager::Ins().AddMessageListen(name, obj, method);
         removals_.push_back([name, obj, method] { MessageManager::Ins().RemoveMessageListen(name, obj, method); });
         return *this;

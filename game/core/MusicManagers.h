@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/audio/Audio.h"
+#include "engine/scene/Component.h"
 
 class MusicManagers : public eng::Component {
 public:

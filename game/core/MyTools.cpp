@@ -2,15 +2,15 @@
 
 #include <fmt/format.h>
 
-#include "engine/platform/Screen.h"
-#include "engine/ui/Canvas.h"
-#include "engine/platform/DataFolders.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
-#include "engine/scene/Layers.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Layers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/MessageManager.h"
 #include "game/profile/ProfileFile.h"
@@ -51,7 +51,8 @@ void MyTools::ResetCanvasSize() {
     if (!scaler) return;
     scaler->referenceResolution = eng::Screen::Size();
     eng::Vec2 r = scaler->referenceResolution;
-    MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, fmt::format("当前比值：{0}", fmt::format("({:.1f}, {:.1f})", r.x, r.y)));
+    MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText,
+                                    fmt::format("当前比值：{0}", fmt::format("({:.1f}, {:.1f})", r.x, r.y)));
 }
 
 eng::Transform* MyTools::CheckRayPos(Vec3 pos) const {

@@ -8,9 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/Singleton.h"
 #include "game/profile/ProfileFile.h"
-#include "engine/ui/Graphic.h"
 
 class ClickTipsPanel;
 

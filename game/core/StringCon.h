@@ -46,5 +46,6 @@ struct StringCon {
     static constexpr const char* ShopConfig = "ShopConfig";
 
     /// The seven game sounds, loaded at match set-up in this order.
-    static constexpr std::array<const char*, 7> Musics = {Atk, CreateBuild, CreatMonster, Fail, Matk, Winner, CountDown};
+    static constexpr std::array<const char*, 7> Musics = {Atk,  CreateBuild, CreatMonster, Fail,
+                                                          Matk, Winner,      CountDown};
 };

@@ -164,10 +164,8 @@ int TimeManager::Tick() {
             } else {
                 a->dueTime = a->startTime + static_cast<double>(a->delay) * static_cast<double>(a->firings + 1);
             }
-            if (a->mainThread)
-                a->queue.Push(a->callback, a->id);
-            else
-                direct = a->callback;
+            if (a->mainThread) a->queue.Push(a->callback, a->id);
+            else direct = a->callback;
         }
         ++fired;
         if (direct) direct(a->id);

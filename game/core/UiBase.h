@@ -3,8 +3,8 @@
 // component derived from it, with its type in the data: { "type": "MyPanel", "panelType": "Normal" }
 // ("panelType" takes Normal, Fix, Mutual or 0..2; Normal when absent).
 #include "engine/scene/Component.h"
-#include "game/core/PanelName.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/PanelName.h"
 
 class UiBase : public eng::Component {
 public:

@@ -51,9 +51,7 @@ void UiManager::OpenUI(PanelName name) {
             panel->transform().SetAsLastSibling();
             panel->Show();
             break;
-        case PanelType::Fix:
-            panel->Show();
-            break;
+        case PanelType::Fix: panel->Show(); break;
     }
 }
 
@@ -73,8 +71,7 @@ void UiManager::CloseUI(PanelName name) {
             for (auto& p : uidiccache.Panels())
                 if (p) p->Show();
             break;
-        case PanelType::Fix:
-            break;
+        case PanelType::Fix: break;
     }
 }
 

@@ -25,6 +25,6 @@ std::string PlayerData::ToString() const {
             lists += '\n';
         }
     return fmt::format("{0}////{1}////{2}////{3}////{4}//{5}//{6}////{7}////{8}////{9}////{10}////{11}////{12}////{13}",
-                       Name.value_or(""), ID, LV, ComMoney, RareMoney, lists, Count, Count, Token, DayTask,
-                       Continuous, Day, Month, IsGetDay ? "True" : "False");
+                       Name.value_or(""), ID, LV, ComMoney, RareMoney, lists, Count, Count, Token, DayTask, Continuous,
+                       Day, Month, IsGetDay ? "True" : "False");
 }

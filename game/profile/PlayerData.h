@@ -12,20 +12,20 @@
 
 class PlayerData {
 public:
-    int ComMoney = 0;                 ///< coins
-    int RareMoney = 0;                ///< rare tokens
-    std::optional<std::string> Name;  ///< unused
-    int ID = 0;                       ///< unused
-    int LV = 0;                       ///< unused
-    int Count = 0;                    ///< unused
-    int Token = 0;                    ///< unused
-    int DayTask = 0;                  ///< unused
-    int Day = 0;                      ///< day of the month of the last daily check
-    int Month = 0;                    ///< month of that check
-    int Continuous = 0;               ///< daily rewards taken in the current streak
-    bool IsGetDay = false;            ///< a daily reward has been taken at least once
-    int WarCount = 0;                 ///< battle pass experience gains left
-    int WarEx = 0;                    ///< battle pass experience
+    int ComMoney = 0;                           ///< coins
+    int RareMoney = 0;                          ///< rare tokens
+    std::optional<std::string> Name;            ///< unused
+    int ID = 0;                                 ///< unused
+    int LV = 0;                                 ///< unused
+    int Count = 0;                              ///< unused
+    int Token = 0;                              ///< unused
+    int DayTask = 0;                            ///< unused
+    int Day = 0;                                ///< day of the month of the last daily check
+    int Month = 0;                              ///< month of that check
+    int Continuous = 0;                         ///< daily rewards taken in the current streak
+    bool IsGetDay = false;                      ///< a daily reward has been taken at least once
+    int WarCount = 0;                           ///< battle pass experience gains left
+    int WarEx = 0;                              ///< battle pass experience
     std::shared_ptr<std::vector<bool>> WarNum;  ///< per battle pass level: reward not yet claimed; null when missing
     int Score = 0;                              ///< best wave reached
     /// One entry per skin, entry i is skin number i + 1. A new player holds the skin table's own

@@ -6,9 +6,9 @@
 
 Pre_PropData::Pre_PropData()
     : bool_list(7, false),
-      num_list(7, 0),
-      msg_list{PropMsg::DoorBloodAdd, PropMsg::DoorIsFiring, PropMsg::MonsterNotic, PropMsg::AtkToMore,
-               PropMsg::MoreMoney,    PropMsg::None,         PropMsg::CreatRandomBuild} {}
+      num_list(7, 0), msg_list{PropMsg::DoorBloodAdd,    PropMsg::DoorIsFiring, PropMsg::MonsterNotic,
+                               PropMsg::AtkToMore,       PropMsg::MoreMoney,    PropMsg::None,
+                               PropMsg::CreatRandomBuild} {}
 
 void Pre_PropData::Reset() {
     for (size_t i = 0; i < 7 && i < bool_list.size() && i < num_list.size(); ++i) {

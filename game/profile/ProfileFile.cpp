@@ -56,10 +56,8 @@ void MoveAside(const fs::path& path) {
     }
     std::error_code ec;
     fs::rename(path, target, ec);
-    if (ec)
-        eng::Log::Error("无法保留旧的玩家数据 {}: {}", path.string(), ec.message());
-    else
-        eng::Log::Warning("旧的玩家数据已保留为 {}", target.string());
+    if (ec) eng::Log::Error("无法保留旧的玩家数据 {}: {}", path.string(), ec.message());
+    else eng::Log::Warning("旧的玩家数据已保留为 {}", target.string());
 }
 
 }  // namespace
@@ -132,10 +130,8 @@ ProfileLock::ProfileLock(const fs::path& profile) : profile_(profile) {
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         busy_ = errno == EWOULDBLOCK;
-        if (busy_)
-            eng::Log::Warning("另一个游戏正在使用存档 {}，本次游戏不保存", profile.string());
-        else
-            eng::Log::Error("无法锁定存档 {} ({})，本次游戏不保存", lockPath.string(), std::strerror(errno));
+        if (busy_) eng::Log::Warning("另一个游戏正在使用存档 {}，本次游戏不保存", profile.string());
+        else eng::Log::Error("无法锁定存档 {} ({})，本次游戏不保存", lockPath.string(), std::strerror(errno));
         ::close(fd_);
         fd_ = -1;
     }

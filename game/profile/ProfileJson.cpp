@@ -163,8 +163,7 @@ std::string TakeInt(const Json& v, int& out) {
         auto n = v.get<std::int64_t>();
         if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
             return "integer out of range";
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            return "integer out of range";
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return "integer out of range";
         out = static_cast<int>(n);
         return "";
     }
@@ -198,20 +197,13 @@ std::string TakeSkin(const Json& v, std::shared_ptr<RoleSkinData>& out) {
     auto skin = std::make_shared<RoleSkinData>();
     for (const auto& [key, value] : v.items()) {
         std::string why;
-        if (key == "Name")
-            why = TakeText(value, skin->Name);
-        else if (key == "Path")
-            why = TakeInt(value, skin->Path);
-        else if (key == "Count")
-            why = TakeInt(value, skin->Count);
-        else if (key == "MinTime")
-            why = TakeText(value, skin->MinTime);
-        else if (key == "MaxTime")
-            why = TakeText(value, skin->MaxTime);
-        else if (key == "HaveTime")
-            why = TakeInt(value, skin->HaveTime);
-        else
-            why = "unknown key";
+        if (key == "Name") why = TakeText(value, skin->Name);
+        else if (key == "Path") why = TakeInt(value, skin->Path);
+        else if (key == "Count") why = TakeInt(value, skin->Count);
+        else if (key == "MinTime") why = TakeText(value, skin->MinTime);
+        else if (key == "MaxTime") why = TakeText(value, skin->MaxTime);
+        else if (key == "HaveTime") why = TakeInt(value, skin->HaveTime);
+        else why = "unknown key";
         if (!why.empty()) return fmt::format("skin key \"{}\": {}", key, why);
     }
     out = std::move(skin);

@@ -39,10 +39,8 @@ void CameraControl::Update() {
     // Exactly one finger drags the view; two or more (or none) leave it alone.
     if (eng::Input::touchCount() != 1) return;
     const eng::Touch t = eng::Input::GetTouch(0);
-    if (t.phase == eng::TouchPhase::Began)
-        BeginDrag(t.position);
-    else if (t.phase == eng::TouchPhase::Moved)
-        HandleFingerDragMove(t.position);
+    if (t.phase == eng::TouchPhase::Began) BeginDrag(t.position);
+    else if (t.phase == eng::TouchPhase::Moved) HandleFingerDragMove(t.position);
 }
 
 void CameraControl::BeginDrag(eng::Vec2 p) { m_oneFingerDragStartPos = GetWorldPos(p); }

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Template.h"
-#include "game/core/MessageManager.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/MessageManager.h"
 
 namespace {
 float Length(eng::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -24,10 +24,8 @@ eng::Vec2 Place(const eng::Transform* t) {
 }
 void SetPlace(eng::Transform* t, eng::Vec2 p) {
     if (!t) return;
-    if (auto* rt = t->gameObject().GetComponent<eng::RectTransform>())
-        rt->SetAnchoredPosition(p);
-    else
-        t->SetLocalPosition(p);
+    if (auto* rt = t->gameObject().GetComponent<eng::RectTransform>()) rt->SetAnchoredPosition(p);
+    else t->SetLocalPosition(p);
 }
 }  // namespace
 
@@ -44,9 +42,7 @@ void JoyStickControl::Awake() {
     oldPos = Place(Joy);
 }
 
-void JoyStickControl::OnDestroy() {
-    bus_.Clear();
-}
+void JoyStickControl::OnDestroy() { bus_.Clear(); }
 
 eng::Vec2 JoyStickControl::Limit(eng::Vec2 v, float r) {
     const float len = Length(v);

@@ -6,11 +6,11 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
-#include "game/builds/Chair_C.h"
 #include "game/builds/Battery_B.h"
-#include "game/builds/OtherBuild_obj.h"
 #include "game/builds/Cassette_C.h"
+#include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
+#include "game/builds/OtherBuild_obj.h"
 #include "game/config/ConfigData.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
@@ -62,7 +62,9 @@ void MonsterRole::Start() {
     bus_.Listen(LocalMsg::GameOver, this, &MonsterRole::OnGameOver);
     bus_.Listen(LocalMsg::NPCDie, this, &MonsterRole::OnNpcDie);
     target.reset();
-    if (eng::AudioSource* a = _audio.get()) a->SetClip(DataCenter::Ins().audioDic.count("CreatMonster") ? DataCenter::Ins().FindAudio("CreatMonster") : nullptr);
+    if (eng::AudioSource* a = _audio.get())
+        a->SetClip(DataCenter::Ins().audioDic.count("CreatMonster") ? DataCenter::Ins().FindAudio("CreatMonster")
+                                                                    : nullptr);
     IsDie = false;
     if (eng::GameObject* ice = _objIce.get()) ice->SetActive(false);
 }
@@ -99,10 +101,8 @@ void MonsterRole::Update() {
                 }
                 break;
             case MonsterState::Move:
-                if (!target)
-                    _state = MonsterState::Find;
-                else
-                    MoveToTarget();
+                if (!target) _state = MonsterState::Find;
+                else MoveToTarget();
                 break;
             case MonsterState::NoMove: isMove = false; break;
         }

@@ -7,9 +7,9 @@
 #include <stack>
 #include <string>
 
-#include "engine/scene/Math.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Math.h"
 #include "game/core/MessageManager.h"
 #include "game/roles/RoleObject.h"
 #include "game/world/MapManager.h"

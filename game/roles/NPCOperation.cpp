@@ -88,14 +88,10 @@ void NPCOperation::BuildOn(eng::GameObject& c) {
         IRivalFloor* floor = FloorOf(c);
         if (!floor) return;
         const std::string seen = floor->GetWatchOne();
-        if (seen == "b")
-            floor->NpcLevenB(this);
-        else if (seen == "c")
-            floor->NpcLevenC(this);
-        else if (seen == "n")
-            OnCreatBatteryOrCassette(floor);
-        else if (seen == "f")
-            floor->NpcFixFloor(this);
+        if (seen == "b") floor->NpcLevenB(this);
+        else if (seen == "c") floor->NpcLevenC(this);
+        else if (seen == "n") OnCreatBatteryOrCassette(floor);
+        else if (seen == "f") floor->NpcFixFloor(this);
         return;
     }
     if (c.CompareTag("chair")) {
@@ -106,10 +102,8 @@ void NPCOperation::BuildOn(eng::GameObject& c) {
         OnUpDoor();
         return;
     }
-    if (eng::Random::RangeInclusive(0, 1) == 1)
-        OnUpChair();
-    else
-        OnUpDoor();
+    if (eng::Random::RangeInclusive(0, 1) == 1) OnUpChair();
+    else OnUpDoor();
 }
 
 void NPCOperation::OnUpDoor() {
@@ -122,10 +116,8 @@ void NPCOperation::OnUpChair() {
 
 void NPCOperation::OnCreatBatteryOrCassette(IRivalFloor* floor) {
     if (!floor) return;
-    if (eng::Random::RangeInclusive(0, 1) == 1)
-        floor->NpcCreatBatter(this, BuildPoint());
-    else
-        floor->NpcCreatCassette(this, BuildPoint());
+    if (eng::Random::RangeInclusive(0, 1) == 1) floor->NpcCreatBatter(this, BuildPoint());
+    else floor->NpcCreatCassette(this, BuildPoint());
 }
 
 void NPCOperation::OnDie() {

@@ -112,15 +112,15 @@ void RoleBlood::LateUpdate() {
     eng::Canvas* canvas = canvasObj ? canvasObj->GetComponent<eng::Canvas>() : nullptr;
     if (auto* rt = GetComponent<eng::RectTransform>(); rt && canvas)
         rt->SetAnchoredPosition(canvas->ScreenToCanvas(screen));
-    else
-        transform().SetPosition(ui->WorldToCanvas(*cam, drawn));
+    else transform().SetPosition(ui->WorldToCanvas(*cam, drawn));
 }
 
 }  // namespace Role
 
 Role::RoleBlood* ResManager::CreatBloodObject(float blood, Role::MonsterRole* monter, Door_D* door) {
     eng::GameObject* parent = _bloodPoint.get();
-    eng::GameObject* bar = eng::Instantiate(FullPath(StringCon::BloodObj, ResFile::UiPrefab), parent ? &parent->transform() : nullptr);
+    eng::GameObject* bar =
+        eng::Instantiate(FullPath(StringCon::BloodObj, ResFile::UiPrefab), parent ? &parent->transform() : nullptr);
     if (!bar) return nullptr;
     Role::RoleBlood* blood_ = bar->GetComponent<Role::RoleBlood>();
     if (!blood_) blood_ = bar->AddComponent<Role::RoleBlood>();

@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "engine/platform/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Random.h"
 #include "game/builds/Battery_B.h"
@@ -77,17 +77,16 @@ eng::GameObject* RoleManager::CreatRoleNPC(const char* NPCName, int index) {
     rivalsMade += 1;
     const std::vector<int>& heads = DataCenter::Ins().list_Head;
     int head = 1;
-    if (index >= 0 && static_cast<size_t>(index) < heads.size())
-        head = heads[static_cast<size_t>(index)];
-    else
-        eng::Log::Error("对手头像缺失 (no head for rival {}), using 1", index);
+    if (index >= 0 && static_cast<size_t>(index) < heads.size()) head = heads[static_cast<size_t>(index)];
+    else eng::Log::Error("对手头像缺失 (no head for rival {}), using 1", index);
     control->Init(head);
     return npc;
 }
 
 eng::GameObject* RoleManager::CreatMonster(bool ismove) {
     const int k = eng::Random::RangeInclusive(1, 3);
-    eng::GameObject* obj = eng::Instantiate(ResManager::FullPath(fmt::format("Monster{0}", k), ResFile::Role), MapTransform());
+    eng::GameObject* obj =
+        eng::Instantiate(ResManager::FullPath(fmt::format("Monster{0}", k), ResFile::Role), MapTransform());
     if (!obj) return nullptr;
     Role::MonsterRole* monster = obj->GetComponent<Role::MonsterRole>();
     if (!monster) monster = obj->AddComponent<Role::MonsterRole>();

@@ -6,11 +6,11 @@
 // the sound switch. Alive for the whole run; InitRole once at start, RoleClear after each match.
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
-#include "game/core/Singleton.h"
 #include "game/core/LocalMsg.h"
-#include "engine/audio/AudioSource.h"
+#include "game/core/Singleton.h"
 
 class Floor_F;
 class BatteryData;

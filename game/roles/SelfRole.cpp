@@ -16,18 +16,16 @@
 #include "game/core/MessageManager.h"
 #include "game/core/ResManager.h"
 #include "game/core/StringCon.h"
+#include "game/profile/Pre_PropData.h"
 #include "game/roles/JoyStickControl.h"
 #include "game/roles/RoleManager.h"
-#include "game/profile/Pre_PropData.h"
 #include "game/world/DataCenter.h"
 #include "game/world/WorldLayers.h"
 
 namespace Role {
 
 namespace {
-eng::FollowCamera* Follow() {
-    return DataCenter::Ins()._followCamera.get();
-}
+eng::FollowCamera* Follow() { return DataCenter::Ins()._followCamera.get(); }
 void SetSprite(eng::SpriteRenderer* r, const std::string& name) {
     if (r) r->SetSprite(ResManager::FullPath(name, ResFile::Img));
 }
@@ -59,7 +57,8 @@ void SelfRole::FixedUpdate() {
         return;
     }
     OnOpenGift();
-    if (eng::GameObject* spare = _spareRole.get(); spare && !still) spare->transform().Translate(_joyPos * (cameraMove * dt));
+    if (eng::GameObject* spare = _spareRole.get(); spare && !still)
+        spare->transform().Translate(_joyPos * (cameraMove * dt));
 }
 
 void SelfRole::OnOpenGift() {
@@ -69,7 +68,8 @@ void SelfRole::OnOpenGift() {
     eng::GameObject* map = DataCenter::Ins()._grid.get();
     eng::GameObject* room = cityTarget.get();
     if (!map || !room) return;
-    eng::GameObject* gift = eng::Instantiate(ResManager::FullPath(StringCon::GiftObj, ResFile::Prefab), &map->transform());
+    eng::GameObject* gift =
+        eng::Instantiate(ResManager::FullPath(StringCon::GiftObj, ResFile::Prefab), &map->transform());
     if (!gift) return;
     const int n = room->transform().childCount();
     const int i = eng::Random::RangeInclusive(1, n - 2);
@@ -128,10 +128,8 @@ void SelfRole::LieDown(eng::GameObject& spot) {
     _spareRole = ResManager::Ins()._spareRole;
     if (eng::GameObject* spare = _spareRole.get()) {
         eng::GameObject* birth = dc.BirthPoint.get();
-        if (dc.isCheckWin)
-            spare->transform().SetPosition(birth ? birth->transform().position() : eng::Vec2{});
-        else
-            spare->transform().SetPosition(transform().position());
+        if (dc.isCheckWin) spare->transform().SetPosition(birth ? birth->transform().position() : eng::Vec2{});
+        else spare->transform().SetPosition(transform().position());
     }
     if (eng::FollowCamera* f = Follow()) f->SetTarget(nullptr);
     eng::Destroy(&spot);

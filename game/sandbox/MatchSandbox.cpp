@@ -8,13 +8,15 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/JsonRead.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/JsonRead.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "game/builds/BuildEvents.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
@@ -22,24 +24,21 @@
 #include "game/core/GameMain.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
+#include "game/core/PropBus.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
-#include "engine/time/Random.h"
+#include "game/profile/Pre_PropData.h"
 #include "game/roles/JoyStickControl.h"
 #include "game/roles/MonsterRole.h"
 #include "game/roles/NPCControl.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
-#include "game/core/PropBus.h"
-#include "game/profile/Pre_PropData.h"
 #include "game/ui/match/GameOverPanel.h"
 #include "game/ui/match/GamePanel.h"
 #include "game/ui/match/PanelParts.h"
 #include "game/ui/match/TryTipsPanel.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Widgets.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapBuilder.h"
 #include "game/world/MapManager.h"
@@ -112,12 +111,9 @@ void MatchDriver::Start() {
         // What a rival buys in its own room is told apart from the player's purchases.
         const bool rival = verb != "tile-broken" && IsRivalRoom(roomId);
         const std::string what = rival ? "rival-" + std::string(verb) : std::string(verb);
-        if (verb == "tile-broken")
-            Emit(fmt::format("tile-broken {}", room));
-        else if (level >= 0)
-            Emit(fmt::format("{} {} {} {}", what, kind, level, room));
-        else
-            Emit(fmt::format("{} {} {}", what, kind, room));
+        if (verb == "tile-broken") Emit(fmt::format("tile-broken {}", room));
+        else if (level >= 0) Emit(fmt::format("{} {} {} {}", what, kind, level, room));
+        else Emit(fmt::format("{} {} {}", what, kind, room));
     });
     TryTipsPanel::tipEvents = [this](const std::string& e) { Emit(e); };
     GameOverPanel::rewardEvents = [this](const std::string& e) {
@@ -232,10 +228,8 @@ bool MatchDriver::OpenMatch() {
         return false;
     }
     dc._grid = grid;
-    if (options.endless)
-        dc.InitEndlessData();
-    else
-        dc.InitCommonData();
+    if (options.endless) dc.InitEndlessData();
+    else dc.InitCommonData();
     dc.ResetMoney();
     dc.ResetPower();
     if (eng::Transform* rooms = grid->transform().GetChild(2))

@@ -65,7 +65,6 @@ struct Options {
     std::vector<std::pair<int, int>> props;
 };
 
-
 /// An event line: seconds since the round clock started, then the event text.
 using EventSink = std::function<void(double t, const std::string& event)>;
 
@@ -188,8 +187,8 @@ private:
     float waited_ = 0;
     bool planned_ = false, arrived_ = false;
     eng::Ref<eng::GameObject> player_;  // the match walked for; a new one starts over
-    int offerFrames_ = 0;  // frames an offer has been open
-    int tapping_ = 0;                    // frames before it looks for the reward button again
+    int offerFrames_ = 0;               // frames an offer has been open
+    int tapping_ = 0;                   // frames before it looks for the reward button again
     bool down_ = false;
     eng::Vec2 at_;  // where the finger is
 };

@@ -6,7 +6,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Layers.h"
-#include "game/world/WorldLayers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Random.h"
@@ -17,6 +16,7 @@
 #include "game/profile/PlayerData.h"
 #include "game/world/MapManager.h"
 #include "game/world/NamedLock.h"
+#include "game/world/WorldLayers.h"
 
 namespace {
 eng::Transform* MapChild(eng::GameObject* map, int i) { return map ? map->transform().GetChild(i) : nullptr; }
@@ -36,7 +36,8 @@ void DataCenter::Init() {
     InitAudioDic();
 
     for (int n = 1; n <= 7; ++n)
-        list_Breachs.push_back(ResManager::Ins().MyLoad<eng::Sprite>(fmt::format("{0}{1}", StringCon::Breach, n), ResFile::Img));
+        list_Breachs.push_back(
+            ResManager::Ins().MyLoad<eng::Sprite>(fmt::format("{0}{1}", StringCon::Breach, n), ResFile::Img));
 
     eng::GameObject* map = _grid.get();
     eng::GameObject* select = map ? eng::Instantiate("Prefab/select_obj", &map->transform()) : nullptr;
@@ -300,7 +301,8 @@ int DataCenter::FindHeadIndex(int id) const {
 
 void DataCenter::InitAudioDic() {
     audioDic = {};
-    for (const char* name : StringCon::Musics) audioDic[name] = ResManager::Ins().MyLoad<eng::AudioClip>(name, ResFile::Music);
+    for (const char* name : StringCon::Musics)
+        audioDic[name] = ResManager::Ins().MyLoad<eng::AudioClip>(name, ResFile::Music);
 }
 
 std::shared_ptr<eng::AudioClip> DataCenter::FindAudio(const std::string& name) const {

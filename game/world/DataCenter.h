@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/render/FollowCamera.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
-#include "engine/render/Sprite.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/MessageManager.h"
 #include "game/core/Singleton.h"
 #include "game/profile/ProfileSlot.h"
-#include "engine/audio/Audio.h"
 #include "game/world/WorldPorts.h"
 
 class PlayerData;
@@ -38,12 +38,12 @@ public:
     static constexpr const char* ChairLock = "GETCHAIRPOINT";
     std::string SelectPattern;  ///< "Planetxt" or "Plane2"; empty before the first match
     bool isCheckWin = false;
-    eng::Ref<eng::GameObject> CityPlayer;  ///< the room the player lies in
-    std::vector<int> list_Head;            ///< rivals' head ids, then the player's skin
-    std::vector<int> list_breachFloor;     ///< identities of the breakable floor tiles
-    std::vector<std::shared_ptr<eng::Sprite>> list_Breachs;  ///< the seven crack pictures
-    std::vector<eng::Ref<eng::GameObject>> listCity;   ///< rooms not yet handed to a rival
-    std::vector<eng::Ref<eng::GameObject>> list_Select;  ///< the floor marker's two children
+    eng::Ref<eng::GameObject> CityPlayer;                      ///< the room the player lies in
+    std::vector<int> list_Head;                                ///< rivals' head ids, then the player's skin
+    std::vector<int> list_breachFloor;                         ///< identities of the breakable floor tiles
+    std::vector<std::shared_ptr<eng::Sprite>> list_Breachs;    ///< the seven crack pictures
+    std::vector<eng::Ref<eng::GameObject>> listCity;           ///< rooms not yet handed to a rival
+    std::vector<eng::Ref<eng::GameObject>> list_Select;        ///< the floor marker's two children
     std::vector<eng::Ref<eng::GameObject>> list_MonsterBorth;  ///< spawn markers
     /// The seven game sounds by name; made anew at every match set-up.
     std::map<std::string, std::shared_ptr<eng::AudioClip>> audioDic;

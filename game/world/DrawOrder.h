@@ -21,7 +21,7 @@ constexpr int kShot = 52;         ///< bullets, their hits and the muzzle flashe
 constexpr int kDamageMark = 55;   ///< a floor tile's damage marker, over the stopped building it marks
 constexpr int kGift = 60;         ///< gifts falling onto the map
 
-constexpr int kAll[] = {kTiles, kFloor, kCrack, kBed, kDoor, kMarker, kEffect, kBuilding, kSelection,
-                        kCharacter, kMonster, kMonsterPart, kPayout, kShot, kDamageMark, kGift};
+constexpr int kAll[] = {kTiles,     kFloor,     kCrack,   kBed,         kDoor,   kMarker, kEffect,     kBuilding,
+                        kSelection, kCharacter, kMonster, kMonsterPart, kPayout, kShot,   kDamageMark, kGift};
 
 }  // namespace DrawOrder

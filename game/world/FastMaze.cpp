@@ -192,8 +192,7 @@ bool FastMaze::FindPath(Cell start, Cell end, bool ignoreCorner) {
         const int nb = cur + dr * stride + dc;
         if (mark[nb] >= open) return false;
         if constexpr (diagonal) {
-            if (!ignoreCorner && (mark[cur + dr * stride] == kBlocked || mark[cur + dc] == kBlocked))
-                return false;
+            if (!ignoreCorner && (mark[cur + dr * stride] == kBlocked || mark[cur + dc] == kBlocked)) return false;
         }
         const int g = curG + (diagonal ? step : oblique);
         mark[nb] = open;
@@ -215,9 +214,8 @@ bool FastMaze::FindPath(Cell start, Cell end, bool ignoreCorner) {
         frontTaken = false;
         if (mark[cur] != kBlocked) mark[cur] = closed;
         curG = node[cur].g;
-        if (visit.template operator()<0>() || visit.template operator()<1>() ||
-            visit.template operator()<2>() || visit.template operator()<3>() ||
-            visit.template operator()<4>() || visit.template operator()<5>() ||
+        if (visit.template operator()<0>() || visit.template operator()<1>() || visit.template operator()<2>() ||
+            visit.template operator()<3>() || visit.template operator()<4>() || visit.template operator()<5>() ||
             visit.template operator()<6>() || visit.template operator()<7>()) {
             BuildPath(endIndex);
             cost_ = node[endIndex].g;

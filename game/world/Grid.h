@@ -17,8 +17,7 @@ class Grid {
 public:
     Grid() = default;
     Grid(int rows, int cols, int fill = 0)
-        : rows_(rows < 0 ? 0 : rows),
-          cols_(cols < 0 ? 0 : cols),
+        : rows_(rows < 0 ? 0 : rows), cols_(cols < 0 ? 0 : cols),
           cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), fill) {}
 
     int Rows() const { return rows_; }
@@ -31,16 +30,13 @@ public:
     int operator()(int row, int col) const { return cells_[Index(row, col)]; }
 
     /// The cell value, or `outside` for a cell beyond the grid.
-    int Get(int row, int col, int outside = 1) const {
-        return Inside(row, col) ? cells_[Index(row, col)] : outside;
-    }
+    int Get(int row, int col, int outside = 1) const { return Inside(row, col) ? cells_[Index(row, col)] : outside; }
 
     bool operator==(const Grid&) const = default;
 
 private:
     std::size_t Index(int row, int col) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-               static_cast<std::size_t>(col);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
     }
     int rows_ = 0;
     int cols_ = 0;

@@ -21,9 +21,8 @@ std::optional<Grid> ParseGridText(std::string_view text, std::string& error) {
             if (ch == ' ' || ch == '\t' || ch == '\r') continue;
             if (ch != '0' && ch != '1') {
                 const auto shown = static_cast<unsigned char>(ch);
-                error = shown >= 0x20 && shown < 0x7f
-                            ? fmt::format("line {}: unexpected character '{}'", lineNo, ch)
-                            : fmt::format("line {}: unexpected byte 0x{:02x}", lineNo, shown);
+                error = shown >= 0x20 && shown < 0x7f ? fmt::format("line {}: unexpected character '{}'", lineNo, ch)
+                                                      : fmt::format("line {}: unexpected byte 0x{:02x}", lineNo, shown);
                 return std::nullopt;
             }
             row.push_back(ch);
@@ -37,8 +36,7 @@ std::optional<Grid> ParseGridText(std::string_view text, std::string& error) {
             return std::nullopt;
         }
         if (!rows.empty() && row.size() != rows.front().size()) {
-            error =
-                fmt::format("line {}: {} cells, but row 0 has {}", lineNo, row.size(), rows.front().size());
+            error = fmt::format("line {}: {} cells, but row 0 has {}", lineNo, row.size(), rows.front().size());
             return std::nullopt;
         }
         if (row.size() > static_cast<std::size_t>(kMaxTextGridSide) ||

@@ -29,7 +29,8 @@ constexpr const char* kWallTemplate = "Prefab/Wall";
 constexpr const char* kWallCrackTemplate = "Prefab/WallCrack";
 
 std::string TypeOf(const json& o) {
-    if (auto it = o.find("type"); it != o.end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
+    if (auto it = o.find("type"); it != o.end() && it->is_string() && !it->get<std::string>().empty())
+        return it->get<std::string>();
     if (auto it = o.find("class"); it != o.end() && it->is_string()) return it->get<std::string>();
     return {};
 }
@@ -92,7 +93,9 @@ json Sprite(std::string path, int order, bool enabled = true) {
     if (!enabled) c["enabled"] = false;
     return c;
 }
-json Box(float w, float h, bool trigger) { return {{"type", "BoxCollider2D"}, {"size", {w, h}}, {"isTrigger", trigger}}; }
+json Box(float w, float h, bool trigger) {
+    return {{"type", "BoxCollider2D"}, {"size", {w, h}}, {"isTrigger", trigger}};
+}
 /// A node that builds the template at `path` here, named `name` (its fields go on top).
 json Placed(const char* path, std::string name, eng::Vec2 pos) {
     json o = Obj(std::move(name), pos);
@@ -112,7 +115,11 @@ std::string DefaultSprite(Kind k, int r, int c) {
     switch (k) {
         case Kind::Way: return h % 5 == 0 ? "Img/TileCorridor1" : "Img/TileCorridor0";
         case Kind::Birth: return "Img/TileBirth";
-        case Kind::Wall: return h % 13 == 0 ? "Img/TileWall2" : h % 7 == 0 ? "Img/TileWall1" : h % 17 == 0 ? "Img/TileWall3" : "Img/TileWall0";
+        case Kind::Wall:
+            return h % 13 == 0   ? "Img/TileWall2"
+                   : h % 7 == 0  ? "Img/TileWall1"
+                   : h % 17 == 0 ? "Img/TileWall3"
+                                 : "Img/TileWall0";
         case Kind::Void: return {};
     }
     return {};
@@ -147,7 +154,9 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     if (tileW <= 0 || tileH <= 0 || tileW > 4096 || tileH > 4096) return fail("bad tile size");
     const float tw = static_cast<float>(tileW), th = static_cast<float>(tileH);
     auto toWorld = [&](float px, float py) { return eng::Vec2{px / tw, static_cast<float>(plan.rows) - py / th}; };
-    auto centreOf = [&](const json& o) { return toWorld(Num(o, "x") + Num(o, "width") / 2, Num(o, "y") + Num(o, "height") / 2); };
+    auto centreOf = [&](const json& o) {
+        return toWorld(Num(o, "x") + Num(o, "width") / 2, Num(o, "y") + Num(o, "height") / 2);
+    };
 
     // Tile tags from the embedded tilesets.
     std::vector<std::pair<uint32_t, TileInfo>> gids;
@@ -157,14 +166,16 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
             if (set.contains("source")) return fail("tilesets must be embedded in the map (no external .tsj)");
             uint32_t first = 1;
             if (!reader.Read(set, "firstgid", first)) return wrong();
-            if (first < 1 || first > kGidMask) return fail("a tileset's firstgid must be between 1 and " + std::to_string(kGidMask));
+            if (first < 1 || first > kGidMask)
+                return fail("a tileset's firstgid must be between 1 and " + std::to_string(kGidMask));
             if (auto tiles = set.find("tiles"); tiles != set.end() && tiles->is_array()) {
                 for (const json& t : *tiles) {
                     uint32_t id = 0;
                     if (!reader.Read(t, "id", id)) return wrong();
                     const std::string tag = StringProperty(t, "tag");
                     if (tag.empty()) return fail("tile " + std::to_string(id) + " of the tileset has no tag");
-                    if (id > kGidMask - first) return fail("tile " + std::to_string(id) + " is past the last tile number");
+                    if (id > kGidMask - first)
+                        return fail("tile " + std::to_string(id) + " is past the last tile number");
                     const Kind kind = tag == "way" ? Kind::Way : tag == "birth" ? Kind::Birth : Kind::Wall;
                     gids.push_back({first + id, {kind, tag}});
                 }
@@ -187,7 +198,8 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     };
     const json* ground = layer("MapTile");
     if (!ground || TextField(*ground, "type") != "tilelayer") return fail("no tile layer named \"MapTile\"");
-    if (ground->contains("encoding") && (*ground)["encoding"] != "csv") return fail("the MapTile layer must be stored uncompressed");
+    if (ground->contains("encoding") && (*ground)["encoding"] != "csv")
+        return fail("the MapTile layer must be stored uncompressed");
     const auto dataIt = ground->find("data");
     if (dataIt == ground->end()) return fail("the MapTile layer has no \"data\"");
     const json& data = *dataIt;
@@ -206,7 +218,9 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
             const size_t cell = static_cast<size_t>(r * plan.cols + c);
             if ((gid & kGidMask) == 0) continue;  // an empty cell: blocked, nothing drawn
             const TileInfo* info = infoOf(gid);
-            if (!info) return fail("cell (" + std::to_string(r) + ", " + std::to_string(c) + ") uses an unknown tile " + std::to_string(gid & kGidMask));
+            if (!info)
+                return fail("cell (" + std::to_string(r) + ", " + std::to_string(c) + ") uses an unknown tile " +
+                            std::to_string(gid & kGidMask));
             plan.cells[cell] = info->kind;
             plan.cellTags[cell] = info->tag;
         }
@@ -225,9 +239,11 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
             if (plan.rooms.size() >= kMaxRooms) return fail("more than " + std::to_string(kMaxRooms) + " rooms");
             bool hasArea = false;
             const auto objects = l.find("objects");
-            if (objects != l.end() && !objects->is_array()) return fail("room layer \"" + room.name + "\": objects must be a list");
+            if (objects != l.end() && !objects->is_array())
+                return fail("room layer \"" + room.name + "\": objects must be a list");
             for (const json& o : objects != l.end() ? *objects : json::array()) {
-                if (!o.is_object()) return fail("room layer \"" + room.name + "\" holds an object that is not a JSON object");
+                if (!o.is_object())
+                    return fail("room layer \"" + room.name + "\" holds an object that is not a JSON object");
                 const std::string type = TypeOf(o);
                 if (type == "area") {
                     const eng::Vec2 tl = toWorld(Num(o, "x"), Num(o, "y"));
@@ -236,7 +252,11 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
                     hasArea = true;
                 } else if (type == "floor" || type == "chair" || type == "door" || type == "buildpoint") {
                     std::string tag = StringProperty(o, "tag");
-                    if (tag.empty()) tag = type == "floor" ? "floor" : type == "chair" ? "chair" : type == "door" ? "doorH" : "Untagged";
+                    if (tag.empty())
+                        tag = type == "floor"   ? "floor"
+                              : type == "chair" ? "chair"
+                              : type == "door"  ? "doorH"
+                                                : "Untagged";
                     std::string partName = type;
                     if (!reader.Read(o, "name", partName)) return wrong();
                     room.parts.push_back({type, std::move(partName), tag, centreOf(o)});
@@ -246,9 +266,11 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
             plan.rooms.push_back(std::move(room));
         }
     }
-    std::stable_sort(plan.rooms.begin(), plan.rooms.end(), [](const Room& a, const Room& b) { return a.number < b.number; });
+    std::stable_sort(plan.rooms.begin(), plan.rooms.end(),
+                     [](const Room& a, const Room& b) { return a.number < b.number; });
     for (size_t i = 0; i < plan.rooms.size(); ++i)
-        if (plan.rooms[i].number != static_cast<int>(i) + 1) return fail("room numbers must run 1, 2, 3 ... without gaps or repeats");
+        if (plan.rooms[i].number != static_cast<int>(i) + 1)
+            return fail("room numbers must run 1, 2, 3 ... without gaps or repeats");
 
     auto points = [&](std::string_view layerName, auto take) {
         if (const json* l = layer(layerName); l && l->contains("objects") && (*l)["objects"].is_array())
@@ -259,7 +281,8 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     points("OutBreach", [&](const json& o) { plan.groundCracks.push_back(centreOf(o)); });
     points("CameraBounds", [&](const json& o) {
         if (!plan.bounds.empty() || !o.contains("polygon") || !o["polygon"].is_array()) return;
-        for (const json& p : o["polygon"]) plan.bounds.push_back(toWorld(Num(o, "x") + Num(p, "x"), Num(o, "y") + Num(p, "y")));
+        for (const json& p : o["polygon"])
+            plan.bounds.push_back(toWorld(Num(o, "x") + Num(p, "x"), Num(o, "y") + Num(p, "y")));
     });
     if (plan.bounds.size() < 3) {  // no bounds drawn: the map's outline
         const float w = static_cast<float>(plan.cols), h = static_cast<float>(plan.rows);
@@ -326,7 +349,8 @@ json MapTemplate(const MapPlan& plan) {
                 AddChild(r, Obj("BuildPoint", local(part.pos)));
             }
         }
-        if (std::none_of(room.parts.begin(), room.parts.end(), [](const RoomPart& p) { return p.type == "buildpoint"; }))
+        if (std::none_of(room.parts.begin(), room.parts.end(),
+                         [](const RoomPart& p) { return p.type == "buildpoint"; }))
             AddChild(r, Obj("BuildPoint"));
         AddChild(citys, std::move(r));
 
@@ -334,13 +358,15 @@ json MapTemplate(const MapPlan& plan) {
         const std::string wallName = "Wall" + std::to_string(room.number);
         json wall = Placed(kWallTemplate, wallName, centre);
         // On the wall cells just outside the room's inside.
-        const float left = room.left - 0.5f, right = room.right + 0.5f, bottom = room.bottom - 0.5f, top = room.top + 0.5f;
+        const float left = room.left - 0.5f, right = room.right + 0.5f, bottom = room.bottom - 0.5f,
+                    top = room.top + 0.5f;
         const eng::Vec2 spots[] = {{left, top}, {right, top}, {centre.x, top}, {left, bottom}, {right, bottom}};
         int k = 0;
         for (eng::Vec2 s : spots) {
             json crack = Placed(kWallCrackTemplate, "Crack", local(s));
             // One template, three pictures by turns.
-            crack["components"] = json::array({{{"type", "SpriteRenderer"}, {"override", true},
+            crack["components"] = json::array({{{"type", "SpriteRenderer"},
+                                                {"override", true},
                                                 {"sprite", "Img/WallCrack" + std::to_string(k++ % 3)}}});
             AddChild(wall, std::move(crack));
         }
@@ -365,7 +391,8 @@ json MapTemplate(const MapPlan& plan) {
     for (const Room& room : plan.rooms)
         for (int row = 0; row < plan.rows; ++row)
             for (int col = 0; col < plan.cols; ++col)
-                if (room.Inside(MapPlan::CellCentre(row, col))) roomFloor[static_cast<size_t>(row * plan.cols + col)] = FloorSprite(room);
+                if (room.Inside(MapPlan::CellCentre(row, col)))
+                    roomFloor[static_cast<size_t>(row * plan.cols + col)] = FloorSprite(room);
     // The doorway too: with the leaf drawn aside, the gap reads as the way in, not as the street.
     for (const Room& room : plan.rooms)
         for (const RoomPart& part : room.parts) {

@@ -42,7 +42,7 @@ struct RoomPart {
 
 struct Room {
     std::string name;
-    int number = 0;  ///< 1-based room number (its place under "Citys")
+    int number = 0;                                  ///< 1-based room number (its place under "Citys")
     float left = 0, bottom = 0, right = 0, top = 0;  ///< the room's inside (its "Area"), world units
     std::vector<RoomPart> parts;
     bool Inside(eng::Vec2 p) const { return p.x > left && p.x < right && p.y > bottom && p.y < top; }
@@ -57,7 +57,7 @@ struct Marker {
 /// centred at (c + 0.5, r + 0.5); row 0 is the bottom row of the map.
 struct MapPlan {
     std::string name;
-    std::string mode;                    ///< the map's "mode" property ("normal", "endless")
+    std::string mode;  ///< the map's "mode" property ("normal", "endless")
     int cols = 0, rows = 0;
     std::vector<Kind> cells;              ///< row-major, row 0 first
     std::vector<std::string> cellTags;    ///< the tile's tag, per cell
@@ -66,8 +66,12 @@ struct MapPlan {
     std::vector<eng::Vec2> spawnPoints;   ///< in object order
     std::vector<eng::Vec2> groundCracks;  ///< from an optional "OutBreach" layer, else picked on the streets
     std::vector<eng::Vec2> bounds;        ///< camera bounds polygon (world points)
-    Kind At(int row, int col) const { return cells[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)]; }
-    static eng::Vec2 CellCentre(int row, int col) { return {static_cast<float>(col) + 0.5f, static_cast<float>(row) + 0.5f}; }
+    Kind At(int row, int col) const {
+        return cells[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];
+    }
+    static eng::Vec2 CellCentre(int row, int col) {
+        return {static_cast<float>(col) + 0.5f, static_cast<float>(row) + 0.5f};
+    }
 };
 
 /// Reads a Tiled JSON map. Nothing (and `error` set) when it is not a map of the agreed form.

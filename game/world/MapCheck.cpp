@@ -1,7 +1,7 @@
 #include "game/world/MapCheck.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -62,8 +62,8 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
         bad.push_back("no \"MapTile\" child holding the tiles at its child 0");
     } else {
         if (tiles->childCount() != rules.cols * rules.rows)
-            bad.push_back(fmt::format("the grid is {} x {} ({} tiles) but the map holds {} tiles", rules.cols, rules.rows,
-                                      rules.cols * rules.rows, tiles->childCount()));
+            bad.push_back(fmt::format("the grid is {} x {} ({} tiles) but the map holds {} tiles", rules.cols,
+                                      rules.rows, rules.cols * rules.rows, tiles->childCount()));
         int k = 0;
         for (int r = rules.rows - 1; r >= 0; --r)
             for (int c = 0; c < rules.cols; ++c, ++k) {
@@ -94,10 +94,11 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
 
     // Spawn markers and spawn points.
     eng::GameObject* markers = child(4);
-    const std::vector<const char*> wanted = rules.endless ? std::vector<const char*>{"M2", "M3", "M4", "M1"}
-                                                          : std::vector<const char*>{"M1", "M2"};
+    const std::vector<const char*> wanted =
+        rules.endless ? std::vector<const char*>{"M2", "M3", "M4", "M1"} : std::vector<const char*>{"M1", "M2"};
     for (const char* m : wanted)
-        if (!markers || !markers->transform().Find(m)) bad.push_back(fmt::format("map child 4 has no spawn marker \"{}\"", m));
+        if (!markers || !markers->transform().Find(m))
+            bad.push_back(fmt::format("map child 4 has no spawn marker \"{}\"", m));
     eng::Transform* monsterPos = map.transform().Find("MonsterPos");
     std::vector<const Tile*> spawnTiles;
     if (!monsterPos || monsterPos->childCount() == 0) {
@@ -114,7 +115,9 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
     // Rooms.
     eng::GameObject* citys = child(2);
     const int roomCount = citys ? citys->transform().childCount() - 1 : 0;
-    if (!rules.endless && roomCount != 10) bad.push_back(fmt::format("normal mode needs ten rooms at children 1 to 10 of map child 2; found {}", roomCount < 0 ? 0 : roomCount));
+    if (!rules.endless && roomCount != 10)
+        bad.push_back(fmt::format("normal mode needs ten rooms at children 1 to 10 of map child 2; found {}",
+                                  roomCount < 0 ? 0 : roomCount));
     if (rules.endless && roomCount < 1) bad.push_back("no room for the player at map child 2");
     const Tile* birth = nullptr;
     for (const Tile& t : grid)
@@ -147,7 +150,8 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
             continue;
         }
         for (size_t s = 0; s < spawnTiles.size(); ++s)
-            if (!reaches(spawnTiles[s], bed)) bad.push_back(fmt::format("{}: the bed cannot be reached from spawn point {}", name, s));
+            if (!reaches(spawnTiles[s], bed))
+                bad.push_back(fmt::format("{}: the bed cannot be reached from spawn point {}", name, s));
         if (birth && !reaches(birth, bed)) bad.push_back(name + ": the bed cannot be reached from the birth tile");
     }
 
@@ -159,7 +163,8 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
         if (o->layer() != wayLayer) continue;
         bool tile = false;
         for (const Tile& t : grid) tile = tile || (t.obj == o && t.walkable);
-        if (!tile) bad.push_back(fmt::format("\"{}\" is on the \"Way\" layer but is not a way tile of the grid", o->name()));
+        if (!tile)
+            bad.push_back(fmt::format("\"{}\" is on the \"Way\" layer but is not a way tile of the grid", o->name()));
     }
     for (const Tile& t : grid)
         if (t.walkable && t.obj->layer() != wayLayer)

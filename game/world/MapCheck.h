@@ -9,7 +9,7 @@
 namespace MapCheck {
 
 struct Rules {
-    bool endless = false;  ///< endless mode: markers M1..M4, no room count; normal: M1, M2 and ten rooms
+    bool endless = false;    ///< endless mode: markers M1..M4, no room count; normal: M1, M2 and ten rooms
     int cols = 0, rows = 0;  ///< the grid the mode reads (41 x 46 normal, 29 x 21 endless)
 };
 

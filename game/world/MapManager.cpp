@@ -55,7 +55,8 @@ std::stack<MapPoint> MapManager::CreatAtPath(int sHash, int eHash) {
     }
     if (!finder_.FindPath({s->second.x, s->second.y}, {e->second.x, e->second.y}, true)) return result;
     auto path = finder_.Path();
-    for (size_t n = path.size(); n-- > 0;) result.push(MapPoint(path[n].row, path[n].col, PlaneAt(path[n].row, path[n].col)));
+    for (size_t n = path.size(); n-- > 0;)
+        result.push(MapPoint(path[n].row, path[n].col, PlaneAt(path[n].row, path[n].col)));
     return result;
 }
 

@@ -25,8 +25,8 @@ public:
 
 class MapManager : public Singleton<MapManager> {
 public:
-    int _mapX = 0;  ///< columns
-    int _mapY = 0;  ///< rows
+    int _mapX = 0;       ///< columns
+    int _mapY = 0;       ///< rows
     Maze::Grid map_Arr;  ///< (row, column): 0 walkable, 1 blocked
     /// (row, column) -> the tile of a walkable cell; empty for blocked cells. Row-major.
     std::vector<eng::Ref<eng::GameObject>> planes_T;

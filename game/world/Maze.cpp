@@ -7,9 +7,7 @@ namespace Maze {
 
 // ---- ListHelper ----
 
-bool ListHelper::Exists(const PointList& points, const Point& point) {
-    return Exists(points, point.X, point.Y);
-}
+bool ListHelper::Exists(const PointList& points, const Point& point) { return Exists(points, point.X, point.Y); }
 
 bool ListHelper::Exists(const PointList& points, int x, int y) {
     for (const PointPtr& p : points)
@@ -23,9 +21,7 @@ PointPtr ListHelper::Get(const PointList& points, const Point& point) {
     return nullptr;
 }
 
-void ListHelper::Add(PointList& points, int x, int y) {
-    points.push_back(std::make_shared<Point>(x, y));
-}
+void ListHelper::Add(PointList& points, int x, int y) { points.push_back(std::make_shared<Point>(x, y)); }
 
 PointPtr ListHelper::MinPoint(const PointList& points) {
     // A strict comparison keeps the first of several equal F: the same pick as a stable sort by F.
@@ -52,9 +48,7 @@ Maze::Maze(Grid maze, int x, int y) : OBLIQUE(x), STEP(y), MazeArray(std::move(m
     CloseList.reserve(cells);
 }
 
-bool Maze::CanReach(int x, int y) const {
-    return MazeArray.Inside(x, y) && MazeArray(x, y) == 0;
-}
+bool Maze::CanReach(int x, int y) const { return MazeArray.Inside(x, y) && MazeArray(x, y) == 0; }
 
 bool Maze::CanReach(const Point& start, int x, int y, bool IsIgnoreCorner) const {
     if (!CanReach(x, y) || ListHelper::Exists(CloseList, x, y)) return false;

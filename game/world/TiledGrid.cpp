@@ -22,8 +22,7 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
     }
     const nlohmann::json* layer = nullptr;
     for (const nlohmann::json& l : map["layers"])
-        if (l.is_object() && TextField(l, "name") == "MapTile" && TextField(l, "type") == "tilelayer")
-            layer = &l;
+        if (l.is_object() && TextField(l, "name") == "MapTile" && TextField(l, "type") == "tilelayer") layer = &l;
     if (!layer) {
         error = "no tile layer named MapTile";
         return std::nullopt;
@@ -59,8 +58,7 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
                 return std::nullopt;
             }
             for (const nlohmann::json& tile : set["tiles"]) {
-                if (!tile.is_object() || !tile.contains("properties") || !tile["properties"].is_array())
-                    continue;
+                if (!tile.is_object() || !tile.contains("properties") || !tile["properties"].is_array()) continue;
                 long long id = 0;
                 if (!reader.Read(tile, "id", id)) return wrong();
                 if (id < 0 || id > kGidMask - first) {
@@ -68,8 +66,7 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
                     return std::nullopt;
                 }
                 for (const nlohmann::json& p : tile["properties"])
-                    if (p.is_object() && TextField(p, "name") == "tag" && p.contains("value") &&
-                        p["value"].is_string())
+                    if (p.is_object() && TextField(p, "name") == "tag" && p.contains("value") && p["value"].is_string())
                         tags[first + id] = p["value"].get<std::string>();
             }
         }
@@ -80,8 +77,8 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
     for (int r = 0; r < rows; ++r) {
         const int row = rows - 1 - r;
         for (int c = 0; c < cols; ++c) {
-            const nlohmann::json& v = (*data)[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +
-                                              static_cast<std::size_t>(c)];
+            const nlohmann::json& v =
+                (*data)[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
             const auto gid = eng::json_read::As<std::uint32_t>(v);
             if (!gid) {
                 error = "MapTile holds a value that is not a tile number (0 to 4294967295)";

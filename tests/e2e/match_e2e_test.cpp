@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/ui/UiSystem.h"
-#include "game/GameModules.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameModules.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
 #include "game/config/ConfigTools.h"
@@ -124,7 +124,10 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
     EXPECT_NEAR(*First("release"), 36.0, 0.05);
     ASSERT_TRUE(First("wave"));
     EXPECT_NEAR(*First("wave"), 57.0, 0.05);
-    EXPECT_EQ(events[static_cast<size_t>(std::find_if(events.begin(), events.end(), [](const Event& e) { return e.what.rfind("wave", 0) == 0; }) - events.begin())].what,
+    EXPECT_EQ(events[static_cast<size_t>(std::find_if(events.begin(), events.end(),
+                                                      [](const Event& e) { return e.what.rfind("wave", 0) == 0; }) -
+                                         events.begin())]
+                  .what,
               "wave 1 2");
     ASSERT_TRUE(First("door-broken"));
     EXPECT_GT(*First("door-broken"), 36.0);
@@ -133,7 +136,8 @@ TEST_F(MatchE2E, WalkToABedThenTheMonstersBreakTheDoorAndKill) {
     ASSERT_TRUE(std::regex_match(sit, std::regex(R"(sit \d+ room \d+)"))) << sit;
     std::optional<double> playersDoor;
     for (auto& e : events)
-        if (e.what.rfind("door-broken", 0) == 0 && e.what.substr(12) == sit.substr(4) && !playersDoor) playersDoor = e.t;
+        if (e.what.rfind("door-broken", 0) == 0 && e.what.substr(12) == sit.substr(4) && !playersDoor)
+            playersDoor = e.t;
     ASSERT_TRUE(playersDoor);
     EXPECT_FALSE(driver->Won());
     EXPECT_EQ(driver->GameOverCount(), 1);
@@ -194,7 +198,8 @@ TEST_F(MatchE2E, AMonsterKilledInPlayIsToldApartFromOnesTheMatchClearsAndItsHeal
     EXPECT_EQ(Count("monster-died " + id + " cleared"), 0);
     std::vector<std::string> health;
     for (auto& e : events)
-        if (e.what.rfind("health monster " + id + " ", 0) == 0) health.push_back(e.what.substr(e.what.rfind(id) + id.size() + 1));
+        if (e.what.rfind("health monster " + id + " ", 0) == 0)
+            health.push_back(e.what.substr(e.what.rfind(id) + id.size() + 1));
     EXPECT_EQ(health, (std::vector<std::string>{"60 60", "35 60", "0 60"}));
 }
 
@@ -235,10 +240,11 @@ TEST_F(MatchE2E, ANormalMatchIsWonWhenTheLastOfTheFiveRivalsDies) {
     EXPECT_EQ(driver->GameOverCount(), 1);
     // Five rivals lay down in five rooms, none of them the player's, and died in them.
     std::set<std::string> sat, died;
-    const std::string player = events[static_cast<size_t>(std::find_if(events.begin(), events.end(), [](const Event& e) {
-                                                               return e.what.rfind("sit ", 0) == 0;
-                                                           }) - events.begin())]
-                                   .what.substr(4);
+    const std::string player =
+        events[static_cast<size_t>(std::find_if(events.begin(), events.end(),
+                                                [](const Event& e) { return e.what.rfind("sit ", 0) == 0; }) -
+                                   events.begin())]
+            .what.substr(4);
     for (auto& e : events) {
         if (e.what.rfind("rival-sit ", 0) == 0) sat.insert(e.what.substr(10));
         if (e.what.rfind("rival-died ", 0) == 0) died.insert(e.what.substr(11));
@@ -252,7 +258,8 @@ TEST_F(MatchE2E, ANormalMatchIsWonWhenTheLastOfTheFiveRivalsDies) {
         EXPECT_NE(room.find(" room "), std::string::npos) << room;
     }
     // Won in the frame after the last rival died.
-    auto last = std::find_if(events.rbegin(), events.rend(), [](const Event& e) { return e.what.rfind("rival-died", 0) == 0; });
+    auto last =
+        std::find_if(events.rbegin(), events.rend(), [](const Event& e) { return e.what.rfind("rival-died", 0) == 0; });
     ASSERT_TRUE(First("gameover won"));
     EXPECT_NEAR(*First("gameover won") - last->t, 0.0, 1.5 / 60);
     EXPECT_EQ(Count("gameover lost"), 0);
@@ -263,7 +270,8 @@ TEST_F(MatchE2E, AnEndlessMatchHasNoRivals) {
     RunUntilOver(40);
     EXPECT_EQ(RoleManager::Ins().rivalsMade, 0);
     EXPECT_EQ(Count("rival-sit"), 0);
-    for (auto& r : RoleManager::Ins().Role_list) EXPECT_EQ(r.get(), RoleManager::Ins().RoleMain()) << "only the player is hunted";
+    for (auto& r : RoleManager::Ins().Role_list)
+        EXPECT_EQ(r.get(), RoleManager::Ins().RoleMain()) << "only the player is hunted";
 }
 
 }  // namespace
@@ -317,7 +325,8 @@ TEST_F(MatchE2E, EveryDoorwayLetsThePlayerWalkStraightThroughAndClosesBehind) {
         const eng::Vec2 room = door->transform().parent()->position();
         const float inward = vertical ? (room.x > gap.x ? 1.f : -1.f) : (room.y > gap.y ? 1.f : -1.f);
         const eng::Vec2 dir = vertical ? eng::Vec2{inward, 0} : eng::Vec2{0, inward};
-        const eng::Key key = vertical ? (inward > 0 ? eng::Key::D : eng::Key::A) : (inward > 0 ? eng::Key::W : eng::Key::S);
+        const eng::Key key =
+            vertical ? (inward > 0 ? eng::Key::D : eng::Key::A) : (inward > 0 ? eng::Key::W : eng::Key::S);
         player->transform().SetPosition(gap - dir * 1.5f);
         w.Step();
         input->InjectKey(key, true);

@@ -58,7 +58,8 @@ TEST_F(TouchPlay, AFingerOrTheMouseOnTheJoystickWalksThePlayerEveryWayTheCorrido
         const char* name;
         eng::Vec2 screen;  // drag direction on the screen (y down)
         eng::Vec2 world;   // the walk it must give (y up)
-    } ways[] = {{"right", {1, 0}, {1, 0}}, {"left", {-1, 0}, {-1, 0}}, {"up", {0, -1}, {0, 1}}, {"down", {0, 1}, {0, -1}}};
+    } ways[] = {
+        {"right", {1, 0}, {1, 0}}, {"left", {-1, 0}, {-1, 0}}, {"up", {0, -1}, {0, 1}}, {"down", {0, 1}, {0, -1}}};
     for (bool mouse : {false, true}) {
         for (const Way& w : ways) {
             SCOPED_TRACE(std::string(mouse ? "mouse " : "finger ") + w.name);
@@ -75,10 +76,8 @@ TEST_F(TouchPlay, AFingerOrTheMouseOnTheJoystickWalksThePlayerEveryWayTheCorrido
                 phone().Drag(0, kJoystick, to, 4);
             }
             phone().StepSeconds(0.5f - 5 * phone().frameTime());
-            if (mouse)
-                phone().MouseUp(to);
-            else
-                phone().FingerUp(0);
+            if (mouse) phone().MouseUp(to);
+            else phone().FingerUp(0);
             phone().StepSeconds(0.1f);
             const eng::Vec2 moved = match.PlayerAt() - from;
             const float along = moved.x * w.world.x + moved.y * w.world.y;
@@ -169,10 +168,8 @@ TEST_F(LyingDown, TheJoystickGoesAndTapsOnTheDoorAndTheBedReachThem) {
         phone().Step();
         eng::GameObject* pressed = eng::EventSystem::For(phone().scene()).pressedObject(0);
         ASSERT_NE(pressed, nullptr);
-        if (t.object == &door->gameObject())
-            EXPECT_EQ(pressed->GetComponentInParent<Door_D>(), door);
-        else
-            EXPECT_EQ(pressed->GetComponentInParent<Chair_C>(), bed);
+        if (t.object == &door->gameObject()) EXPECT_EQ(pressed->GetComponentInParent<Door_D>(), door);
+        else EXPECT_EQ(pressed->GetComponentInParent<Chair_C>(), bed);
         phone().FingerUp(0);
         phone().Step();
         phone().Tap({360, 80});  // the build menu the tap opened takes the next tap: close it
@@ -219,7 +216,9 @@ TEST_F(TouchPlay, AWindowWithoutFocusShowsThePausedScreenAndHoldsTheGame) {
     EXPECT_DOUBLE_EQ(match.driver().ClockTime(), clock) << "the game holds";
     EXPECT_EQ(phone().app().pausedRedraws(), 1) << "drawn once when the pause began, not every frame";
     EXPECT_LT(paused.MeanLuma(0, 0, 720, 500), 0.6 * before.MeanLuma(0, 0, 720, 500)) << "the veil dims the game";
-    auto bright = [](const Screenshot& s) { return s.Count(200, 560, 320, 160, [](Pixel p) { return p.Luma() > 230; }); };
+    auto bright = [](const Screenshot& s) {
+        return s.Count(200, 560, 320, 160, [](Pixel p) { return p.Luma() > 230; });
+    };
     EXPECT_GT(bright(paused), bright(before) + 300) << "the paused label";
     phone().FocusGained();
     phone().Step(30);

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/input/InputScript.h"
 #include "engine/app/App.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Math.h"
 

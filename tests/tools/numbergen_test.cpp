@@ -27,7 +27,11 @@ TEST(NumberGen, FixtureTableGivesTheAmountsOfBedsAndGeneratorsUpToTheFirstBadLin
 }
 
 TEST(NumberGen, LinesOfTheTable) {
-    struct Case { const char* text; std::set<int32_t> values; int stopped; };
+    struct Case {
+        const char* text;
+        std::set<int32_t> values;
+        int stopped;
+    };
     const Case cases[] = {
         {"Chair,a,0,d,10,5,0,p\n", {5}, 0},
         {"Chair,a,0,d,10,5,0,p\r\nCassette,a,0,d,10,7,p\r\n", {5, 7}, 0},  // CR stays in the ignored last field

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,7 +19,7 @@ TEST(SoundGen, NormaliseMeetsTheLoudnessButNeverPassesMinusOneDbfs) {
     Level l = normalise(quiet, -20.0);
     EXPECT_NEAR(20 * std::log10(l.rms), -20.0, 0.05);
 
-    Buffer spiky = makeBuffer(0.5);   // one loud click in silence: the peak cap wins
+    Buffer spiky = makeBuffer(0.5);  // one loud click in silence: the peak cap wins
     addNoise(spiky, 0.1, 0.005, 1.0, 8000, 8000, {0.0005, 0.002, 0.0, 0.002}, 3);
     l = normalise(spiky, -6.0);
     EXPECT_LE(20 * std::log10(l.peak), -1.0 + 1e-9);
@@ -46,10 +46,10 @@ TEST(SoundGen, WritesA16BitMonoPcmWave) {
     ASSERT_EQ(d.size(), 44 + b.size() * 2);
     EXPECT_EQ(std::string(d.begin(), d.begin() + 4), "RIFF");
     EXPECT_EQ(std::string(d.begin() + 8, d.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(d[20] | d[21] << 8, 1);                     // PCM
-    EXPECT_EQ(d[22] | d[23] << 8, 1);                     // mono
-    EXPECT_EQ(d[24] | d[25] << 8 | d[26] << 16, kRate);   // sample rate
-    EXPECT_EQ(d[34] | d[35] << 8, 16);                    // bits
+    EXPECT_EQ(d[20] | d[21] << 8, 1);                    // PCM
+    EXPECT_EQ(d[22] | d[23] << 8, 1);                    // mono
+    EXPECT_EQ(d[24] | d[25] << 8 | d[26] << 16, kRate);  // sample rate
+    EXPECT_EQ(d[34] | d[35] << 8, 16);                   // bits
     EXPECT_EQ(static_cast<int16_t>(d[44] | d[45] << 8), 32767);
     EXPECT_EQ(static_cast<int16_t>(d[46] | d[47] << 8), -32767);
 }

@@ -73,8 +73,8 @@ TEST(Demo, HeadlessRunPlaysItsSoundAndSavesAFrame) {
     int frames = 0, calls = 0, pulses = 0, sounds = 0;
     auto at = r.out.find("demo: ");
     ASSERT_NE(at, std::string::npos) << r.out;
-    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "demo: %d frames, %d draw calls in the last, %d pulses, %d sounds", &frames,
-                          &calls, &pulses, &sounds),
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "demo: %d frames, %d draw calls in the last, %d pulses, %d sounds",
+                          &frames, &calls, &pulses, &sounds),
               4)
         << r.out;
     EXPECT_GE(pulses, 1);

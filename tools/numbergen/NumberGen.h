@@ -77,18 +77,20 @@ struct Amounts {
     std::set<int32_t> values;  // distinct production amounts of beds and generators
     int chairRows = 0;
     int cassetteRows = 0;
-    int stoppedAtLine = 0;     // 1-based line that ended the reading early, 0 if none
+    int stoppedAtLine = 0;  // 1-based line that ended the reading early, 0 if none
 };
 
 // Reads the production amounts out of the whole text of AllData.csv.
 inline Amounts readAmounts(std::string_view text) {
-    struct Kind { std::string_view name; size_t fields; std::vector<size_t> ints; int decimal; };
+    struct Kind {
+        std::string_view name;
+        size_t fields;
+        std::vector<size_t> ints;
+        int decimal;
+    };
     static const Kind kinds[] = {
-        {"Battery", 9, {2, 5, 6, 7}, 4},
-        {"Cassette", 7, {2, 4, 5}, -1},
-        {"Chair", 8, {2, 4, 5, 6}, -1},
-        {"Door", 9, {2, 4, 5, 6}, -1},
-        {"Monster", 6, {2, 3, 4, 5}, -1},
+        {"Battery", 9, {2, 5, 6, 7}, 4}, {"Cassette", 7, {2, 4, 5}, -1},   {"Chair", 8, {2, 4, 5, 6}, -1},
+        {"Door", 9, {2, 4, 5, 6}, -1},   {"Monster", 6, {2, 3, 4, 5}, -1},
     };
     Amounts out;
     int lineNo = 0;
@@ -124,19 +126,19 @@ inline Amounts readAmounts(std::string_view text) {
 // Stroke shapes of the glyphs in a 10 x 16 cell.
 inline const char* glyphPath(char c) {
     switch (c) {
-    case '0': return "M5 1 C1 1 1 15 5 15 C9 15 9 1 5 1 Z";
-    case '1': return "M2.5 4 L5.5 1 L5.5 15 M2.5 15 L8.5 15";
-    case '2': return "M1.5 4.5 C2 0 9 0 8.5 5 C8 8 2 11 1.5 15 L8.5 15";
-    case '3': return "M1.5 2.5 C4 0 9 1 8.5 4.5 C8 7 5 7.5 4 7.5 C6 7.5 9 8.5 8.5 11.5 C8 15.5 2.5 15.5 1.5 13";
-    case '4': return "M6.5 15 L6.5 1 L1 10.5 L9 10.5";
-    case '5': return "M8.5 1 L2.5 1 L2 7 C4 5.5 9 5.5 8.8 10 C8.5 15 3 15.5 1.5 13";
-    case '6': return "M8 2 C4 0 1 4 1.3 10 C1.5 15.5 8.5 15.5 8.7 10.5 C8.8 6 3 6 1.4 9.5";
-    case '7': return "M1.5 1 L8.5 1 L4 15";
-    case '8': return "M5 7.5 C1 7.5 1.5 1 5 1 C8.5 1 9 7.5 5 7.5 C0.5 7.5 1 15 5 15 C9 15 9.5 7.5 5 7.5 Z";
-    case '9': return "M8.6 6.5 C7 10 1.2 10 1.3 5.5 C1.5 0.5 8.5 0.5 8.7 6 C9 12 6 16 2 14";
-    case '+': return "M5 4.5 L5 11.5 M1.5 8 L8.5 8";
-    case '-': return "M1.5 8 L8.5 8";
-    default: return nullptr;
+        case '0': return "M5 1 C1 1 1 15 5 15 C9 15 9 1 5 1 Z";
+        case '1': return "M2.5 4 L5.5 1 L5.5 15 M2.5 15 L8.5 15";
+        case '2': return "M1.5 4.5 C2 0 9 0 8.5 5 C8 8 2 11 1.5 15 L8.5 15";
+        case '3': return "M1.5 2.5 C4 0 9 1 8.5 4.5 C8 7 5 7.5 4 7.5 C6 7.5 9 8.5 8.5 11.5 C8 15.5 2.5 15.5 1.5 13";
+        case '4': return "M6.5 15 L6.5 1 L1 10.5 L9 10.5";
+        case '5': return "M8.5 1 L2.5 1 L2 7 C4 5.5 9 5.5 8.8 10 C8.5 15 3 15.5 1.5 13";
+        case '6': return "M8 2 C4 0 1 4 1.3 10 C1.5 15.5 8.5 15.5 8.7 10.5 C8.8 6 3 6 1.4 9.5";
+        case '7': return "M1.5 1 L8.5 1 L4 15";
+        case '8': return "M5 7.5 C1 7.5 1.5 1 5 1 C8.5 1 9 7.5 5 7.5 C0.5 7.5 1 15 5 15 C9 15 9.5 7.5 5 7.5 Z";
+        case '9': return "M8.6 6.5 C7 10 1.2 10 1.3 5.5 C1.5 0.5 8.5 0.5 8.7 6 C9 12 6 16 2 14";
+        case '+': return "M5 4.5 L5 11.5 M1.5 8 L8.5 8";
+        case '-': return "M1.5 8 L8.5 8";
+        default: return nullptr;
     }
 }
 

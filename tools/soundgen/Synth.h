@@ -39,10 +39,10 @@ enum class Wave { Sine, Triangle, Square, Saw };
 inline double wave(Wave w, double phase) {  // phase in cycles
     double p = phase - std::floor(phase);
     switch (w) {
-    case Wave::Sine: return std::sin(2.0 * kPi * p);
-    case Wave::Triangle: return 4.0 * std::fabs(p - 0.5) - 1.0;
-    case Wave::Square: return p < 0.5 ? 0.8 : -0.8;
-    case Wave::Saw: return 2.0 * p - 1.0;
+        case Wave::Sine: return std::sin(2.0 * kPi * p);
+        case Wave::Triangle: return 4.0 * std::fabs(p - 0.5) - 1.0;
+        case Wave::Square: return p < 0.5 ? 0.8 : -0.8;
+        case Wave::Saw: return 2.0 * p - 1.0;
     }
     return 0.0;
 }
@@ -96,13 +96,15 @@ inline void addTone(Buffer& out, double start, const Tone& t, bool wrap = false)
         if (t.vib > 0) f *= std::pow(2.0, t.vib * std::sin(2.0 * kPi * 5.5 * time) / 12.0);
         phase += f / kRate;
         double v = wave(t.w, phase);
-        if (t.harmonics > 0) v += t.harmonics * (0.5 * std::sin(4.0 * kPi * phase) + 0.25 * std::sin(6.0 * kPi * phase));
+        if (t.harmonics > 0)
+            v += t.harmonics * (0.5 * std::sin(4.0 * kPi * phase) + 0.25 * std::sin(6.0 * kPi * phase));
         out[idx] += v * t.gain * t.env.at(time, t.length);
     }
 }
 
 // Noise burst through a one-pole low-pass whose cutoff glides from c0 to c1 Hz.
-inline void addNoise(Buffer& out, double start, double length, double gain, double c0, double c1, Adsr env, uint32_t seed) {
+inline void addNoise(Buffer& out, double start, double length, double gain, double c0, double c1, Adsr env,
+                     uint32_t seed) {
     Noise nz(seed);
     double y = 0.0;
     size_t n = static_cast<size_t>(env.total(length) * kRate);
@@ -156,12 +158,27 @@ inline void fadeEdges(Buffer& b, double in = 0.002, double out = 0.01) {
 inline bool writeWav(const std::string& path, const Buffer& b) {
     std::ofstream f(path, std::ios::binary);
     if (!f) return false;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&](uint16_t v) { f.put(static_cast<char>(v & 0xff)); f.put(static_cast<char>(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        f.put(static_cast<char>(v & 0xff));
+        f.put(static_cast<char>(v >> 8));
+    };
     uint32_t data = static_cast<uint32_t>(b.size() * 2);
-    f.write("RIFF", 4); u32(36 + data); f.write("WAVE", 4);
-    f.write("fmt ", 4); u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);
-    f.write("data", 4); u32(data);
+    f.write("RIFF", 4);
+    u32(36 + data);
+    f.write("WAVE", 4);
+    f.write("fmt ", 4);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(data);
     for (double v : b) {
         double c = std::clamp(v, -1.0, 1.0);
         u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0))));

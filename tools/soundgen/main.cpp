@@ -52,7 +52,8 @@ Buffer createBuild() {
     addNoise(b, 0.0, 0.05, 0.45, 1800, 500, {0.001, 0.04, 0.0, 0.02}, 3);
     const int notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
-        addTone(b, 0.08 + i * 0.07, {Wave::Triangle, noteHz(notes[i]), -1, 0.08, 0.28, {0.002, 0.25, 0.0, 0.1}, 0, 0.4});
+        addTone(b, 0.08 + i * 0.07,
+                {Wave::Triangle, noteHz(notes[i]), -1, 0.08, 0.28, {0.002, 0.25, 0.0, 0.1}, 0, 0.4});
     return b;
 }
 
@@ -81,8 +82,15 @@ Buffer fail() {
     const int notes[] = {67, 66, 65, 64};
     for (int i = 0; i < 4; ++i) {
         double len = i == 3 ? 0.9 : 0.3;
-        addTone(b, i * 0.36, {Wave::Triangle, noteHz(notes[i]), i == 3 ? noteHz(notes[i]) * 0.94 : -1, len, 0.45,
-                              {0.02, 0.1, 0.75, 0.25}, i == 3 ? 0.35 : 0.05, 0.5});
+        addTone(b, i * 0.36,
+                {Wave::Triangle,
+                 noteHz(notes[i]),
+                 i == 3 ? noteHz(notes[i]) * 0.94 : -1,
+                 len,
+                 0.45,
+                 {0.02, 0.1, 0.75, 0.25},
+                 i == 3 ? 0.35 : 0.05,
+                 0.5});
         addTone(b, i * 0.36, {Wave::Sine, noteHz(notes[i] - 12), -1, len, 0.25, {0.02, 0.1, 0.7, 0.25}, 0, 0});
     }
     return b;
@@ -98,7 +106,8 @@ Buffer winner() {
         addTone(b, 0.48, {Wave::Triangle, noteHz(n), -1, 0.9, 0.22, {0.01, 0.2, 0.7, 0.5}, 0.12, 0.4});
     addTone(b, 0.48, {Wave::Sine, noteHz(48), -1, 0.9, 0.35, {0.01, 0.3, 0.6, 0.5}, 0, 0});
     for (int i = 0; i < 6; ++i)
-        addTone(b, 0.55 + i * 0.13, {Wave::Sine, noteHz(96 + (i % 3) * 3), -1, 0.04, 0.12, {0.001, 0.15, 0.0, 0.1}, 0, 0});
+        addTone(b, 0.55 + i * 0.13,
+                {Wave::Sine, noteHz(96 + (i % 3) * 3), -1, 0.04, 0.12, {0.001, 0.15, 0.0, 0.1}, 0, 0});
     return b;
 }
 
@@ -110,11 +119,11 @@ Buffer countDown() {
         double t = s;
         bool late = s >= 25;
         addNoise(b, t, 0.012, 0.35, 5000, 2500, {0.0005, 0.01, 0.0, 0.01}, 100 + s);
-        addTone(b, t, {Wave::Sine, s % 2 ? 1500.0 : 1900.0, -1, 0.03, late ? 0.15 : 0.55, {0.001, 0.03, 0.0, 0.02}, 0, 0});
+        addTone(b, t,
+                {Wave::Sine, s % 2 ? 1500.0 : 1900.0, -1, 0.03, late ? 0.15 : 0.55, {0.001, 0.03, 0.0, 0.02}, 0, 0});
         if (late)
             addTone(b, t, {Wave::Triangle, noteHz(s == 29 ? 84 : 79), -1, 0.16, 0.4, {0.002, 0.1, 0.5, 0.08}, 0, 0.3});
-        if (s % 4 == 0 && !late)
-            addTone(b, t, {Wave::Sine, noteHz(45), -1, 0.6, 0.3, {0.005, 0.6, 0.0, 0.3}, 0, 0.5});
+        if (s % 4 == 0 && !late) addTone(b, t, {Wave::Sine, noteHz(45), -1, 0.6, 0.3, {0.005, 0.6, 0.0, 0.3}, 0, 0.5});
     }
     return b;
 }
@@ -126,35 +135,41 @@ Buffer mainMusic() {
     const double beat = 60.0 / 96.0;
     const int bars = 12;
     Buffer b = makeBuffer(bars * 4 * beat);
-    struct Chord { int bass; int tones[3]; };
+    struct Chord {
+        int bass;
+        int tones[3];
+    };
     const Chord chords[bars] = {
         {45, {57, 60, 64}}, {41, {57, 60, 65}}, {48, {55, 60, 64}}, {40, {56, 59, 64}},
         {45, {57, 60, 64}}, {41, {57, 60, 65}}, {38, {57, 62, 65}}, {40, {56, 59, 64}},
         {41, {57, 60, 65}}, {43, {55, 59, 62}}, {45, {57, 60, 64}}, {40, {56, 59, 64}},
     };
-    struct Note { int bar; double at; int midi; double len; };
+    struct Note {
+        int bar;
+        double at;
+        int midi;
+        double len;
+    };
     const Note melody[] = {
-        {0, 0, 76, 1}, {0, 1, 81, 1}, {0, 2, 79, .5}, {0, 2.5, 76, .5}, {0, 3, 72, 1},
-        {1, 0, 74, 1.5}, {1, 1.5, 72, .5}, {1, 2, 69, 2},
-        {2, 0, 67, 1}, {2, 1, 72, 1}, {2, 2, 76, 1}, {2, 3, 79, 1},
-        {3, 0, 71, 1}, {3, 1, 76, 1}, {3, 2, 68, 2},
-        {4, 0, 76, 1}, {4, 1, 81, 1}, {4, 2, 83, .5}, {4, 2.5, 81, .5}, {4, 3, 76, 1},
-        {5, 0, 77, 1}, {5, 1, 76, 1}, {5, 2, 74, 1}, {5, 3, 72, 1},
-        {6, 0, 74, 1.5}, {6, 1.5, 77, .5}, {6, 2, 81, 1}, {6, 3, 77, 1},
-        {7, 0, 76, 2}, {7, 2, 71, 1}, {7, 3, 74, 1},
-        {8, 0, 72, 1}, {8, 1, 69, 1}, {8, 2, 72, 1}, {8, 3, 77, 1},
-        {9, 0, 74, 1}, {9, 1, 71, 1}, {9, 2, 74, 1}, {9, 3, 79, 1},
-        {10, 0, 81, 1}, {10, 1, 79, .5}, {10, 1.5, 76, .5}, {10, 2, 72, 1}, {10, 3, 76, 1},
-        {11, 0, 71, 2}, {11, 2, 68, 1.5},
+        {0, 0, 76, 1},    {0, 1, 81, 1},    {0, 2, 79, .5}, {0, 2.5, 76, .5}, {0, 3, 72, 1},   {1, 0, 74, 1.5},
+        {1, 1.5, 72, .5}, {1, 2, 69, 2},    {2, 0, 67, 1},  {2, 1, 72, 1},    {2, 2, 76, 1},   {2, 3, 79, 1},
+        {3, 0, 71, 1},    {3, 1, 76, 1},    {3, 2, 68, 2},  {4, 0, 76, 1},    {4, 1, 81, 1},   {4, 2, 83, .5},
+        {4, 2.5, 81, .5}, {4, 3, 76, 1},    {5, 0, 77, 1},  {5, 1, 76, 1},    {5, 2, 74, 1},   {5, 3, 72, 1},
+        {6, 0, 74, 1.5},  {6, 1.5, 77, .5}, {6, 2, 81, 1},  {6, 3, 77, 1},    {7, 0, 76, 2},   {7, 2, 71, 1},
+        {7, 3, 74, 1},    {8, 0, 72, 1},    {8, 1, 69, 1},  {8, 2, 72, 1},    {8, 3, 77, 1},   {9, 0, 74, 1},
+        {9, 1, 71, 1},    {9, 2, 74, 1},    {9, 3, 79, 1},  {10, 0, 81, 1},   {10, 1, 79, .5}, {10, 1.5, 76, .5},
+        {10, 2, 72, 1},   {10, 3, 76, 1},   {11, 0, 71, 2}, {11, 2, 68, 1.5},
     };
     for (int bar = 0; bar < bars; ++bar) {
         double t0 = bar * 4 * beat;
         for (int n : chords[bar].tones)
             addTone(b, t0, {Wave::Triangle, noteHz(n), -1, 4 * beat, 0.07, {0.5, 0.5, 0.8, 0.9}, 0.08, 0}, true);
         for (int k = 0; k < 2; ++k)
-            addTone(b, t0 + k * 2 * beat, {Wave::Sine, noteHz(chords[bar].bass), -1, 1.6 * beat, 0.32, {0.01, 0.4, 0.5, 0.3}, 0, 0.25}, true);
-        for (int k = 0; k < 8; ++k)   // a hushed shaker on the eighths
-            addNoise(b, t0 + k * beat / 2, 0.02, k % 2 ? 0.05 : 0.08, 7000, 5000, {0.002, 0.02, 0.0, 0.02}, 1000 + bar * 8 + k);
+            addTone(b, t0 + k * 2 * beat,
+                    {Wave::Sine, noteHz(chords[bar].bass), -1, 1.6 * beat, 0.32, {0.01, 0.4, 0.5, 0.3}, 0, 0.25}, true);
+        for (int k = 0; k < 8; ++k)  // a hushed shaker on the eighths
+            addNoise(b, t0 + k * beat / 2, 0.02, k % 2 ? 0.05 : 0.08, 7000, 5000, {0.002, 0.02, 0.0, 0.02},
+                     1000 + bar * 8 + k);
     }
     for (const Note& n : melody) {
         double t = (n.bar * 4 + n.at) * beat;
@@ -174,12 +189,21 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    struct Clip { const char* name; std::function<Buffer()> make; double targetDb; bool music; };
+    struct Clip {
+        const char* name;
+        std::function<Buffer()> make;
+        double targetDb;
+        bool music;
+    };
     const Clip clips[] = {
-        {"Atk", atk, -14.0, false},          {"CreateBuild", createBuild, -15.0, false},
-        {"CreatMonster", creatMonster, -15.0, false}, {"Fail", fail, -15.0, false},
-        {"Matk", matk, -14.0, false},        {"Winner", winner, -15.0, false},
-        {"CountDown", countDown, -17.0, false}, {"MainMusic", mainMusic, -20.0, true},
+        {"Atk", atk, -14.0, false},
+        {"CreateBuild", createBuild, -15.0, false},
+        {"CreatMonster", creatMonster, -15.0, false},
+        {"Fail", fail, -15.0, false},
+        {"Matk", matk, -14.0, false},
+        {"Winner", winner, -15.0, false},
+        {"CountDown", countDown, -17.0, false},
+        {"MainMusic", mainMusic, -20.0, true},
     };
     int failures = 0;
     for (const Clip& c : clips) {

@@ -16,13 +16,13 @@
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
-#include "game/roles/MatchSetup.h"
 #include "game/profile/PlayerData.h"
+#include "game/roles/MatchSetup.h"
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleManager.h"
 #include "game/ui/match/MatchEffects.h"
-#include "game/ui/match/TryTipsPanel.h"
 #include "game/ui/match/PanelParts.h"
+#include "game/ui/match/TryTipsPanel.h"
 #include "game/world/DataCenter.h"
 
 std::function<void(const std::string&)> GamePanel::clockEvents;
@@ -135,10 +135,8 @@ void GamePanel::InitPanel() {
 void GamePanel::Show() {
     UiBase::Show();
     const std::string& mode = DataCenter::Ins().SelectPattern;
-    if (mode == "Planetxt")
-        ResCommon();
-    else if (mode == "Plane2")
-        ResEndless();
+    if (mode == "Planetxt") ResCommon();
+    else if (mode == "Plane2") ResEndless();
 }
 
 void GamePanel::ResCommon() {
@@ -175,7 +173,7 @@ void GamePanel::ResBase() {
     // TODO(menu screens): the loading panel makes it, with the game-over screen and the tips.
     UiManager::Ins().LoadUiBase(PanelName::ClickTipsPanel);
     RoleManager::Ins().CreatRole("Role");
-    RoleManager::Ins().PreloadMonsters();  // now, not when the first wave comes
+    RoleManager::Ins().PreloadMonsters();   // now, not when the first wave comes
     RoleManager::Ins().PreloadBuildings();  // nor when a building first goes up a level
     list_Nums = {1, 1, 1};
     for (auto& label : list_TxtPropNum) SetText(label, "1");
@@ -366,10 +364,8 @@ void GamePanel::Update() {
             SetText(txt_Time, CountdownText(TickMax, countTimer_N));
             const int len = nowType == TimeType::RidTime ? RidTime : FreeTime;
             if (playTimer_N >= static_cast<float>(len)) {
-                if (nowType == TimeType::RidTime)
-                    ReadyMethod();
-                else
-                    FreeMethod();
+                if (nowType == TimeType::RidTime) ReadyMethod();
+                else FreeMethod();
                 playTimer_N -= static_cast<float>(len);
             }
             break;

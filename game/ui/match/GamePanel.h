@@ -93,10 +93,10 @@ private:
 
     eng::Ref<eng::Text> txt_Time, txt_Money, txt_Power, txt_Round;
     eng::Ref<eng::GameObject> txt_name, obj_Roles, obj_Prop;
-    std::vector<eng::Ref<eng::Image>> list_Photo;       // 0..4 the rivals, 5 the player
-    std::vector<eng::Ref<eng::GameObject>> list_X;      // cross marks over the rivals
-    std::vector<eng::Ref<eng::Button>> list_Buttons;    // the three props
-    std::vector<eng::Ref<eng::Text>> list_TxtPropNum;   // their counts
+    std::vector<eng::Ref<eng::Image>> list_Photo;      // 0..4 the rivals, 5 the player
+    std::vector<eng::Ref<eng::GameObject>> list_X;     // cross marks over the rivals
+    std::vector<eng::Ref<eng::Button>> list_Buttons;   // the three props
+    std::vector<eng::Ref<eng::Text>> list_TxtPropNum;  // their counts
     eng::Ref<eng::Button> btn_fixDoor, btn_Back, btn_System;
     eng::Ref<eng::GameObject> trs_Click;
     eng::Ref<eng::CanvasGroup> click_CD;

@@ -40,13 +40,10 @@ ToolRun Tool(const std::vector<std::string>& args, bool withErrors = false) {
     return run;
 }
 
-std::string Fixture(const char* name) {
-    return std::string(SNOOZE_TEST_FIXTURES) + "/world/" + name;
-}
+std::string Fixture(const char* name) { return std::string(SNOOZE_TEST_FIXTURES) + "/world/" + name; }
 
 TEST(PathCommand, PrintsCellsFromStartToEndThenTheCost) {
-    const ToolRun run =
-        Tool({Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "42", "--diagonal", "47"});
+    const ToolRun run = Tool({Fixture("room4x4.txt"), "0", "0", "2", "2", "--straight", "42", "--diagonal", "47"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "0,0\n0,1\n0,2\n1,3\n2,2\nG 178\n");
 }
@@ -93,8 +90,8 @@ TEST(PathCommand, ShippedMapsByName) {
             for (int c = 0; c < tiled->grid.Cols() && goal.row < 0; ++c)
                 if (tiled->grid(r, c) == 0) goal = {r, c};
         const Maze::Cell b = tiled->birth;
-        const ToolRun run = Tool({name, std::to_string(b.row), std::to_string(b.col),
-                                  std::to_string(goal.row), std::to_string(goal.col)});
+        const ToolRun run = Tool(
+            {name, std::to_string(b.row), std::to_string(b.col), std::to_string(goal.row), std::to_string(goal.col)});
         EXPECT_EQ(run.status, 0) << name;
         EXPECT_EQ(run.out, Expected(tiled->grid, b, goal)) << name;
     }

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,8 @@ std::string Env(const std::string& assets, int seconds = 60) {
 
 TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
     // (Slow builds, sanitizers, take about a wall second per match second.)
-    const auto run = RunTool("sandbox --headless --autopilot --seconds 64 --trace 0.5 --seed 1", Env(SNOOZE_TEST_ASSETS, 110));
+    const auto run =
+        RunTool("sandbox --headless --autopilot --seconds 64 --trace 0.5 --seed 1", Env(SNOOZE_TEST_ASSETS, 110));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::regex player(R"((\d+\.\d\d) player (-?\d+\.\d\d) (-?\d+\.\d\d))");
     const std::regex health(R"((\d+\.\d\d) health door (\d+) room (\d+) (\d+) (\d+))");
@@ -87,7 +88,8 @@ fs::path HostileAssets(const std::string& name, const std::string& file, const s
     for (const auto& e : fs::directory_iterator(shipped))
         if (e.path().filename() != folder) fs::create_directory_symlink(e.path(), root / e.path().filename());
     for (const auto& e : fs::directory_iterator(shipped / folder))
-        if (e.path().filename() != fs::path(file).filename()) fs::create_symlink(e.path(), root / folder / e.path().filename());
+        if (e.path().filename() != fs::path(file).filename())
+            fs::create_symlink(e.path(), root / folder / e.path().filename());
     if (text) std::ofstream(root / file) << *text;
     return root;
 }

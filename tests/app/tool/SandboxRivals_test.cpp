@@ -20,8 +20,8 @@ using testkit::RunTool;
 /// Each run with a fresh profile folder of its own (a run may save what it earned).
 std::string Env() {
     static int runs = 0;
-    const fs::path home = fs::temp_directory_path() / ("snooze-sandbox-rivals-" + std::to_string(::getpid()) + "-" +
-                                                       std::to_string(++runs));
+    const fs::path home = fs::temp_directory_path() /
+                          ("snooze-sandbox-rivals-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
     fs::remove_all(home);
     fs::create_directories(home);
     return "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.string() + "' timeout 110";

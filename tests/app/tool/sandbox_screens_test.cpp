@@ -98,7 +98,8 @@ TEST_F(SandboxScreens, AWonMatchsPlainRewardPaysFiveToNineTokensAndTheGiftOfferI
 }
 
 TEST_F(SandboxScreens, TheBuildingPropAndATakenGiftEachPlaceARandomBuildingInThePlayersRoom) {
-    const auto run = testkit::RunTool("sandbox --headless --autopilot --seconds 14 --prop 6:3 --send-at 10 gift", Env(60));
+    const auto run =
+        testkit::RunTool("sandbox --headless --autopilot --seconds 14 --prop 6:3 --send-at 10 gift", Env(60));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::vector<Line> lines = Events(run.out);
     const int prop = IndexOf(lines, "prop 6 3");

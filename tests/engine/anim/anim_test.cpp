@@ -20,7 +20,9 @@ struct Entries : StateBehaviour {
 };
 
 struct AnimWorld : testkit::TestWorld {
-    AnimWorld() : testkit::TestWorld(0.05f) { AssetStore::Get().SetRoot(std::filesystem::path(SNOOZE_TEST_FIXTURES) / "render"); }
+    AnimWorld() : testkit::TestWorld(0.05f) {
+        AssetStore::Get().SetRoot(std::filesystem::path(SNOOZE_TEST_FIXTURES) / "render");
+    }
     // Fixture Anim/Role: Sleep (when Sleep), Run (when Run, Red/Green at 10 fps), default Idle.
     std::pair<Animator*, SpriteRenderer*> Make() {
         auto* go = Create("role");
@@ -80,7 +82,7 @@ TEST(Animator, FramesAdvanceAtTheStateRateAndLoop) {
         EXPECT_EQ(sr->sprite, run.frames[an->currentFrame()]);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 1, 0, 0, 1, 1, 0, 0}));  // entered at Start, 0.05 s in already
-    an->SetEnabled(false);  // a disabled animator holds its frame
+    an->SetEnabled(false);                                        // a disabled animator holds its frame
     w.Step(5);
     EXPECT_EQ(an->currentFrame(), 0);
 }
@@ -96,7 +98,8 @@ TEST(Animator, BadDataLogsAndDoesNothing) {
     w.Step();
     EXPECT_EQ(an->currentState(), "");
     EXPECT_EQ(AnimationSet::Parse(nlohmann::json::parse(R"({"states":[]})"), "empty"), nullptr);
-    auto set = AnimationSet::Parse(nlohmann::json::parse(R"({"states":[{"name":"A","frames":["Img/Missing"]}],"default":"Z"})"), "t");
+    auto set = AnimationSet::Parse(
+        nlohmann::json::parse(R"({"states":[{"name":"A","frames":["Img/Missing"]}],"default":"Z"})"), "t");
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->defaultState, 0);
     EXPECT_TRUE(set->states[0].frames.empty());

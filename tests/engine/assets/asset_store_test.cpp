@@ -36,8 +36,9 @@ TEST_F(AssetStoreTest, MissingAndEscapingPathsAreRefused) {
         const char* path;
         const char* why;
     };
-    for (auto c : {Case{"../engine/Text/hello", "leaves the data folder"}, Case{"Text/../../x", "leaves the data folder"},
-                   Case{"/etc/passwd", "absolute"}, Case{"Text\\hello", "backslash"}, Case{"", "empty"}}) {
+    for (auto c :
+         {Case{"../engine/Text/hello", "leaves the data folder"}, Case{"Text/../../x", "leaves the data folder"},
+          Case{"/etc/passwd", "absolute"}, Case{"Text\\hello", "backslash"}, Case{"", "empty"}}) {
         testkit::TestWorld::LogContains("");
         Log::ClearCapture();
         EXPECT_EQ(store.Load<TextAsset>(c.path), nullptr) << c.path;

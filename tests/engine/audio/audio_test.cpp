@@ -32,7 +32,8 @@ protected:
     AudioSource* Source() { return w.Create("speaker")->AddComponent<AudioSource>(); }
     void Wait(float seconds) {
         // The device plays in real time; the silent backend counts frame time.
-        if (GetParam() == Kind::Device) std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+        if (GetParam() == Kind::Device)
+            std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
         w.StepSeconds(seconds);
     }
     testkit::TestWorld w;
@@ -91,8 +92,11 @@ TEST_P(AudioTest, AOneShotClipEndsAndADisabledOrDestroyedSourceStops) {
 TEST_P(AudioTest, SourcesComeFromTemplatesAndPlayOnAwake) {
     GameObject* g = InstantiateJson({{"name", "Bgm"},
                                      {"components",
-                                      {{{"type", "AudioSource"}, {"clip", "Audio/beep"}, {"volume", 0.5},
-                                        {"loop", true}, {"playOnAwake", true}}}}});
+                                      {{{"type", "AudioSource"},
+                                        {"clip", "Audio/beep"},
+                                        {"volume", 0.5},
+                                        {"loop", true},
+                                        {"playOnAwake", true}}}}});
     ASSERT_NE(g, nullptr);
     auto* s = g->GetComponent<AudioSource>();
     ASSERT_NE(s, nullptr);

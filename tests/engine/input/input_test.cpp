@@ -57,10 +57,21 @@ TEST_F(InputTest, ScriptedTapAndDragReachTheirPhasesInTheirFrames) {
     s.Tap(2, {100, 200}).Drag(5, 1, {0, 0}, {30, 0}, 3).Down(12, 2, {5, 5});
     input.Play(s);
     w.Step(15);
-    std::vector<std::string> expected = {
-        "", "", "0:Began@100,200", "0:Ended@100,200", "",
-        "1:Began@0,0", "1:Moved@10,0", "1:Moved@20,0", "1:Moved@30,0", "1:Ended@30,0", "", "",
-        "2:Began@5,5", "2:Stationary@5,5", "2:Stationary@5,5"};
+    std::vector<std::string> expected = {"",
+                                         "",
+                                         "0:Began@100,200",
+                                         "0:Ended@100,200",
+                                         "",
+                                         "1:Began@0,0",
+                                         "1:Moved@10,0",
+                                         "1:Moved@20,0",
+                                         "1:Moved@30,0",
+                                         "1:Ended@30,0",
+                                         "",
+                                         "",
+                                         "2:Began@5,5",
+                                         "2:Stationary@5,5",
+                                         "2:Stationary@5,5"};
     EXPECT_EQ(log->frames, expected);
     EXPECT_TRUE(input.scriptDone());
 }
@@ -177,7 +188,8 @@ TEST_F(InputTest, ScriptTextGivesTheSameEventsAndReportsBadLines) {
         EXPECT_EQ(a.key, b.key) << i;
         EXPECT_EQ(a.down, b.down) << i;
     }
-    for (int line : {10, 11, 12, 13, 14}) EXPECT_TRUE(testkit::TestWorld::LogContains(fmt::format("line {}:", line))) << line;
+    for (int line : {10, 11, 12, 13, 14})
+        EXPECT_TRUE(testkit::TestWorld::LogContains(fmt::format("line {}:", line))) << line;
     EXPECT_EQ(testkit::TestWorld::LogCount("input script line"), 5);
     // A misspelt key is named, with the names to choose from.
     EXPECT_TRUE(testkit::TestWorld::LogContains("line 13: unknown key name 'F13' (key names, in any case: A B C"));

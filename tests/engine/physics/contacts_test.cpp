@@ -118,9 +118,9 @@ TEST_F(Contacts, ContactsReachEveryComponentOfTheObjectEvenADisabledOne) {
 // carry the tag and layer copied when the contact began.
 struct DestroyCase {
     const char* name;
-    bool doorActs;      // the door's callback acts, else the runner's
-    bool killSelf;      // it destroys its own object, else the other
-    bool immediate;     // DestroyImmediate, else Destroy
+    bool doorActs;   // the door's callback acts, else the runner's
+    bool killSelf;   // it destroys its own object, else the other
+    bool immediate;  // DestroyImmediate, else Destroy
 };
 
 void PrintTo(const DestroyCase& c, std::ostream* os) { *os << c.name; }
@@ -163,13 +163,16 @@ TEST_P(DestroyInCallback, IsSafeAndSkipsTheDestroyedSide) {
     EXPECT_EQ(world.bodyCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DestroyInCallback,
-    ::testing::Values(DestroyCase{"DoorKillsItselfNow", true, true, true}, DestroyCase{"DoorKillsItselfLater", true, true, false},
-                      DestroyCase{"DoorKillsRunnerNow", true, false, true}, DestroyCase{"DoorKillsRunnerLater", true, false, false},
-                      DestroyCase{"RunnerKillsItselfNow", false, true, true}, DestroyCase{"RunnerKillsItselfLater", false, true, false},
-                      DestroyCase{"RunnerKillsDoorNow", false, false, true}, DestroyCase{"RunnerKillsDoorLater", false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DestroyInCallback,
+                         ::testing::Values(DestroyCase{"DoorKillsItselfNow", true, true, true},
+                                           DestroyCase{"DoorKillsItselfLater", true, true, false},
+                                           DestroyCase{"DoorKillsRunnerNow", true, false, true},
+                                           DestroyCase{"DoorKillsRunnerLater", true, false, false},
+                                           DestroyCase{"RunnerKillsItselfNow", false, true, true},
+                                           DestroyCase{"RunnerKillsItselfLater", false, true, false},
+                                           DestroyCase{"RunnerKillsDoorNow", false, false, true},
+                                           DestroyCase{"RunnerKillsDoorLater", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Contacts, TwoSensorsDestroyingTheSameBodyInOneStepIsSafe) {
     auto* left = Door({0, 0}, true);

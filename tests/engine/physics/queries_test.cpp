@@ -83,7 +83,7 @@ TEST_F(Queries, ACapsuleCountsOnceInAnOverlap) {
     g->AddComponent<CapsuleCollider2D>()->SetSize({0.5f, 2});
     std::array<Collider2D*, 4> buf{};
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 3, buf), 1);
-    EXPECT_NE(Physics2D::OverlapPoint({0, 0.9f}), nullptr);   // in the top cap
+    EXPECT_NE(Physics2D::OverlapPoint({0, 0.9f}), nullptr);       // in the top cap
     EXPECT_EQ(Physics2D::OverlapPoint({0.24f, 0.99f}), nullptr);  // beside the cap's round end
 }
 
@@ -179,7 +179,8 @@ TEST_F(Queries, CollidersAndBodiesComeFromTemplates) {
          {{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}, {"fixedRotation", true}},
           {{"type", "CircleCollider2D"}, {"radius", 0.4}, {"isTrigger", true}, {"offset", {0, 0.1}}}}},
         {"children",
-         {{{"name", "Wall"}, {"components", {{{"type", "PolygonCollider2D"}, {"points", {{0, 0}, {1, 0}, {0, 1}}}}}}}}}};
+         {{{"name", "Wall"},
+           {"components", {{{"type", "PolygonCollider2D"}, {"points", {{0, 0}, {1, 0}, {0, 1}}}}}}}}}};
     GameObject* g = InstantiateJson(tmpl);
     ASSERT_NE(g, nullptr);
     auto* rb = g->GetComponent<Rigidbody2D>();

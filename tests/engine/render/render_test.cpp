@@ -39,7 +39,8 @@ struct RenderWorld : testkit::TestWorld {
         camera->orthographicSize = 10;
         camera->backgroundColor = Color::Black();
     }
-    SpriteRenderer* AddSprite(const char* name, const char* path, Vec2 pos, int order = 0, Transform* parent = nullptr) {
+    SpriteRenderer* AddSprite(const char* name, const char* path, Vec2 pos, int order = 0,
+                              Transform* parent = nullptr) {
         auto* go = Create(name, parent);
         go->transform().SetPosition(pos);
         auto* sr = go->AddComponent<SpriteRenderer>();
@@ -161,10 +162,10 @@ TEST(Render, FollowCameraIsClampedByItsPolygon) {
         Vec2 target, expected;
     };
     const Case rect[] = {
-        {{20, 20}, {20, 20}},          // free inside
-        {{-5, 20}, {5.625f, 20}},      // left wall
-        {{39, 45}, {34.375f, 36}},     // top-right corner
-        {{20, -100}, {20, 10}},        // far below
+        {{20, 20}, {20, 20}},       // free inside
+        {{-5, 20}, {5.625f, 20}},   // left wall
+        {{39, 45}, {34.375f, 36}},  // top-right corner
+        {{20, -100}, {20, 10}},     // far below
     };
     for (const auto& c : rect) {
         target->transform().SetPosition(c.target);
@@ -185,7 +186,8 @@ TEST(Render, FollowCameraIsClampedByItsPolygon) {
     w.Step();
     Vec2 p = w.camera->transform().position();
     Vec2 h = w.camera->HalfExtents();
-    for (Vec2 k : {Vec2{p.x - h.x, p.y - h.y}, Vec2{p.x + h.x, p.y - h.y}, Vec2{p.x + h.x, p.y + h.y}, Vec2{p.x - h.x, p.y + h.y}})
+    for (Vec2 k : {Vec2{p.x - h.x, p.y - h.y}, Vec2{p.x + h.x, p.y - h.y}, Vec2{p.x + h.x, p.y + h.y},
+                   Vec2{p.x - h.x, p.y + h.y}})
         EXPECT_TRUE(PointInPolygon(k + (Vec2{30, 30} - k) * 1e-3f, diamond)) << k.x << "," << k.y;
     EXPECT_GT(p.x + p.y, 60);  // moved towards the target, not just to the middle
 }
@@ -246,7 +248,8 @@ TEST(Render, TemplateDataConfiguresSpriteRenderer) {
     EXPECT_EQ(sr->sortingOrder, 7);
     EXPECT_TRUE(sr->flipX);
     EXPECT_FLOAT_EQ(sr->color.a, 0.25f);
-    auto* go2 = InstantiateJson(nlohmann::json::parse(R"({"components":[{"type":"SpriteRenderer","color":"#ff000080"}]})"));
+    auto* go2 =
+        InstantiateJson(nlohmann::json::parse(R"({"components":[{"type":"SpriteRenderer","color":"#ff000080"}]})"));
     EXPECT_NEAR(go2->GetComponent<SpriteRenderer>()->color.a, 128 / 255.f, 1e-4);
 }
 
@@ -255,7 +258,8 @@ TEST(Render, StaticLayerBakesItsTilesIntoFewDraws) {
     auto* map = w.Create("map");
     auto* layer = map->AddComponent<StaticLayer>();
     for (int r = 0; r < 46; ++r)
-        for (int c = 0; c < 41; ++c) w.AddSprite("tile", (r + c) % 2 ? "Img/Red" : "Img/Blue", {c - 20.f, r - 23.f}, 0, &map->transform());
+        for (int c = 0; c < 41; ++c)
+            w.AddSprite("tile", (r + c) % 2 ? "Img/Red" : "Img/Blue", {c - 20.f, r - 23.f}, 0, &map->transform());
     w.Step(2);  // the first frame bakes, the second only draws chunks
     EXPECT_TRUE(layer->baked());
     EXPECT_EQ(layer->chunkCount(), 9);  // 41 x 46 units at 64 px: 3 x 3 chunks of 1024 px

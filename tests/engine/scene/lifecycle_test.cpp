@@ -28,7 +28,7 @@ using Steps = std::vector<std::string>;
 }  // namespace
 
 TEST(Lifecycle, FirstFramesRunInTheDocumentedOrder) {
-    Steps log;  // outlives the world: OnDestroy writes to it at teardown
+    Steps log;                    // outlives the world: OnDestroy writes to it at teardown
     testkit::TestWorld w(0.02f);  // one fixed step per frame
     auto* go = w.Create("a");
     go->AddComponent<Recorder>(&log, "a");
@@ -40,7 +40,7 @@ TEST(Lifecycle, FirstFramesRunInTheDocumentedOrder) {
 }
 
 TEST(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsNextFrame) {
-    Steps log;  // outlives the world: OnDestroy writes to it at teardown
+    Steps log;                     // outlives the world: OnDestroy writes to it at teardown
     testkit::TestWorld w(0.001f);  // frames too short for a fixed step
     struct Spawner : Component {
         Steps* log;

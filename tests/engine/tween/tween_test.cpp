@@ -118,10 +118,9 @@ TEST(Tween, EndlessLoopsRestartOrGoBackAndForth) {
     auto* a = w.Create("a");
     auto* b = w.Create("b");
     int done = 0;
-    Tween::MoveX(a->transform(), 1, 0.4f)
-        .SetEase(Ease::Linear)
-        .SetLoops(-1, LoopType::Restart)
-        .OnComplete([&] { ++done; });
+    Tween::MoveX(a->transform(), 1, 0.4f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart).OnComplete([&] {
+        ++done;
+    });
     Tween::MoveX(b->transform(), 1, 0.4f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
     w.Step(6);  // 0.6 s: second loop, half way
     EXPECT_NEAR(a->transform().position().x, 0.5f, 1e-4);

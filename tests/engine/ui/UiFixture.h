@@ -5,9 +5,9 @@
 
 #include "engine/scene/Hooks.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "kit/TestWorld.h"
@@ -73,8 +73,7 @@ protected:
         g->AddComponent<eng::Image>();
         return g;
     }
-    eng::Button* MakeButton(const char* name, eng::GameObject* parent, eng::Vec2 pos, eng::Vec2 size,
-                            int* clicks) {
+    eng::Button* MakeButton(const char* name, eng::GameObject* parent, eng::Vec2 pos, eng::Vec2 size, int* clicks) {
         auto* b = Box(name, parent, pos, size)->AddComponent<eng::Button>();
         b->onClick.AddListener([clicks] { ++*clicks; });
         return b;

@@ -140,8 +140,7 @@ TEST(SamplePanelPreview, RendersToAPngThroughTheTool) {
     EXPECT_EQ(rgba->h, 1280);
     auto px = [&](int x, int y) {
         Uint8 r, g, b, a;
-        SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[y * rgba->pitch / 4 + x], rgba->format, &r, &g, &b,
-                    &a);
+        SDL_GetRGBA(static_cast<Uint32*>(rgba->pixels)[y * rgba->pitch / 4 + x], rgba->format, &r, &g, &b, &a);
         return std::array<int, 3>{r, g, b};
     };
     auto near = [](std::array<int, 3> c, std::array<int, 3> want) {

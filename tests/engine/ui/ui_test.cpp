@@ -25,7 +25,7 @@ TEST_F(UiTest, ScalerExpandsOrShrinksToTheReference) {
     const ScalerCase cases[] = {
         {{720, 1280}, M::Expand, 1, {720, 1280}},
         {{1440, 3200}, M::Shrink, 2.5f, {576, 1280}},  // tall phone: the width is cropped to fit the height
-        {{1440, 3200}, M::Expand, 2, {720, 1600}},  // ... or all of the reference shows and the canvas grows
+        {{1440, 3200}, M::Expand, 2, {720, 1600}},     // ... or all of the reference shows and the canvas grows
         {{3200, 1440}, M::Expand, 1.125f, {3200 / 1.125f, 1280}},
         {{1080, 1920}, M::Expand, 1.5f, {720, 1280}},
         {{1080, 2400}, M::Expand, 1.5f, {720, 1600}},
@@ -178,16 +178,40 @@ TEST_F(UiTest, LayoutThatSkipsUnchangedSubtreesMatchesAFullOne) {
         std::function<void()> apply;
     };
     const Change changes[] = {
-        {"grandchild resized", [&] { grandchild->GetComponent<RectTransform>()->SetSizeDelta({40, 10}); }},
-        {"child stretched", [&] { child->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1}); }},
-        {"child pivot", [&] { child->GetComponent<RectTransform>()->SetPivot({0, 1}); }},
-        {"grandchild moved by its transform", [&] { grandchild->transform().SetLocalPosition({7, -3}); }},
-        {"panel moved", [&] { panel->GetComponent<RectTransform>()->SetAnchoredPosition({-30, 0}); }},
-        {"panel resized by SetSize", [&] { panel->GetComponent<RectTransform>()->SetSize({500, 350}); }},
-        {"item grown", [&] { items[1]->GetComponent<RectTransform>()->SetSizeDelta({50, 60}); }},
+        {"grandchild resized",
+         [&] {
+             grandchild->GetComponent<RectTransform>()->SetSizeDelta({40, 10});
+         }},
+        {"child stretched",
+         [&] {
+             child->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+         }},
+        {"child pivot",
+         [&] {
+             child->GetComponent<RectTransform>()->SetPivot({0, 1});
+         }},
+        {"grandchild moved by its transform",
+         [&] {
+             grandchild->transform().SetLocalPosition({7, -3});
+         }},
+        {"panel moved",
+         [&] {
+             panel->GetComponent<RectTransform>()->SetAnchoredPosition({-30, 0});
+         }},
+        {"panel resized by SetSize",
+         [&] {
+             panel->GetComponent<RectTransform>()->SetSize({500, 350});
+         }},
+        {"item grown",
+         [&] {
+             items[1]->GetComponent<RectTransform>()->SetSizeDelta({50, 60});
+         }},
         {"list spacing", [&] { v->spacing = 12; }},
         {"item hidden", [&] { items[0]->SetActive(false); }},
-        {"screen turned", [&] { ui->SetScreenSize({1280, 720}); }},
+        {"screen turned",
+         [&] {
+             ui->SetScreenSize({1280, 720});
+         }},
     };
     ui->Layout(w.scene());
     ui->Layout(w.scene());

@@ -46,7 +46,7 @@ const char* KindName(Kind k) {
 struct Want {
     std::string path;  // full store path, "Img/Door0"
     Kind kind;
-    std::string who;   // who names it, for the failure list
+    std::string who;  // who names it, for the failure list
 };
 
 // The names a game catalog asks for; one entry per (path, kind), the first reason kept.
@@ -182,11 +182,13 @@ TEST_F(AssetCatalog, PicturesSoundsAndNumberTexturesNamedByCodeAndTables) {
     auto others = csv::ParseOtherBuildData(ReadShipped("Config/OtherBuildData.csv"));
     ASSERT_TRUE(others.report.complete());
     for (size_t i = 0; i < others.rows.size(); ++i)
-        cat.Add(others.rows[i]->path, ResFile::Img, Kind::Sprite, "OtherBuildData.csv row " + std::to_string(i) + " path");
+        cat.Add(others.rows[i]->path, ResFile::Img, Kind::Sprite,
+                "OtherBuildData.csv row " + std::to_string(i) + " path");
     auto specials = csv::ParseSpecialData(ReadShipped("Config/SpecialData.csv"));
     ASSERT_TRUE(specials.report.complete());
     for (size_t i = 0; i < specials.rows.size(); ++i)
-        cat.Add(specials.rows[i]->path, ResFile::Img, Kind::Sprite, "SpecialData.csv row " + std::to_string(i) + " path");
+        cat.Add(specials.rows[i]->path, ResFile::Img, Kind::Sprite,
+                "SpecialData.csv row " + std::to_string(i) + " path");
     auto war = csv::ParseWarData(ReadShipped("Config/WarConfig.csv"));
     ASSERT_TRUE(war.report.complete());
     for (size_t i = 0; i < war.rows.size(); ++i)
@@ -194,7 +196,8 @@ TEST_F(AssetCatalog, PicturesSoundsAndNumberTexturesNamedByCodeAndTables) {
     auto days = csv::ParseDayData(ReadShipped("Config/DayData.csv"));
     ASSERT_TRUE(days.report.complete());
     for (size_t i = 0; i < days.rows.size(); ++i)
-        cat.Add(days.rows[i]->IconPath(), ResFile::Img, Kind::Sprite, "DayData.csv row " + std::to_string(i) + " IconPath");
+        cat.Add(days.rows[i]->IconPath(), ResFile::Img, Kind::Sprite,
+                "DayData.csv row " + std::to_string(i) + " IconPath");
 
     // Fixed names and the picture families the code builds from numbers.
     cat.Add("FixUI", ResFile::Img, Kind::Sprite, "build menu repair entry");
@@ -290,12 +293,11 @@ TEST_F(AssetCatalog, TemplatesOfEveryShippedCategory) {
     // Templates of screens and buildings still being built: listed when missing, not failed.
     // Take a name off this list when its screen or building lands.
     const std::set<std::string> stillToCome = {
-        "Prefab/battery_obj", "Prefab/cassette_obj",
-        "Role/NPC",
-        "UIPanel/MainPanel", "UIPanel/TryTipsPanel", "UIPanel/ClickTipsPanel",
-        "UIPanel/GameOverPanel", "UIPanel/MatePanel", "UIPanel/LogPanel", "UIPanel/LoadPanel",
-        "UIPanel/SpecialShopPanel", "UIPanel/WarPanel", "UIPanel/ClothPanel",
-        "UiPrefab/Goods_obj", "UiPrefab/War_obj"};
+        "Prefab/battery_obj",    "Prefab/cassette_obj",      "Role/NPC",
+        "UIPanel/MainPanel",     "UIPanel/TryTipsPanel",     "UIPanel/ClickTipsPanel",
+        "UIPanel/GameOverPanel", "UIPanel/MatePanel",        "UIPanel/LogPanel",
+        "UIPanel/LoadPanel",     "UIPanel/SpecialShopPanel", "UIPanel/WarPanel",
+        "UIPanel/ClothPanel",    "UiPrefab/Goods_obj",       "UiPrefab/War_obj"};
     Catalog cat;
     std::string absent;
     for (const Family& f : families) {
@@ -335,7 +337,8 @@ TEST_F(AssetCatalog, ReportsMissingAndInvisiblePictures) {
     fs::remove_all(root);
 
     EXPECT_EQ(report.find("Img/Dot"), std::string::npos) << report;
-    EXPECT_NE(report.find("Img/Blank (sprite, b): decodes to a fully transparent picture"), std::string::npos) << report;
+    EXPECT_NE(report.find("Img/Blank (sprite, b): decodes to a fully transparent picture"), std::string::npos)
+        << report;
     EXPECT_NE(report.find("Img/Gone (sprite, c): no .svg or .png file"), std::string::npos) << report;
     EXPECT_NE(report.find("Music/Gone (sound, d): no .ogg or .wav file"), std::string::npos) << report;
 }

@@ -99,9 +99,9 @@ TEST_F(ConfigToolsTest, TheSixReadsOfTheShippedFiles) {
     w.Create("GameMain")->AddComponent<Starter>();
     w.Step();
     EXPECT_TRUE(cfg.list_WarData.empty());  // a read never completes in the frame it began
-    for (int i = 0; i < 500 && !(cfg.isReady && cfg.list_WarData.size() && cfg.list_DayData.size() &&
-                                 cfg.list_SpecialData.size() && cfg.list_OtherBuildData.size() &&
-                                 cfg.list_RoleSkinData->size());
+    for (int i = 0;
+         i < 500 && !(cfg.isReady && cfg.list_WarData.size() && cfg.list_DayData.size() &&
+                      cfg.list_SpecialData.size() && cfg.list_OtherBuildData.size() && cfg.list_RoleSkinData->size());
          ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         w.Step();

@@ -10,11 +10,11 @@ TEST(CsvFields, IntegersTolerateWhiteSpaceAndNothingElse) {
         const char* text;
         std::optional<int> want;
     };
-    for (auto c : {Case{"12", 12}, Case{" 12 ", 12}, Case{"12\r", 12}, Case{"\t-3", -3}, Case{"+5", 5},
-                   Case{"-2147483648", INT32_MIN}, Case{"2147483647", INT32_MAX}, Case{"2147483648", std::nullopt},
-                   Case{"", std::nullopt}, Case{" ", std::nullopt}, Case{"1.5", std::nullopt},
-                   Case{"1 2", std::nullopt}, Case{"abc", std::nullopt}, Case{"+-1", std::nullopt},
-                   Case{"0x10", std::nullopt}}) {
+    for (auto c :
+         {Case{"12", 12}, Case{" 12 ", 12}, Case{"12\r", 12}, Case{"\t-3", -3}, Case{"+5", 5},
+          Case{"-2147483648", INT32_MIN}, Case{"2147483647", INT32_MAX}, Case{"2147483648", std::nullopt},
+          Case{"", std::nullopt}, Case{" ", std::nullopt}, Case{"1.5", std::nullopt}, Case{"1 2", std::nullopt},
+          Case{"abc", std::nullopt}, Case{"+-1", std::nullopt}, Case{"0x10", std::nullopt}}) {
         EXPECT_EQ(ParseInt(c.text), c.want) << '"' << c.text << '"';
     }
 }
@@ -55,7 +55,8 @@ const char* kDoor = "Door,纸门,0,门,30,300,0,DoorV0,Door0";
 TEST(AllData, KindsGoToTheirTablesAndOtherLinesAreSkipped) {
     std::string text = std::string("#Battery,名称,等级\n") + kTurret + "\n" +
                        "Cassette,手摇,0,发电,40,1,Cassette0,7,8\n"  // fields past 6 are ignored: power stays 0
-                       "Chair,硬床,0,床,40,2,5,Chair0\n" + kDoor + "\n" +
+                       "Chair,硬床,0,床,40,2,5,Chair0\n" +
+                       kDoor + "\n" +
                        "Monster,虫,1,60,8,2\n"
                        "battery,lower case is no kind,0,x,1,1,1,1,p\n"
                        "no comma at all\n"
@@ -97,12 +98,11 @@ TEST(AllData, HowAFileEnds) {
     for (const auto& c : std::vector<Case>{
              {"trailing line feed", "Monster,a,1,60,8,2\nMonster,b,2,70,9,2\n", 2, false, 0, 0, 0},
              {"no trailing line feed", "Monster,a,1,60,8,2\nMonster,b,2,70,9,2", 2, false, 0, 0, 0},
-             {"carriage returns before line feeds", "Monster,a,1,60,8,2\r\nMonster,b,2,70,9,2\r\n", 2, false, 0, 0,
+             {"carriage returns before line feeds", "Monster,a,1,60,8,2\r\nMonster,b,2,70,9,2\r\n", 2, false, 0, 0, 0},
+             {"bad integer ends the read", "Monster,a,1,60,8,2\nMonster,b,2,lots,9,2\nMonster,c,3,80,9,2\n", 1, true, 2,
+              3, 0},
+             {"too few fields ends the read", "Monster,a,1,60,8,2\nMonster,b,2,70\nMonster,c,3,80,9,2\n", 1, true, 2, 4,
               0},
-             {"bad integer ends the read", "Monster,a,1,60,8,2\nMonster,b,2,lots,9,2\nMonster,c,3,80,9,2\n", 1,
-              true, 2, 3, 0},
-             {"too few fields ends the read", "Monster,a,1,60,8,2\nMonster,b,2,70\nMonster,c,3,80,9,2\n", 1, true, 2,
-              4, 0},
          }) {
         auto r = ParseAllData(c.text);
         EXPECT_EQ(r.monster.size(), c.monsters) << c.name;
@@ -171,7 +171,8 @@ TEST(HeaderFiles, DayRewardKinds) {
 }
 
 TEST(HeaderFiles, RandomBuildingFlagsAndFieldOrder) {
-    auto r = ParseOtherBuildData("h\nOther0,存钱罐,d,3,0,1,1\nOther1,b,d,0,2,0,1\nOther2,c,d,0,2,true,0\nOther3,d,d,5,0,1,1\r\n");
+    auto r = ParseOtherBuildData(
+        "h\nOther0,存钱罐,d,3,0,1,1\nOther1,b,d,0,2,0,1\nOther2,c,d,0,2,true,0\nOther3,d,d,5,0,1,1\r\n");
     ASSERT_EQ(r.rows.size(), 4u);
     EXPECT_EQ(r.rows[0]->path, "Other0");  // the sprite comes before the name in this file
     EXPECT_EQ(r.rows[0]->name, "存钱罐");
@@ -184,7 +185,8 @@ TEST(HeaderFiles, RandomBuildingFlagsAndFieldOrder) {
     EXPECT_EQ(r.report.warnings[0].line, 4);
     EXPECT_EQ(r.report.warnings[1].line, 5);
     EXPECT_EQ(r.report.warnings[1].field, 6);
-    EXPECT_EQ(r.rows[0]->ToString(), "存钱罐/////////Other0/////////d/////////3/////////0/////////True/////////True/////////");
+    EXPECT_EQ(r.rows[0]->ToString(),
+              "存钱罐/////////Other0/////////d/////////3/////////0/////////True/////////True/////////");
 }
 
 TEST(HeaderFiles, BattlePassIconsFollowTheRewardKind) {
@@ -194,7 +196,8 @@ TEST(HeaderFiles, BattlePassIconsFollowTheRewardKind) {
     EXPECT_EQ(r.rows[1]->path, "God");
     EXPECT_EQ(r.rows[2]->path, "Mb");
     EXPECT_EQ(r.rows[0]->countEx, 1000);
-    EXPECT_EQ(r.rows[2]->ToString(), "3/////////Mb/////////代币/////////300/////////5/////////False/////////False/////////");
+    EXPECT_EQ(r.rows[2]->ToString(),
+              "3/////////Mb/////////代币/////////300/////////5/////////False/////////False/////////");
 }
 
 TEST(HeaderFiles, SkinRows) {
@@ -205,6 +208,7 @@ TEST(HeaderFiles, SkinRows) {
     EXPECT_EQ(r.rows[0]->Count, 9999);
     EXPECT_EQ(r.rows[0]->MinTime, "");
     EXPECT_EQ(r.rows[1]->HaveTime, 1);
-    EXPECT_EQ(r.rows[1]->ToString(),
-              "名称小熊////路径2/////数量0/////获取时间01/02/2026 03:04:05//////结束时间1/3/2026 3:4:0/////总可用时间1");
+    EXPECT_EQ(
+        r.rows[1]->ToString(),
+        "名称小熊////路径2/////数量0/////获取时间01/02/2026 03:04:05//////结束时间1/3/2026 3:4:0/////总可用时间1");
 }

@@ -78,8 +78,9 @@ TEST(ShippedBalance, BattlePassRunsFromZeroTo3250) {
 TEST(CheckDataTool, TheShippedFilesAreClean) {
     auto r = RunTool("check-data");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out,
-              "RoleSkin 10\nBattery 10\nCassette 7\nChair 10\nDoor 11\nMonster 30\nDay 7\nSpecial 7\nOtherBuild 8\nWar 10\n");
+    EXPECT_EQ(
+        r.out,
+        "RoleSkin 10\nBattery 10\nCassette 7\nChair 10\nDoor 11\nMonster 30\nDay 7\nSpecial 7\nOtherBuild 8\nWar 10\n");
 }
 
 TEST(CheckDataTool, PointsAtTheBadLinesOfEachFile) {
@@ -108,7 +109,7 @@ TEST(CheckDataTool, RefusesFoldersAndNegativePricesRangesAndHealth) {
     namespace fs = std::filesystem;
     struct Case {
         const char* name;
-        const char* file;      // written with `text`, or made a folder when text is null
+        const char* file;  // written with `text`, or made a folder when text is null
         const char* text;
         const char* expected;  // in the output
     };

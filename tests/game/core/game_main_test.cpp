@@ -100,7 +100,8 @@ TEST_F(GameMainTest, HandsOverTheSceneAndStartsInOrder) {
 
     // Every frame delivers the timed actions' callbacks.
     int ticks = 0;
-    TimeManager::Ins().StartActionToTick(1, [&](int) { ++ticks; }, nullptr, 1, true);
+    TimeManager::Ins().StartActionToTick(
+        1, [&](int) { ++ticks; }, nullptr, 1, true);
     for (int i = 0; i < 200 && ticks == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         w.Step();
@@ -122,9 +123,10 @@ TEST_F(GameMainTest, DestructionSavesTheProfileThenCancelsEveryAction) {
     bool savedFirst = false;
     int mainThreadCalls = 0;
     // A tick-thread action's cancel callback runs at once when the actions are cancelled.
-    TimeManager::Ins().StartActionToTick(100000, [](int) {}, [&](int) { savedFirst = w.LogContains("没有玩家数据可保存"); },
-                                         0, false);
-    TimeManager::Ins().StartActionToTick(1, [&](int) { ++mainThreadCalls; }, nullptr, 0, true);
+    TimeManager::Ins().StartActionToTick(
+        100000, [](int) {}, [&](int) { savedFirst = w.LogContains("没有玩家数据可保存"); }, 0, false);
+    TimeManager::Ins().StartActionToTick(
+        1, [&](int) { ++mainThreadCalls; }, nullptr, 0, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     w.scene().DestroyImmediate(root);
     EXPECT_TRUE(savedFirst);

@@ -1,8 +1,8 @@
 // The panel manager: loading once, the panel stack, Mutual and Fix panels, errors, the scaler.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Screen.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/Template.h"
 #include "game/core/CavasUiChoose.h"
 #include "game/core/MyTools.h"
@@ -107,11 +107,13 @@ TEST_F(PanelsTest, MutualPanelHidesTheStackAndShowsItAgainInStackOrder) {
 
     ui.OpenUI(PanelName::TryTipsPanel);
     EXPECT_TRUE(Shown(PanelName::TryTipsPanel));
-    for (PanelName n : {PanelName::MainPanel, PanelName::GameOverPanel, PanelName::ClickTipsPanel}) EXPECT_TRUE(Hidden(n));
+    for (PanelName n : {PanelName::MainPanel, PanelName::GameOverPanel, PanelName::ClickTipsPanel})
+        EXPECT_TRUE(Hidden(n));
     EXPECT_EQ(ui.uidiccache.size(), 3u);  // hidden, not removed
 
     ui.CloseUI(PanelName::TryTipsPanel);
-    for (PanelName n : {PanelName::MainPanel, PanelName::GameOverPanel, PanelName::ClickTipsPanel}) EXPECT_TRUE(Shown(n));
+    for (PanelName n : {PanelName::MainPanel, PanelName::GameOverPanel, PanelName::ClickTipsPanel})
+        EXPECT_TRUE(Shown(n));
     EXPECT_TRUE(Shown(PanelName::TryTipsPanel));  // not hidden itself: the others move above it
     EXPECT_EQ(TopToBottom(), "Backdrop GamePanel TryTipsPanel MainPanel GameOverPanel ClickTipsPanel ");
 }

@@ -1,15 +1,15 @@
 // The sound registry and switch, and MyTools' geometry and picture sizing.
-#include "engine/platform/Screen.h"
-#include "engine/ui/Canvas.h"
-#include "engine/render/Sprite.h"
 #include <gtest/gtest.h>
+#include "engine/platform/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
 
 #include "engine/assets/AssetStore.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/render/Sprite.h"
 
 #include <filesystem>
 #include "game/GameModules.h"

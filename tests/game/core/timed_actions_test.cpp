@@ -158,7 +158,12 @@ TEST_F(TimedActionsTest, NothingIsDeliveredAfterRefreshAll) {
 
     // From inside an action's own callback, that action's cancel still runs after it.
     tm.StartActionToTick(
-        100, [&](int) { log.push_back("tick"); tm.RefreshAll(); }, Record("cancel"), 0, true);
+        100,
+        [&](int) {
+            log.push_back("tick");
+            tm.RefreshAll();
+        },
+        Record("cancel"), 0, true);
     tm.StartActionToTick(100, Record("late"), Record("cancel-late"), 0, true);
     FrameAt(now + 100);
     ASSERT_EQ(log.size(), 2u);
@@ -223,7 +228,8 @@ TEST_F(TickThreadTest, ThreadStartsStopsAndRestarts) {
     tm.Init();
     EXPECT_TRUE(tm.Ticking());
     int n = 0;
-    tm.StartActionToTick(5, [&](int) { ++n; }, nullptr, 3, true);
+    tm.StartActionToTick(
+        5, [&](int) { ++n; }, nullptr, 3, true);
     FramesUntil([&] { return n >= 3; });
     EXPECT_EQ(n, 3);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -233,7 +239,8 @@ TEST_F(TickThreadTest, ThreadStartsStopsAndRestarts) {
 
 TEST_F(TickThreadTest, AStallOfThreeAndAHalfSecondsDeliversThreeCallbacksInOneFrame) {
     int n = 0;
-    tm.StartActionToTick(1000, [&](int) { ++n; }, nullptr, 0, true);
+    tm.StartActionToTick(
+        1000, [&](int) { ++n; }, nullptr, 0, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // the main thread is busy
     tm.UpdateTimer();
     EXPECT_EQ(n, 3);
@@ -243,13 +250,18 @@ TEST_F(TickThreadTest, CloseInsideVersusOutsideTheCallback) {
     int ticks = 0, cancels = 0;
     int self = -1;
     self = tm.StartActionToTick(
-        5, [&](int) { if (++ticks == 2) tm.CloseToTime(self); }, [&](int) { ++cancels; }, 0, true);
+        5,
+        [&](int) {
+            if (++ticks == 2) tm.CloseToTime(self);
+        },
+        [&](int) { ++cancels; }, 0, true);
     FramesUntil([&] { return self == -1; });
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(cancels, 1);
 
     int otherTicks = 0, otherCancels = 0;
-    int other = tm.StartActionToTick(5, [&](int) { ++otherTicks; }, [&](int) { ++otherCancels; }, 0, true);
+    int other = tm.StartActionToTick(
+        5, [&](int) { ++otherTicks; }, [&](int) { ++otherCancels; }, 0, true);
     FramesUntil([&] { return otherTicks > 0; });
     tm.CloseToTime(other);
     int seen = otherTicks;
@@ -260,7 +272,9 @@ TEST_F(TickThreadTest, CloseInsideVersusOutsideTheCallback) {
     // Many actions started and closed while the thread runs (the sanitizer build checks this).
     std::vector<int> ids;
     int fired = 0;
-    for (int i = 0; i < 50; ++i) ids.push_back(tm.StartActionToTick(1 + i % 3, [&](int) { ++fired; }, nullptr, 0, true));
+    for (int i = 0; i < 50; ++i)
+        ids.push_back(tm.StartActionToTick(
+            1 + i % 3, [&](int) { ++fired; }, nullptr, 0, true));
     FramesUntil([&] { return fired > 200; });
     for (int& id : ids) tm.CloseToTime(id);
     tm.RefreshAll();
@@ -279,7 +293,8 @@ TEST(TimedActionsGameClock, FollowsGameTimeNotTheWallClock) {
     tm.Init();
     EXPECT_TRUE(tm.OnGameClock());
     std::vector<double> firedAt;
-    tm.StartActionToTick(800, [&](int) { firedAt.push_back(eng::Time::TimeSinceStart()); }, nullptr, 0, true);
+    tm.StartActionToTick(
+        800, [&](int) { firedAt.push_back(eng::Time::TimeSinceStart()); }, nullptr, 0, true);
     const auto wallStart = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 600; ++frame) {  // ten game seconds, in a few wall milliseconds
         eng::Time::BeginFrame(1.f / 60.f);
@@ -287,7 +302,8 @@ TEST(TimedActionsGameClock, FollowsGameTimeNotTheWallClock) {
     }
     EXPECT_LT(std::chrono::steady_clock::now() - wallStart, std::chrono::seconds(2));
     ASSERT_EQ(firedAt.size(), 12u);
-    for (size_t i = 0; i < firedAt.size(); ++i) EXPECT_NEAR(firedAt[i], 0.8 * static_cast<double>(i + 1), 1.0 / 60 + 1e-6);
+    for (size_t i = 0; i < firedAt.size(); ++i)
+        EXPECT_NEAR(firedAt[i], 0.8 * static_cast<double>(i + 1), 1.0 / 60 + 1e-6);
     eng::Time::SetTimeScale(0);
     for (int frame = 0; frame < 120; ++frame) {
         eng::Time::BeginFrame(1.f / 60.f);

@@ -28,7 +28,11 @@ TEST_F(JoystickTest, TheKnobGivesADirectionOfLengthOne) {
         eng::Vec2 push;
         eng::Vec2 dir;
     } cases[] = {
-        {{r / 10, 0}, {1, 0}}, {{0, -r / 10}, {0, -1}}, {{6, 8}, {0.6f, 0.8f}}, {{3 * r, 0}, {1, 0}}, {{-r, -r}, {-std::sqrt(0.5f), -std::sqrt(0.5f)}},
+        {{r / 10, 0}, {1, 0}},
+        {{0, -r / 10}, {0, -1}},
+        {{6, 8}, {0.6f, 0.8f}},
+        {{3 * r, 0}, {1, 0}},
+        {{-r, -r}, {-std::sqrt(0.5f), -std::sqrt(0.5f)}},
     };
     for (const Case& c : cases) {
         joy->PointerDownAt(centre);
@@ -37,12 +41,18 @@ TEST_F(JoystickTest, TheKnobGivesADirectionOfLengthOne) {
         const eng::Vec2 d = joy->GetMovePos();
         EXPECT_NEAR(d.x, c.dir.x, 1e-5f);
         EXPECT_NEAR(d.y, c.dir.y, 1e-5f);
-        const eng::Vec2 knob = bar->transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition();
+        const eng::Vec2 knob = bar->transform()
+                                   .GetChild(0)
+                                   ->GetChild(0)
+                                   ->gameObject()
+                                   .GetComponent<eng::RectTransform>()
+                                   ->anchoredPosition();
         EXPECT_LE(std::sqrt(knob.x * knob.x + knob.y * knob.y), r + 1e-3f) << "limited to the radius";
         joy->PointerUp();
         EXPECT_FLOAT_EQ(joy->GetMovePos().x, 0);
         EXPECT_FLOAT_EQ(joy->GetMovePos().y, 0);
-        const eng::Vec2 base = bar->transform().GetChild(0)->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition();
+        const eng::Vec2 base =
+            bar->transform().GetChild(0)->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition();
         EXPECT_FLOAT_EQ(base.x, -200) << "the base goes back to rest";
         EXPECT_FLOAT_EQ(base.y, -100);
     }

@@ -14,8 +14,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Sprite.h"
-#include "engine/time/Time.h"
 #include "engine/scene/Template.h"
+#include "engine/time/Time.h"
 #include "game/builds/Door_D.h"
 #include "game/core/TimeManager.h"
 #include "game/roles/MonsterRole.h"
@@ -265,8 +265,10 @@ TEST_F(RivalTest, AnAttemptTreatsEachRoomChildByWhatItIs) {
         const char* letter;
         std::vector<std::string> floorAsked;  // what the tile is asked (turret or generator for "n")
     } cases[] = {
-        {"floor", "b", {"turret-up"}},       {"floor", "c", {"generator-up"}},
-        {"floor", "f", {"repair"}},          {"floor", "n", {"turret", "generator"}},
+        {"floor", "b", {"turret-up"}},
+        {"floor", "c", {"generator-up"}},
+        {"floor", "f", {"repair"}},
+        {"floor", "n", {"turret", "generator"}},
     };
     for (const Case& c : cases) {
         eng::GameObject* tile = Thing("Tile", c.tag, nullptr, {0, 0}, &room->transform());

@@ -89,7 +89,8 @@ TEST_F(RoundClockTest, CountdownReleaseAndWavesComeOnTheirSeconds) {
     } expected[] = {{"countdown-end", 30}, {"release", 36}, {"wave 1 2", 57}, {"wave 2 3", 78}, {"wave 3 4", 99}};
     for (const Expect& e : expected) {
         const Stamp* s = First(e.what);
-        ASSERT_NE(s, nullptr) << e.what << " (" << events.size() << " events, the last " << (events.empty() ? "" : events.back().what) << ")";
+        ASSERT_NE(s, nullptr) << e.what << " (" << events.size() << " events, the last "
+                              << (events.empty() ? "" : events.back().what) << ")";
         EXPECT_NEAR(s->at, e.at, 1.5 * frame) << e.what;
     }
     EXPECT_EQ(panel->TimeText(), "0");
@@ -104,8 +105,8 @@ TEST_F(RoundClockTest, TheLabelCountsThirtyDownToOneAndReadsZeroOnTheFrameTheCou
     struct Case {
         float elapsed;
         const char* text;
-    } cases[] = {{0, "30"}, {0.01f, "30"}, {0.99f, "30"}, {1, "29"}, {28.5f, "2"}, {29, "1"}, {29.999f, "1"},
-                 {30.001f, "1"}};
+    } cases[] = {{0, "30"},    {0.01f, "30"}, {0.99f, "30"},  {1, "29"},
+                 {28.5f, "2"}, {29, "1"},     {29.999f, "1"}, {30.001f, "1"}};
     for (const Case& c : cases) EXPECT_EQ(GamePanel::CountdownText(30, c.elapsed), c.text) << c.elapsed;
 
     // Frame by frame at 60 fps, where the float sums end a hair away from 30: every label seen
@@ -138,7 +139,8 @@ TEST_F(RoundClockTest, WaveSizesCapAtEightInNormalModeAndGrowForEverInEndless) {
         Sit();
         Run(57 + 21 * 9 + 1);
         std::vector<std::string> want;
-        for (size_t i = 0; i < c.sizes.size(); ++i) want.push_back("wave " + std::to_string(i + 1) + " " + std::to_string(c.sizes[i]));
+        for (size_t i = 0; i < c.sizes.size(); ++i)
+            want.push_back("wave " + std::to_string(i + 1) + " " + std::to_string(c.sizes[i]));
         EXPECT_EQ(Waves(), want);
         int made = 1;
         for (int s : c.sizes) made += s;

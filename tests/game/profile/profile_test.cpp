@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "engine/platform/DataFolders.h"
 #include "game/config/ConfigTools.h"
@@ -141,13 +141,13 @@ TEST_F(ProfileTest, TextsTheReaderRefuses) {
         const char* text;
         S status;
     };
-    for (auto c : {Case{"null", S::Null}, Case{"", S::Invalid}, Case{"{\"ComMoney\":", S::Invalid},
-                   Case{"[1,2]", S::Invalid}, Case{R"({"Bogus":1})", S::Invalid},
-                   Case{R"({"comMoney":1})", S::Invalid},  // keys are case-sensitive
-                   Case{R"({"ComMoney":"10"})", S::Invalid}, Case{R"({"ComMoney":1.5})", S::Invalid},
-                   Case{R"({"ComMoney":4294967296})", S::Invalid}, Case{R"({"IsGetDay":1})", S::Invalid},
-                   Case{R"({"WarNum":[true,0]})", S::Invalid}, Case{R"({"ListRoleSkinS":[{"Extra":1}]})", S::Invalid},
-                   Case{R"({"ListRoleSkinS":[3]})", S::Invalid}}) {
+    for (auto c :
+         {Case{"null", S::Null}, Case{"", S::Invalid}, Case{"{\"ComMoney\":", S::Invalid}, Case{"[1,2]", S::Invalid},
+          Case{R"({"Bogus":1})", S::Invalid}, Case{R"({"comMoney":1})", S::Invalid},  // keys are case-sensitive
+          Case{R"({"ComMoney":"10"})", S::Invalid}, Case{R"({"ComMoney":1.5})", S::Invalid},
+          Case{R"({"ComMoney":4294967296})", S::Invalid}, Case{R"({"IsGetDay":1})", S::Invalid},
+          Case{R"({"WarNum":[true,0]})", S::Invalid}, Case{R"({"ListRoleSkinS":[{"Extra":1}]})", S::Invalid},
+          Case{R"({"ListRoleSkinS":[3]})", S::Invalid}}) {
         auto r = profile_json::Read(c.text);
         EXPECT_EQ(r.status, c.status) << c.text;
         EXPECT_EQ(r.data, nullptr) << c.text;

@@ -29,9 +29,9 @@ TEST(PreProps, ANewTableHoldsSevenEmptySlots) {
     Pre_PropData p;
     EXPECT_EQ(p.bool_list, std::vector<bool>(7, false));
     EXPECT_EQ(p.num_list, std::vector<int>(7, 0));
-    EXPECT_EQ(p.msg_list, (std::vector<PropMsg>{PropMsg::DoorBloodAdd, PropMsg::DoorIsFiring, PropMsg::MonsterNotic,
-                                                PropMsg::AtkToMore, PropMsg::MoreMoney, PropMsg::None,
-                                                PropMsg::CreatRandomBuild}));
+    EXPECT_EQ(p.msg_list,
+              (std::vector<PropMsg>{PropMsg::DoorBloodAdd, PropMsg::DoorIsFiring, PropMsg::MonsterNotic,
+                                    PropMsg::AtkToMore, PropMsg::MoreMoney, PropMsg::None, PropMsg::CreatRandomBuild}));
 }
 
 TEST(PreProps, EnterGameSendsBoughtSlotsInOrder) {
@@ -67,7 +67,7 @@ TEST(PreProps, APropWorksForOneMatch) {
     EXPECT_EQ(p.bool_list, std::vector<bool>(7, false));
     EXPECT_EQ(p.num_list, std::vector<int>(7, 0));
     EXPECT_EQ(p.msg_list[6], PropMsg::CreatRandomBuild);  // messages stay
-    EXPECT_TRUE(Enter(p).empty());  // the next match gets nothing
+    EXPECT_TRUE(Enter(p).empty());                        // the next match gets nothing
 }
 
 namespace {
@@ -104,8 +104,9 @@ TEST(SkinRentals, OneDayGrantsAcrossMonthAndYearEnds) {
         LocalTime now;
         const char* end;
     };
-    for (auto c : {Case{At(2026, 12, 31, 23, 50, 30), "1/1/2027 23:50:0"}, Case{At(2027, 2, 28, 8, 0), "3/1/2027 8:0:0"},
-                   Case{At(2028, 2, 28, 8, 0), "2/29/2028 8:0:0"}, Case{At(2026, 4, 30, 12, 5), "5/1/2026 12:5:0"}}) {
+    for (auto c :
+         {Case{At(2026, 12, 31, 23, 50, 30), "1/1/2027 23:50:0"}, Case{At(2027, 2, 28, 8, 0), "3/1/2027 8:0:0"},
+          Case{At(2028, 2, 28, 8, 0), "2/29/2028 8:0:0"}, Case{At(2026, 4, 30, 12, 5), "5/1/2026 12:5:0"}}) {
         PlayerData p = Player();
         GetOneDayRoleSkin(p, 3, 1, c.now);
         EXPECT_EQ(Skin(p, 3).MaxTime, c.end);

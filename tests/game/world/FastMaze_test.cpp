@@ -29,8 +29,7 @@ Answer Reference(const Grid& grid, int oblique, int step, Cell start, Cell end, 
     if (!node) return a;
     a.found = true;
     a.cost = node->G;
-    for (const Point* p = node.get(); p; p = p->ParentPoint.get())
-        a.cells.insert(a.cells.begin(), Cell{p->X, p->Y});
+    for (const Point* p = node.get(); p; p = p->ParentPoint.get()) a.cells.insert(a.cells.begin(), Cell{p->X, p->Y});
     return a;
 }
 
@@ -88,8 +87,8 @@ TEST(FastMaze, MatchesReferenceOnTieHeavyGrids) {
                             const Answer want = Reference(grid, oblique, step, s, e, true);
                             const Answer got = Fast(fast, s, e, true);
                             ASSERT_EQ(Describe(got), Describe(want))
-                                << "from (" << sr << "," << sc << ") to (" << er << "," << ec << ") costs "
-                                << oblique << "/" << step << " on\n"
+                                << "from (" << sr << "," << sc << ") to (" << er << "," << ec << ") costs " << oblique
+                                << "/" << step << " on\n"
                                 << GridToText(grid);
                         }
         }
@@ -113,18 +112,10 @@ TEST(FastMaze, MatchesReferenceOnRandomGrids) {
 
         int oblique, step;
         switch (round % 4) {
-            case 0:
-                oblique = cols + 1, step = rows + 1;
-                break;  // as the map grid passes them
-            case 1:
-                oblique = 42, step = 47;
-                break;
-            case 2:
-                oblique = 30, step = 22;
-                break;
-            default:
-                oblique = uniform(1, 60), step = uniform(1, 60);
-                break;
+            case 0: oblique = cols + 1, step = rows + 1; break;  // as the map grid passes them
+            case 1: oblique = 42, step = 47; break;
+            case 2: oblique = 30, step = 22; break;
+            default: oblique = uniform(1, 60), step = uniform(1, 60); break;
         }
         const bool ignoreCorner = round % 7 != 3;
         fast.SetGrid(grid, oblique, step);
@@ -134,24 +125,17 @@ TEST(FastMaze, MatchesReferenceOnRandomGrids) {
             Cell s{uniform(0, rows - 1), uniform(0, cols - 1)};
             Cell e{uniform(0, rows - 1), uniform(0, cols - 1)};
             switch (uniform(0, 9)) {
-                case 0:
-                    e = s;
-                    break;  // same cell
-                case 1:
-                    s = {uniform(-3, rows + 2), uniform(-3, cols + 2)};
-                    break;  // start may be outside
-                case 2:
-                    e = {uniform(-3, rows + 2), uniform(-3, cols + 2)};
-                    break;  // end may be outside
-                default:
-                    break;
+                case 0: e = s; break;                                               // same cell
+                case 1: s = {uniform(-3, rows + 2), uniform(-3, cols + 2)}; break;  // start may be outside
+                case 2: e = {uniform(-3, rows + 2), uniform(-3, cols + 2)}; break;  // end may be outside
+                default: break;
             }
             const Answer want = Reference(grid, oblique, step, s, e, ignoreCorner);
             const Answer got = Fast(fast, s, e, ignoreCorner);
             (want.found ? found : failed)++;
             ASSERT_EQ(Describe(got), Describe(want))
-                << "round " << round << (round % 3 == 0 ? " without area check" : "") << " from (" << s.row
-                << "," << s.col << ") to (" << e.row << "," << e.col << ") costs " << oblique << "/" << step
+                << "round " << round << (round % 3 == 0 ? " without area check" : "") << " from (" << s.row << ","
+                << s.col << ") to (" << e.row << "," << e.col << ") costs " << oblique << "/" << step
                 << (ignoreCorner ? "" : " no corner cutting") << " on\n"
                 << GridToText(grid);
         }

@@ -27,9 +27,7 @@ struct MapCase {
     std::vector<std::string> markers;
 };
 
-void PrintTo(const MapCase& c, std::ostream* os) {
-    *os << c.file;
-}
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.file; }
 
 struct TmjMap {
     json doc;
@@ -146,17 +144,15 @@ TEST_P(MapFiles, KeepTheLayoutRules) {
 
         EXPECT_TRUE(finder.FindPath(map.birth, chair)) << name << " bed unreachable from the birth tile";
         for (const Maze::Cell& s : spawns)
-            EXPECT_TRUE(finder.FindPath(s, chair))
-                << name << " bed unreachable from spawn " << s.row << "," << s.col;
+            EXPECT_TRUE(finder.FindPath(s, chair)) << name << " bed unreachable from spawn " << s.row << "," << s.col;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shipped, MapFiles,
-    testing::Values(MapCase{"Planetxt.tmj", 41, 46, 10, {"M1", "M2"}},
-                    MapCase{"Plane2.tmj", 29, 21, 4, {"M1", "M2", "M3", "M4"}}),
-    [](const testing::TestParamInfo<MapCase>& info) {
-        return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(Shipped, MapFiles,
+                         testing::Values(MapCase{"Planetxt.tmj", 41, 46, 10, {"M1", "M2"}},
+                                         MapCase{"Plane2.tmj", 29, 21, 4, {"M1", "M2", "M3", "M4"}}),
+                         [](const testing::TestParamInfo<MapCase>& info) {
+                             return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
+                         });
 
 }  // namespace

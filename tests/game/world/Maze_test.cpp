@@ -70,8 +70,7 @@ TEST(Maze, FirstExpansionOpensNeighboursInOrderWithTiedCosts) {
 TEST(Maze, NeighboursComeRowByRowAndCutCornersOnlyWhenAllowed) {
     Maze maze(GridOf({"000", "010", "000"}), 10, 14);
     auto centreLeft = std::make_shared<Point>(1, 0);
-    maze.CloseList.push_back(
-        centreLeft);  // as in the search: a node is closed before its neighbours are listed
+    maze.CloseList.push_back(centreLeft);  // as in the search: a node is closed before its neighbours are listed
     Chain cut;
     for (const PointPtr& p : maze.SurrroundPoints(*centreLeft, true)) cut.emplace_back(p->X, p->Y);
     EXPECT_EQ(cut, (Chain{{0, 0}, {0, 1}, {2, 0}, {2, 1}}));
@@ -127,8 +126,7 @@ TEST(Maze, FailsWithoutAWay) {
     };
     for (const FailCase& c : cases) {
         Maze maze(grid, 6, 7);
-        EXPECT_FALSE(
-            maze.FindPath(std::make_shared<Point>(c.sx, c.sy), std::make_shared<Point>(c.ex, c.ey), true))
+        EXPECT_FALSE(maze.FindPath(std::make_shared<Point>(c.sx, c.sy), std::make_shared<Point>(c.ex, c.ey), true))
             << c.name;
     }
 }
@@ -143,8 +141,7 @@ TEST(Maze, StartCellIsNeverTested) {
     };
     for (const FailCase& c : cases) {
         Maze maze(grid, 10, 14);
-        PointPtr found =
-            maze.FindPath(std::make_shared<Point>(c.sx, c.sy), std::make_shared<Point>(c.ex, c.ey), true);
+        PointPtr found = maze.FindPath(std::make_shared<Point>(c.sx, c.sy), std::make_shared<Point>(c.ex, c.ey), true);
         ASSERT_TRUE(found) << c.name;
         EXPECT_EQ(Root(found)->X, c.sx) << c.name;
         EXPECT_EQ(Root(found)->Y, c.sy) << c.name;

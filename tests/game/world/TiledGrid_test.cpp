@@ -17,13 +17,12 @@ nlohmann::json MapOf(int cols, int rows, std::vector<long long> data) {
         {"width", cols},
         {"height", rows},
         {"tilesets", json::array({json{{"firstgid", 1},
-                                       {"tiles", json::array({tagged(0, "way"), tagged(1, "birth"),
-                                                              tagged(2, "wall"), json{{"id", 3}}})}}})},
-        {"layers", json::array({json{{"name", "Other"}, {"type", "objectgroup"}}, json{{"name", "MapTile"},
-                                                                                       {"type", "tilelayer"},
-                                                                                       {"width", cols},
-                                                                                       {"height", rows},
-                                                                                       {"data", data}}})}};
+                                       {"tiles", json::array({tagged(0, "way"), tagged(1, "birth"), tagged(2, "wall"),
+                                                              json{{"id", 3}}})}}})},
+        {"layers",
+         json::array(
+             {json{{"name", "Other"}, {"type", "objectgroup"}},
+              json{{"name", "MapTile"}, {"type", "tilelayer"}, {"width", cols}, {"height", rows}, {"data", data}}})}};
 }
 
 TEST(TiledGrid, FirstTiledRowIsTheTopGridRowAndOnlyWayAndBirthWalk) {

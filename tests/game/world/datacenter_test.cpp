@@ -3,14 +3,14 @@
 
 #include <set>
 
+#include "MatchMapKit.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/Layers.h"
+#include "game/core/MessageManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapManager.h"
-#include "game/core/MessageManager.h"
 #include "game/world/WorldLayers.h"
-#include "MatchMapKit.h"
 
 namespace {
 

@@ -15,7 +15,8 @@ namespace {
 
 void CollectOrders(const nlohmann::json& node, const std::string& file, std::vector<std::pair<std::string, int>>& out) {
     if (node.is_object()) {
-        if (auto it = node.find("sortingOrder"); it != node.end() && it->is_number_integer()) out.push_back({file, it->get<int>()});
+        if (auto it = node.find("sortingOrder"); it != node.end() && it->is_number_integer())
+            out.push_back({file, it->get<int>()});
         for (auto& [key, value] : node.items()) CollectOrders(value, file, out);
     } else if (node.is_array()) {
         for (auto& value : node) CollectOrders(value, file, out);

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "MatchMapKit.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/FollowCamera.h"
@@ -20,7 +21,6 @@
 #include "game/world/MapCheck.h"
 #include "game/world/MapManager.h"
 #include "game/world/WorldLayers.h"
-#include "MatchMapKit.h"
 
 namespace {
 
@@ -131,7 +131,8 @@ TEST_F(MapBuilderTest, ANormalMatchSetsUpOnTheBuiltMapAndMonstersFindEveryBed) {
     auto& mm = MapManager::Ins();
     auto tileAt = [&](eng::Vec2 p) {
         for (auto& [id, mp] : mm.dic_Maps)
-            if (std::abs(mp.pos->transform().position().x - p.x) < 0.5f && std::abs(mp.pos->transform().position().y - p.y) < 0.5f)
+            if (std::abs(mp.pos->transform().position().x - p.x) < 0.5f &&
+                std::abs(mp.pos->transform().position().y - p.y) < 0.5f)
                 return id;
         return 0;
     };
@@ -222,7 +223,8 @@ TEST_F(MapBuilderTest, CheckMapExitsNonZeroOnAViolation) {
     const std::string tool = SNOOZE_TOOL_PATH;
     const std::string dir = std::string(SNOOZE_TEST_FIXTURES) + "/world/maps/";
     auto run = [&](const std::string& arg) {
-        const std::string cmd = "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' '" + tool + "' check-map " + arg + " > /dev/null 2>&1";
+        const std::string cmd =
+            "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' '" + tool + "' check-map " + arg + " > /dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
@@ -276,7 +278,8 @@ TEST_F(MapBuilderTest, AnOpenDoorLeavesItsWholeGapFreeAndWatchesAllOfIt) {
             ASSERT_NE(leaf, nullptr);
             const eng::Rect pic = leaf->WorldBounds();
             const float farEdge = vertical ? pic.y + pic.h : pic.x + pic.w;
-            EXPECT_LE(farEdge, (vertical ? gap.y : gap.x) - 0.5f + 0.02f) << room->gameObject().name() << ": leaf over the gap";
+            EXPECT_LE(farEdge, (vertical ? gap.y : gap.x) - 0.5f + 0.02f)
+                << room->gameObject().name() << ": leaf over the gap";
         }
         EXPECT_GT(doors, 0);
         eng::DestroyImmediate(map);

@@ -1,9 +1,9 @@
 // The map grid: reading order of the tiles, tile kinds, the birth tile, and path requests.
 #include <gtest/gtest.h>
 
+#include "MatchMapKit.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapManager.h"
-#include "MatchMapKit.h"
 
 namespace {
 
