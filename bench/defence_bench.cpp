@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/input/Input.h"
@@ -63,17 +64,7 @@ struct Match {
 };
 
 bool Open(Match& m, bool endless, MatchSandbox::Strategy strategy) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    eng::Log::SetConsole(false);
-    eng::Time::Reset();
-    eng::Random::Seed(7);
-    eng::AssetStore::Get().SetRoot(SNOOZE_BENCH_ASSETS);
-    eng::RegisterEngineComponents();
-    game::RegisterGameComponents();
-    MessageManager::Ins().ResetForTests();
-    RoleManager::Ins().ResetForTests();
-    DataCenter::Ins().ClearData();
+    benchrun::FreshRun();
     m.scene = std::make_unique<eng::Scene>();
     eng::InstallUi(*m.scene);
     MatchSandbox::Options o;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Log.h"
@@ -48,18 +49,7 @@ struct Match {
 };
 
 Match& Open(Match& m, bool endless) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);  // headless, unless told otherwise
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    eng::Log::SetConsole(false);
-    eng::Time::Reset();
-    eng::Random::Seed(7);
-    eng::AssetStore::Get().SetRoot(SNOOZE_BENCH_ASSETS);
-    eng::RegisterEngineComponents();
-    game::RegisterGameComponents();
-    // A fresh run of the services (one process runs both benchmarks).
-    MessageManager::Ins().ResetForTests();
-    RoleManager::Ins().ResetForTests();
-    DataCenter::Ins().ClearData();
+    benchrun::FreshRun();
     m.scene = std::make_unique<eng::Scene>();
     eng::InstallUi(*m.scene);
     MatchSandbox::Options o;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Log.h"
@@ -50,17 +51,7 @@ struct Match {
 };
 
 void Open(Match& m) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    eng::Log::SetConsole(false);
-    eng::Time::Reset();
-    eng::Random::Seed(7);
-    eng::AssetStore::Get().SetRoot(SNOOZE_BENCH_ASSETS);
-    eng::RegisterEngineComponents();
-    game::RegisterGameComponents();
-    MessageManager::Ins().ResetForTests();
-    RoleManager::Ins().ResetForTests();
-    DataCenter::Ins().ClearData();
+    benchrun::FreshRun();
     m.scene = std::make_unique<eng::Scene>();
     eng::InstallUi(*m.scene);
     MatchSandbox::Options o;

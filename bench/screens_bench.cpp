@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Log.h"
@@ -56,14 +57,7 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void MatchFrameWithScreens(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    eng::Log::SetConsole(false);
-    eng::Time::Reset();
-    eng::Random::Seed(7);
-    eng::AssetStore::Get().SetRoot(SNOOZE_BENCH_ASSETS);
-    eng::RegisterEngineComponents();
-    game::RegisterGameComponents();
+    benchrun::FreshRun(false);
     eng::Scene scene;
     eng::Renderer* renderer = eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
     eng::InstallUi(scene);

@@ -178,12 +178,7 @@ void Goods_obj::InitLeveBattery(Action callback, Action cancel, int leven, bool 
     SetText(txt_Money.get(), std::to_string(next->money));
     SetText(txt_Power.get(), std::to_string(next->power));
     SetSell("turret", old->money, std::move(cancel));
-    if (LookVideo) {
-        SetAlpha(img_video.get(), 0);
-        OnMain(PayThenRun(next->money, next->power, std::move(callback)));
-    } else {
-        LookVideoLv(std::move(callback));
-    }
+    PriceOrFree(LookVideo, next->money, next->power, std::move(callback));
 }
 
 void Goods_obj::InitLeveCasette(Action callback, Action cancel, int leven, bool LookVideo) {
@@ -200,12 +195,7 @@ void Goods_obj::InitLeveCasette(Action callback, Action cancel, int leven, bool 
     SetText(txt_Money.get(), std::to_string(next->money));
     SetText(txt_Power.get(), std::to_string(next->power));
     SetSell("generator", old->money, std::move(cancel));
-    if (LookVideo) {
-        SetAlpha(img_video.get(), 0);
-        OnMain(PayThenRun(next->money, next->power, std::move(callback)));
-    } else {
-        LookVideoLv(std::move(callback));
-    }
+    PriceOrFree(LookVideo, next->money, next->power, std::move(callback));
 }
 
 void Goods_obj::InitLeveChair(Action callback, Action, int leven, bool LookVideo) {
@@ -223,12 +213,7 @@ void Goods_obj::InitLeveChair(Action callback, Action, int leven, bool LookVideo
     SetText(txt_Money.get(), std::to_string(old->money));
     SetText(txt_Power.get(), std::to_string(old->power));
     ShowSell(false);
-    if (LookVideo) {
-        SetAlpha(img_video.get(), 0);
-        OnMain(PayThenRun(old->money, old->power, std::move(callback)));
-    } else {
-        LookVideoLv(std::move(callback));
-    }
+    PriceOrFree(LookVideo, old->money, old->power, std::move(callback));
 }
 
 void Goods_obj::InitLeveDoor(Action callback, Action, int leven, bool LookVideo) {
@@ -246,9 +231,13 @@ void Goods_obj::InitLeveDoor(Action callback, Action, int leven, bool LookVideo)
     SetText(txt_Money.get(), std::to_string(old->money));
     SetText(txt_Power.get(), std::to_string(old->power));
     ShowSell(false);
-    if (LookVideo) {
+    PriceOrFree(LookVideo, old->money, old->power, std::move(callback));
+}
+
+void Goods_obj::PriceOrFree(bool paid, int money, int power, Action callback) {
+    if (paid) {
         SetAlpha(img_video.get(), 0);
-        OnMain(PayThenRun(old->money, old->power, std::move(callback)));
+        OnMain(PayThenRun(money, power, std::move(callback)));
     } else {
         LookVideoLv(std::move(callback));
     }

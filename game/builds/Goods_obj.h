@@ -60,6 +60,8 @@ private:
     /// The sell button of a turret or generator pair: refunds 80 % of `price`, then `cancel`.
     void SetSell(const char* kind, int price, Action cancel);
     void OnMain(Action onPress);
+    /// A paid entry charges `money` and `power` on its press; a free one (the video badge) grants at once.
+    void PriceOrFree(bool paid, int money, int power, Action callback);
 
     eng::Ref<eng::Image> img_icon;
     eng::Ref<eng::Text> txt_name, txt_Leven, txt_des;
