@@ -19,6 +19,7 @@
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
+#include "game/profile/ProfileSlot.h"
 #include "game/world/DataCenter.h"
 #include "kit/TestWorld.h"
 
@@ -45,6 +46,11 @@ protected:
         ResManager::Ins().resdic.clear();
         TimeManager::Ins().ResetForTests();
         StartPanel::sawEmptyTables = StartPanel::sawTimersReady = false;
+        // Start with no profile, path or claim left by another test: this fixture's saves go to
+        // its own folder, whatever another program running beside it holds.
+        CurrentPlayerData().reset();
+        MyTools::Ins().path.clear();
+        MyTools::Ins().profileLock.reset();
     }
     void TearDown() override {
         TimeManager::Ins().ResetForTests();
