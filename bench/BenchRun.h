@@ -2,19 +2,38 @@
 // The start of every match benchmark: headless drivers (unless told otherwise), a quiet log,
 // a reset clock and seed, the shipped assets, every component type registered, and the match
 // services emptied (one process runs several benchmarks, each on a fresh run).
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "game/GameModules.h"
 #include "game/core/MessageManager.h"
 #include "game/roles/RoleManager.h"
+#include "game/sandbox/MatchSandbox.h"
 #include "game/world/DataCenter.h"
 
 namespace benchrun {
+
+constexpr float kDt = 1.f / 60.f;  ///< every benchmark steps fixed 1/60 s frames
+using Clock = std::chrono::steady_clock;
+
+/// The measured frames go through here, so a profiler can be told to look at them alone
+/// (valgrind --tool=callgrind --fair-sched=yes --toggle-collect='*MeasuredStep*'; fair scheduling lets
+/// the table reader's thread finish while the main thread waits for it).
+[[gnu::noinline]] inline void MeasuredStep(eng::Scene& scene) { scene.Step(kDt); }
+
+/// A sandbox match a benchmark plays, and the waves it has seen.
+struct Match {
+    std::unique_ptr<eng::Scene> scene;
+    MatchSandbox::MatchDriver* driver = nullptr;
+    int waves = 0;
+};
 
 inline void FreshRun(bool resetServices = true) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

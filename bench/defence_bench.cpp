@@ -52,16 +52,10 @@
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-using Clock = std::chrono::steady_clock;
-
-[[gnu::noinline]] void MeasuredStep(eng::Scene& scene) { scene.Step(kDt); }
-
-struct Match {
-    std::unique_ptr<eng::Scene> scene;
-    MatchSandbox::MatchDriver* driver = nullptr;
-    int waves = 0;
-};
+using benchrun::Clock;
+using benchrun::kDt;
+using benchrun::Match;
+using benchrun::MeasuredStep;
 
 bool Open(Match& m, bool endless, MatchSandbox::Strategy strategy) {
     benchrun::FreshRun();

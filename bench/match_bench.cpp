@@ -34,19 +34,10 @@
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-using Clock = std::chrono::steady_clock;
-
-/// The measured frames go through here, so a profiler can be told to look at them alone
-/// (valgrind --tool=callgrind --fair-sched=yes --toggle-collect='*MeasuredStep*'; fair scheduling lets
-/// the table reader's thread finish while the main thread waits for it).
-[[gnu::noinline]] void MeasuredStep(eng::Scene& scene) { scene.Step(kDt); }
-
-struct Match {
-    std::unique_ptr<eng::Scene> scene;
-    MatchSandbox::MatchDriver* driver = nullptr;
-    int waves = 0;
-};
+using benchrun::Clock;
+using benchrun::kDt;
+using benchrun::Match;
+using benchrun::MeasuredStep;
 
 Match& Open(Match& m, bool endless) {
     benchrun::FreshRun();

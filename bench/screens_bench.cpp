@@ -47,8 +47,8 @@
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-using Clock = std::chrono::steady_clock;
+using benchrun::Clock;
+using benchrun::kDt;
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;

@@ -61,7 +61,6 @@ T* At(const std::vector<std::shared_ptr<T>>& table, int index, const char* what)
 
 void ConfigTools::InitConfigData() {
     ++round_;
-    isReady = false;
     list_RoleSkinData = std::make_shared<RoleSkinList>();
     list_BatterDataList.clear();
     list_CassetteList.clear();

@@ -89,7 +89,6 @@ MatchDriver* Create(const Options& options, EventSink sink) {
 void MatchDriver::Start() {
     ConfigTools& config = ConfigTools::Ins();
     config.InitConfigData();
-    config.isReady = false;  // the tables were just emptied: wait for these reads, not an earlier run's
     config.StartReadingAll(*this);
     RoleManager::Ins().InitRole();
     // What GameMain does at start: the timed actions, delivered every frame from Update.
