@@ -28,17 +28,40 @@
 
 namespace MatchSandbox {
 
+namespace {
+constexpr std::pair<const char*, Strategy> kStrategies[] = {
+    {"builder", Strategy::Builder},
+    {"passive", Strategy::Passive},
+    {"greedy", Strategy::Greedy},
+    {"planner", Strategy::Planner},
+};
+}  // namespace
+
 std::optional<Strategy> StrategyByName(std::string_view name) {
-    if (name == "builder") return Strategy::Builder;
-    if (name == "passive") return Strategy::Passive;
+    for (auto& [n, s] : kStrategies)
+        if (name == n) return s;
     return std::nullopt;
 }
 
-const char* StrategyNames() { return "builder, passive"; }
+const char* StrategyName(Strategy strategy) {
+    for (auto& [n, s] : kStrategies)
+        if (s == strategy) return n;
+    return "builder";
+}
+
+const char* StrategyNames() { return "builder, passive, greedy, planner"; }
 
 void AddAutopilot(eng::GameObject& host, Strategy strategy) {
     host.AddComponent<Autopilot>();
-    if (strategy == Strategy::Builder) host.AddComponent<BuilderPilot>();
+    if (strategy == Strategy::Passive) return;
+    host.AddComponent<BuilderPilot>()->strategy = strategy;
+}
+
+bool AddAutopilot(eng::GameObject& host, std::string_view strategyName) {
+    std::optional<Strategy> s = StrategyByName(strategyName);
+    if (!s) return false;
+    AddAutopilot(host, *s);
+    return true;
 }
 
 namespace {
@@ -112,9 +135,17 @@ void BuilderPilot::PickTiles() {
 }
 
 std::optional<BuilderPilot::Plan> BuilderPilot::Choose() {
-    eng::GameObject* room = Room();
-    if (!room) return std::nullopt;
+    if (!Room()) return std::nullopt;
     if (!tilesPicked_) PickTiles();
+    switch (strategy) {
+        case Strategy::Greedy: return ChooseGreedy();
+        case Strategy::Planner: return ChoosePlanner();
+        default: return ChooseBuilder();
+    }
+}
+
+std::optional<BuilderPilot::Plan> BuilderPilot::ChooseBuilder() {
+    eng::GameObject* room = Room();
     ConfigTools& cfg = ConfigTools::Ins();
     DataCenter& dc = DataCenter::Ins();
 
@@ -160,6 +191,178 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Choose() {
         if (Cassette_C* g = f->Generator(); g->leven < 6)
             if (CassetteData* next = cfg.GetCassetteData(g->leven + 1); next && Affords(next->money, next->power))
                 return Plan{f->transform().position(), 0};
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr int kGreedyTurrets = 4;
+constexpr int kPlannerTurrets = 5;
+constexpr float kShotEvery = 0.8f;   // a turret fires every 0.8 s
+constexpr float kKillWithin = 12.f;  // seconds the planner wants a wave dead in (most of a lull)
+constexpr float kDoorHolds = 25.f;   // seconds of the whole wave's blows the planner wants the door to take
+
+// The door's menu shows its free repair first while it is hurt: the paid upgrade follows it.
+int DoorUpgradeEntry(Door_D& door) {
+    Role::RoleBlood* b = door.Blood();
+    return b && !b->OnNeedFix() ? 1 : 0;
+}
+
+bool DoorBadlyHit(Door_D& door) {
+    Role::RoleBlood* b = door.Blood();
+    return b && b->MaxHealth() > 0 && b->NowHealth < 0.5f * b->MaxHealth();
+}
+
+// What the next wave brings: its monsters' row and how many come (two in the first wave, one
+// more each wave, at most eight in the normal mode; endless keeps adding).
+struct Threat {
+    float health = 0;  // the whole wave's
+    float blows = 0;   // the whole wave's damage per blow
+};
+Threat NextWave() {
+    RoleManager& rm = RoleManager::Ins();
+    const int wave = std::max(1, rm.Round());
+    MonsterData* m = ConfigTools::Ins().GetMonsterData(wave - 1);
+    if (!m) return {};
+    const int count = rm.TrueWuJing ? wave + 1 : std::min(wave + 1, 8);
+    return {m->blood * static_cast<float>(count), static_cast<float>(m->attack * count)};
+}
+
+}  // namespace
+
+std::optional<BuilderPilot::Plan> BuilderPilot::Repairs() {
+    eng::GameObject* room = Room();
+    DataCenter& dc = DataCenter::Ins();
+    for (auto& r : tiles_)  // after an earthquake: a broken tile stops what stands on it
+        if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= 30) return Plan{f->transform().position(), 0};
+    for (eng::Transform* c : room->transform().children())
+        if (auto* f = c->gameObject().GetComponent<Floor_F>(); f && f->isWeather && (f->Turret() || f->Generator()) &&
+                                                                dc.power >= 30)
+            return Plan{c->position(), 0};
+    if (Door_D* door = RoomDoor(room); door && DoorBadlyHit(*door)) return Plan{door->transform().position(), 0};
+    return std::nullopt;
+}
+
+std::optional<BuilderPilot::Plan> BuilderPilot::ChooseGreedy() {
+    eng::GameObject* room = Room();
+    ConfigTools& cfg = ConfigTools::Ins();
+    DataCenter& dc = DataCenter::Ins();
+    if (std::optional<Plan> p = Repairs()) return p;
+    bool powerShort = false;  // something could be paid in coins but not in power
+    auto affords = [&](int money, int power) {
+        if (dc.money >= money && dc.power < power) powerShort = true;
+        return Affords(money, power);
+    };
+    if (Door_D* door = RoomDoor(room); door && door->Leven() < 10)
+        if (DoorData* row = cfg.GetDoorData(door->Leven()); row && affords(row->money, row->power))
+            return Plan{door->transform().position(), DoorUpgradeEntry(*door)};
+    if (Chair_C* bed = RoomBed(room); bed && bed->Leven() < 9)
+        if (ChairData* row = bed->chairData(); row && affords(row->money, row->power))
+            return Plan{bed->transform().position(), 0};
+    std::vector<Floor_F*> turrets, generators, empty;
+    for (auto& r : tiles_)
+        if (Floor_F* f = r.get()) {
+            if (f->Turret()) turrets.push_back(f);
+            else if (f->Generator()) generators.push_back(f);
+            else if (!f->isWeather) empty.push_back(f);
+        }
+    BatteryData* turret0 = cfg.GetBatteryData(0);
+    if (static_cast<int>(turrets.size()) < kGreedyTurrets && !empty.empty() && turret0 && dc.money >= turret0->money)
+        return Plan{empty.front()->transform().position(), 0};
+    Floor_F* cheapest = nullptr;
+    int cheapestPrice = std::numeric_limits<int>::max();
+    for (Floor_F* f : turrets)
+        if (Battery_B* t = f->Turret(); t->leven < 9)
+            if (BatteryData* next = cfg.GetBatteryData(t->leven + 1); next && next->money < cheapestPrice) {
+                cheapest = f;
+                cheapestPrice = next->money;
+            }
+    if (cheapest)
+        if (BatteryData* next = cfg.GetBatteryData(cheapest->Turret()->leven + 1); affords(next->money, next->power))
+            return Plan{cheapest->transform().position(), 0};
+    if (!powerShort) return std::nullopt;
+    CassetteData* gen0 = cfg.GetCassetteData(0);
+    if (generators.empty() && !empty.empty() && gen0 && dc.money >= gen0->money)
+        return Plan{empty.back()->transform().position(), 1};
+    for (Floor_F* f : generators)
+        if (Cassette_C* g = f->Generator(); g->leven < 6)
+            if (CassetteData* next = cfg.GetCassetteData(g->leven + 1); next && Affords(next->money, next->power))
+                return Plan{f->transform().position(), 0};
+    return std::nullopt;
+}
+
+std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
+    eng::GameObject* room = Room();
+    ConfigTools& cfg = ConfigTools::Ins();
+    DataCenter& dc = DataCenter::Ins();
+    if (std::optional<Plan> p = Repairs()) return p;
+    std::vector<Floor_F*> turrets, generators, empty;
+    for (auto& r : tiles_)
+        if (Floor_F* f = r.get()) {
+            if (f->Turret()) turrets.push_back(f);
+            else if (f->Generator()) generators.push_back(f);
+            else if (!f->isWeather) empty.push_back(f);
+        }
+    BatteryData* turret0 = cfg.GetBatteryData(0);
+    if (turrets.empty())
+        return !empty.empty() && turret0 && dc.money >= turret0->money
+                   ? std::optional<Plan>{Plan{empty.front()->transform().position(), 0}}
+                   : std::nullopt;
+
+    const Threat threat = NextWave();
+    float dps = 0;
+    for (Floor_F* f : turrets)
+        if (BatteryData* row = cfg.GetBatteryData(f->Turret()->leven)) dps += static_cast<float>(row->attack) / kShotEvery;
+
+    // The best damage per coin: a new turret near the door or an upgrade. Saves up for it.
+    auto strengthen = [&]() -> std::optional<Plan> {
+        std::optional<Plan> best;
+        float bestGain = 0;
+        bool bestAffordable = false;
+        auto consider = [&](eng::Vec2 at, float gain, int money, int power) {
+            const float perCoin = gain / static_cast<float>(std::max(1, money));
+            if (perCoin <= bestGain) return;
+            bestGain = perCoin;
+            best = Plan{at, 0};
+            bestAffordable = Affords(money, power);
+        };
+        if (static_cast<int>(turrets.size()) < kPlannerTurrets && !empty.empty() && turret0)
+            consider(empty.front()->transform().position(), static_cast<float>(turret0->attack) / kShotEvery,
+                     turret0->money, 0);
+        for (Floor_F* f : turrets) {
+            Battery_B* t = f->Turret();
+            BatteryData* now = cfg.GetBatteryData(t->leven);
+            BatteryData* next = t->leven < 9 ? cfg.GetBatteryData(t->leven + 1) : nullptr;
+            if (now && next)
+                consider(f->transform().position(), static_cast<float>(next->attack - now->attack) / kShotEvery,
+                         next->money, next->power);
+        }
+        return bestAffordable ? best : std::nullopt;
+    };
+    const float needDps = threat.health / kKillWithin;
+    if (dps < needDps) return strengthen();
+
+    Door_D* door = RoomDoor(room);
+    if (door && door->Leven() < 10)
+        if (Role::RoleBlood* b = door->Blood(); b && b->MaxHealth() < threat.blows * kDoorHolds)
+            if (DoorData* row = cfg.GetDoorData(door->Leven()); row && Affords(row->money, row->power))
+                return Plan{door->transform().position(), DoorUpgradeEntry(*door)};
+
+    if (Chair_C* bed = RoomBed(room); bed && bed->Leven() < 9)
+        if (ChairData* row = bed->chairData(); row && Affords(row->money, row->power))
+            return Plan{bed->transform().position(), 0};
+
+    // Power for the upgrades: one generator far from the door, raised while power runs short.
+    CassetteData* gen0 = cfg.GetCassetteData(0);
+    if (generators.empty() && !empty.empty() && gen0 && dc.money >= gen0->money)
+        return Plan{empty.back()->transform().position(), 1};
+    if (dc.power < 100)
+        for (Floor_F* f : generators)
+            if (Cassette_C* g = f->Generator(); g->leven < 6)
+                if (CassetteData* next = cfg.GetCassetteData(g->leven + 1); next && Affords(next->money, next->power))
+                    return Plan{f->transform().position(), 0};
+    // Spare coins: a margin over the coming wave.
+    if (dps < 2 * needDps) return strengthen();
     return std::nullopt;
 }
 

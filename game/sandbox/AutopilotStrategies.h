@@ -6,7 +6,15 @@
 //            build menu's buttons through the app's input: a turret on a tile near the door
 //            (off the monsters' way to the bed) once it can pay, then the bed, then repairs of
 //            broken tiles and of a badly hit door, more turrets, a generator and upgrades.
-// The simulator's --strategy takes the same names.
+//   greedy   buys the first thing it can pay for in a fixed order: repairs after an earthquake,
+//            the door, the bed, turrets on the tiles nearest the door, then their upgrades; a
+//            generator only once power alone holds it back.
+//   planner  keeps the turrets ahead of the next wave (their damage over a lull against the
+//            wave's total health), the door ahead of the wave's blows, and puts the rest into
+//            the bed and one generator while they pay for themselves within a few waves.
+// Every building strategy repairs a badly hit door (the door's repair entry is free) and pays
+// for its upgrades: none takes the free entries that stand for watching an advert.
+// The simulator's --strategy and the game's demo take the same names.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,20 +27,25 @@ class Floor_F;
 
 namespace MatchSandbox {
 
-enum class Strategy { Builder, Passive };
+enum class Strategy { Builder, Passive, Greedy, Planner };
 
-/// "builder" or "passive"; nullopt for any other name.
+/// "builder", "passive", "greedy" or "planner"; nullopt for any other name.
 std::optional<Strategy> StrategyByName(std::string_view name);
-/// The names, for help texts: "builder, passive".
+/// The name of a strategy ("builder" ...).
+const char* StrategyName(Strategy strategy);
+/// The names, for help texts: "builder, passive, greedy, planner".
 const char* StrategyNames();
 
-/// Adds the walking autopilot and, for the builder, the building one to `host`.
+/// Adds the walking autopilot and, for a building strategy, the hands that build to `host`.
 void AddAutopilot(eng::GameObject& host, Strategy strategy);
+/// The same by name (the game's demo): false, and nothing added, for an unknown name.
+bool AddAutopilot(eng::GameObject& host, std::string_view strategyName);
 
-/// The builder's hands: looks at the player's room every quarter second and, when something is
-/// worth paying for, taps the object, then the menu entry's main button.
+/// The building strategies' hands: looks at the player's room every quarter second and, when
+/// something is worth paying for, taps the object, then the menu entry's main button.
 class BuilderPilot : public eng::Component {
 public:
+    Strategy strategy = Strategy::Builder;
     /// Taps made so far (objects and buttons).
     int Taps() const { return taps_; }
 
@@ -43,6 +56,10 @@ private:
     };
     void Update() override;
     std::optional<Plan> Choose();
+    std::optional<Plan> ChooseBuilder();
+    std::optional<Plan> ChooseGreedy();
+    std::optional<Plan> ChoosePlanner();
+    std::optional<Plan> Repairs();
     void PickTiles();
     bool TapWorld(eng::Vec2 world);
 
