@@ -59,9 +59,9 @@ double NumberOf(const Record& r, const char* key) {
 
 std::vector<Record> Merge(std::vector<Record> records) {
     std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return Key(a) < Key(b); });
-    records.erase(std::unique(records.begin(), records.end(),
-                              [](const Record& a, const Record& b) { return Key(a) == Key(b); }),
-                  records.end());
+    records.erase(
+        std::unique(records.begin(), records.end(), [](const Record& a, const Record& b) { return Key(a) == Key(b); }),
+        records.end());
     return records;
 }
 
@@ -98,7 +98,7 @@ Summary Summarize(const std::vector<Record>& records) {
         if (result == "lost") {
             auto it = r.find("loss_cause");
             ++g.lossCauses[it != r.end() && it->is_string() && !it->get<std::string>().empty() ? it->get<std::string>()
-                                                                                                 : "unknown"];
+                                                                                               : "unknown"];
         }
     }
     for (auto& [key, g] : s) {
@@ -115,17 +115,19 @@ Summary Summarize(const std::vector<Record>& records) {
 
 std::string SummaryTable(const Summary& summary) {
     std::string t = fmt::format("{:<8} {:<9} {:>7} {:>6} {:>6} {:>6} {:>5} {:>5} {:>15} {:>7} {:>8} {:>7}  {}\n",
-                                "mode", "strategy", "matches", "won%", "lost", "crash", "t/o", "wave", "p10/med/p90/max",
-                                "game s", "coins", "rivals", "losses");
+                                "mode", "strategy", "matches", "won%", "lost", "crash", "t/o", "wave",
+                                "p10/med/p90/max", "game s", "coins", "rivals", "losses");
     for (const auto& [key, g] : summary) {
         std::string causes;
-        for (const auto& [cause, n] : g.lossCauses) causes += fmt::format("{}{} {}", causes.empty() ? "" : ", ", cause, n);
+        for (const auto& [cause, n] : g.lossCauses)
+            causes += fmt::format("{}{} {}", causes.empty() ? "" : ", ", cause, n);
         const double winRate = g.matches ? 100.0 * g.won / g.matches : 0;
-        t += fmt::format("{:<8} {:<9} {:>7} {:>6.1f} {:>6} {:>6} {:>5} {:>5.1f} {:>15} {:>7.0f} {:>8.0f} {:>7.2f}  {}\n",
-                         key.first, key.second, g.matches, winRate, g.lost, g.crashed, g.timeout, g.WaveMean(),
-                         fmt::format("{}/{}/{}/{}", g.WaveAt(0.1), g.WaveAt(0.5), g.WaveAt(0.9),
-                                     g.waves.empty() ? 0 : g.waves.back()),
-                         g.gameSeconds, g.coinsEarned, g.rivalsDead, causes);
+        t +=
+            fmt::format("{:<8} {:<9} {:>7} {:>6.1f} {:>6} {:>6} {:>5} {:>5.1f} {:>15} {:>7.0f} {:>8.0f} {:>7.2f}  {}\n",
+                        key.first, key.second, g.matches, winRate, g.lost, g.crashed, g.timeout, g.WaveMean(),
+                        fmt::format("{}/{}/{}/{}", g.WaveAt(0.1), g.WaveAt(0.5), g.WaveAt(0.9),
+                                    g.waves.empty() ? 0 : g.waves.back()),
+                        g.gameSeconds, g.coinsEarned, g.rivalsDead, causes);
     }
     return t;
 }

@@ -20,9 +20,9 @@ struct Outcome {
     enum class Kind { Finished, Crashed, Timeout };
     uint64_t seed = 0;
     Kind kind = Kind::Finished;
-    int exitStatus = 0;  ///< Finished / Crashed by exit
-    int signal = 0;      ///< Crashed by a signal
-    std::string out;     ///< what the worker printed on stdout
+    int exitStatus = 0;   ///< Finished / Crashed by exit
+    int signal = 0;       ///< Crashed by a signal
+    std::string out;      ///< what the worker printed on stdout
     std::string errTail;  ///< the last line it printed on stderr (why it failed)
     double wallSeconds = 0;
 };

@@ -17,9 +17,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,7 +162,8 @@ Run SetUpSim(CLI::App& cmd) {
     cmd.add_option("--out", o->out, "write the JSON lines here (default: stdout)");
     cmd.add_option("--timeout", o->timeout, "seconds of wall clock after which a match counts as hung (default 120)")
         ->check(cli::Within(1.0, 24.0 * 60 * 60));
-    cmd.add_option("--max-seconds", o->maxSeconds, "game seconds after which a match counts as a timeout (default 3600)")
+    cmd.add_option("--max-seconds", o->maxSeconds,
+                   "game seconds after which a match counts as a timeout (default 3600)")
         ->check(cli::Within(1.0, 24.0 * 60 * 60));
     CLI::Option* replayOption =
         cmd.add_option("--replay", *replay, "play the match of this seed again (windowed when there is a display)");
@@ -173,8 +174,7 @@ Run SetUpSim(CLI::App& cmd) {
     };
 }
 
-ToolCommand reg{"sim", "balance study: many seeded matches with an autopilot strategy in worker processes",
-                &SetUpSim};
+ToolCommand reg{"sim", "balance study: many seeded matches with an autopilot strategy in worker processes", &SetUpSim};
 
 }  // namespace
 }  // namespace tool

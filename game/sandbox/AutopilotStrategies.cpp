@@ -8,8 +8,10 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/builds/Battery_B.h"
 #include "game/builds/Cassette_C.h"
 #include "game/builds/Chair_C.h"
@@ -52,7 +54,9 @@ const char* StrategyName(Strategy strategy) {
 const char* StrategyNames() { return "builder, passive, greedy, planner"; }
 
 void AddAutopilot(eng::GameObject& host, Strategy strategy) {
-    host.AddComponent<Autopilot>();
+    // The two newer strategies choose a room they can see whole; the builder and the passive
+    // sleeper take the nearest.
+    host.AddComponent<Autopilot>()->preferCompact = strategy == Strategy::Greedy || strategy == Strategy::Planner;
     if (strategy == Strategy::Passive) return;
     host.AddComponent<BuilderPilot>()->strategy = strategy;
 }
@@ -70,6 +74,7 @@ constexpr float kThink = 0.25f;  // seconds between looks at the room
 constexpr int kMaxTurrets = 3;
 constexpr int kLook = 12;           // frames the menu is looked at before its button is pressed
 constexpr float kOffTheWay = 0.8f;  // a tile this close to the monsters' way would be knocked down
+constexpr float kEdge = 30;         // screen pixels: a tile's centre this near the edge is not tapped
 
 float Dist2(eng::Vec2 a, eng::Vec2 b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
@@ -159,12 +164,7 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseBuilder() {
             return Plan{door->transform().position(), 0};  // the repair entry comes first
 
     std::vector<Floor_F*> turrets, generators, empty;
-    for (auto& r : tiles_)
-        if (Floor_F* f = r.get()) {
-            if (f->Turret()) turrets.push_back(f);
-            else if (f->Generator()) generators.push_back(f);
-            else if (!f->isWeather) empty.push_back(f);
-        }
+    SortTiles(turrets, generators, empty);
     // A broken empty tile takes nothing new until it is repaired.
     for (auto& r : tiles_)
         if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= 30) return Plan{f->transform().position(), 0};
@@ -197,10 +197,7 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseBuilder() {
 namespace {
 
 constexpr int kGreedyTurrets = 4;
-constexpr int kPlannerTurrets = 5;
-constexpr float kShotEvery = 0.8f;   // a turret fires every 0.8 s
-constexpr float kKillWithin = 12.f;  // seconds the planner wants a wave dead in (most of a lull)
-constexpr float kDoorHolds = 25.f;   // seconds of the whole wave's blows the planner wants the door to take
+constexpr float kShotEvery = 0.8f;  // a turret fires every 0.8 s
 
 // The door's menu shows its free repair first while it is hurt: the paid upgrade follows it.
 int DoorUpgradeEntry(Door_D& door) {
@@ -236,8 +233,8 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Repairs() {
     for (auto& r : tiles_)  // after an earthquake: a broken tile stops what stands on it
         if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= 30) return Plan{f->transform().position(), 0};
     for (eng::Transform* c : room->transform().children())
-        if (auto* f = c->gameObject().GetComponent<Floor_F>(); f && f->isWeather && (f->Turret() || f->Generator()) &&
-                                                                dc.power >= 30)
+        if (auto* f = c->gameObject().GetComponent<Floor_F>();
+            f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= 30)
             return Plan{c->position(), 0};
     if (Door_D* door = RoomDoor(room); door && DoorBadlyHit(*door)) return Plan{door->transform().position(), 0};
     return std::nullopt;
@@ -260,12 +257,7 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseGreedy() {
         if (ChairData* row = bed->chairData(); row && affords(row->money, row->power))
             return Plan{bed->transform().position(), 0};
     std::vector<Floor_F*> turrets, generators, empty;
-    for (auto& r : tiles_)
-        if (Floor_F* f = r.get()) {
-            if (f->Turret()) turrets.push_back(f);
-            else if (f->Generator()) generators.push_back(f);
-            else if (!f->isWeather) empty.push_back(f);
-        }
+    SortTiles(turrets, generators, empty);
     BatteryData* turret0 = cfg.GetBatteryData(0);
     if (static_cast<int>(turrets.size()) < kGreedyTurrets && !empty.empty() && turret0 && dc.money >= turret0->money)
         return Plan{empty.front()->transform().position(), 0};
@@ -292,17 +284,21 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseGreedy() {
 }
 
 std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
+    if (!temperament_) {
+        // Players differ: how soon each wants a wave dead (most of a lull), how long its door
+        // should take the whole wave's blows, how many turrets it keeps. Drawn once a match
+        // from the match's own random numbers, so a seed still replays.
+        temperament_ = Temperament{eng::Random::Range(8.f, 16.f), eng::Random::Range(12.f, 40.f),
+                                   eng::Random::RangeInclusive(4, 6)};
+    }
+    const float kKillWithin = temperament_->killWithin, kDoorHolds = temperament_->doorHolds;
+    const int kPlannerTurrets = temperament_->turrets;
     eng::GameObject* room = Room();
     ConfigTools& cfg = ConfigTools::Ins();
     DataCenter& dc = DataCenter::Ins();
     if (std::optional<Plan> p = Repairs()) return p;
     std::vector<Floor_F*> turrets, generators, empty;
-    for (auto& r : tiles_)
-        if (Floor_F* f = r.get()) {
-            if (f->Turret()) turrets.push_back(f);
-            else if (f->Generator()) generators.push_back(f);
-            else if (!f->isWeather) empty.push_back(f);
-        }
+    SortTiles(turrets, generators, empty);
     BatteryData* turret0 = cfg.GetBatteryData(0);
     if (turrets.empty())
         return !empty.empty() && turret0 && dc.money >= turret0->money
@@ -312,7 +308,8 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
     const Threat threat = NextWave();
     float dps = 0;
     for (Floor_F* f : turrets)
-        if (BatteryData* row = cfg.GetBatteryData(f->Turret()->leven)) dps += static_cast<float>(row->attack) / kShotEvery;
+        if (BatteryData* row = cfg.GetBatteryData(f->Turret()->leven))
+            dps += static_cast<float>(row->attack) / kShotEvery;
 
     // The best damage per coin: a new turret near the door or an upgrade. Saves up for it.
     auto strengthen = [&]() -> std::optional<Plan> {
@@ -364,6 +361,24 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
     // Spare coins: a margin over the coming wave.
     if (dps < 2 * needDps) return strengthen();
     return std::nullopt;
+}
+
+void BuilderPilot::SortTiles(std::vector<Floor_F*>& turrets, std::vector<Floor_F*>& generators,
+                             std::vector<Floor_F*>& empty) const {
+    for (auto& r : tiles_)
+        if (Floor_F* f = r.get()) {
+            if (f->Turret()) turrets.push_back(f);
+            else if (f->Generator()) generators.push_back(f);
+            else if (!f->isWeather && OnScreen(f->transform().position())) empty.push_back(f);
+        }
+}
+
+bool BuilderPilot::OnScreen(eng::Vec2 world) const {
+    // A player taps what it sees: some rooms reach past the screen's edge or under a button.
+    std::optional<eng::Vec2> at = TapPoints::OfWorld(world);
+    if (!at || at->x < kEdge || at->y < kEdge || at->x > 720 - kEdge || at->y > 1280 - kEdge) return false;
+    eng::Scene& scene = gameObject().scene();
+    return eng::UiSystem::For(scene).Raycast(scene, *at) == nullptr;
 }
 
 bool BuilderPilot::TapWorld(eng::Vec2 world) {

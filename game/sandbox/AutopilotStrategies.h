@@ -62,6 +62,10 @@ private:
     std::optional<Plan> Repairs();
     void PickTiles();
     bool TapWorld(eng::Vec2 world);
+    /// The room's tiles by what stands on them; empty ones only where they are on the screen.
+    void SortTiles(std::vector<Floor_F*>& turrets, std::vector<Floor_F*>& generators,
+                   std::vector<Floor_F*>& empty) const;
+    bool OnScreen(eng::Vec2 world) const;
 
     enum class Phase { Idle, MenuOpening, Pressing };
     Phase phase_ = Phase::Idle;
@@ -71,7 +75,12 @@ private:
     float wait_ = 0;
     int taps_ = 0;
     bool tilesPicked_ = false;
-    std::vector<eng::Ref<Floor_F>> tiles_;  // the room's tiles off the monsters' way, nearest the door first
+    struct Temperament {
+        float killWithin, doorHolds;
+        int turrets;
+    };
+    std::optional<Temperament> temperament_;  // the planner's, drawn on its first look
+    std::vector<eng::Ref<Floor_F>> tiles_;    // the room's tiles off the monsters' way, nearest the door first
 };
 
 }  // namespace MatchSandbox

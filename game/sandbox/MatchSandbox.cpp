@@ -407,17 +407,23 @@ bool Autopilot::Plan() {
     eng::Transform* rooms = map->transform().GetChild(2);
     if (!rooms) return false;
     size_t bestLen = std::numeric_limits<size_t>::max();
+    bool bestCompact = false;
     for (int r = 1; r < rooms->childCount(); ++r) {
         if (roomIndex > 0 && r != roomIndex) continue;
         eng::Transform* chair = rooms->GetChild(r)->Find("Chair");
         if (!chair) continue;
+        eng::Transform* door = rooms->GetChild(r)->Find("Door");
+        const bool compact = door && eng::Vec2::Distance(door->position(), chair->position()) <= kCompactRoom;
+        if (preferCompact && bestCompact && !compact) continue;
         // The way tile under the bed (the map's own beds work it out on their first frame,
         // before the tiles are in the physics world).
         const int goal = WayTiles::NearestWithin(chair->position(), 0.7f);
         if (!goal) continue;
         std::stack<MapPoint> path = MapManager::Ins().CreatAtPath(birth->GetInstanceID(), goal);
-        if (!path.empty() && path.size() < bestLen) {
+        const bool better = preferCompact && compact && !bestCompact;
+        if (!path.empty() && (path.size() < bestLen || better)) {
             bestLen = path.size();
+            bestCompact = compact;
             way_.clear();
             // The bed itself is the last point: lying down happens on touching it.
             while (!path.empty()) {

@@ -174,6 +174,10 @@ public:
     int roomIndex = 0;
     /// Seconds to wait after the clock starts before walking.
     float delay = 0;
+    /// Prefer the nearest room whose door stands within kCompactRoom of its bed: one the
+    /// player sees whole from the bed, door and all, so its turrets can guard the door.
+    bool preferCompact = false;
+    static constexpr float kCompactRoom = 5.5f;
     bool Arrived() const { return arrived_; }
 
 private:
