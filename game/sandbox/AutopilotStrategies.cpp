@@ -197,7 +197,8 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseBuilder() {
 namespace {
 
 constexpr int kGreedyTurrets = 4;
-constexpr float kShotEvery = 0.8f;  // a turret fires every 0.8 s
+constexpr float kShotEvery = 0.8f;   // a turret fires every 0.8 s
+constexpr double kAdvertEvery = 21;  // seconds of game time: one wave
 
 // The door's menu shows its free repair first while it is hurt: the paid upgrade follows it.
 int DoorUpgradeEntry(Door_D& door) {
@@ -236,7 +237,14 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Repairs() {
         if (auto* f = c->gameObject().GetComponent<Floor_F>();
             f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= 30)
             return Plan{c->position(), 0};
-    if (Door_D* door = RoomDoor(room); door && DoorBadlyHit(*door)) return Plan{door->transform().position(), 0};
+    // The door's repair is an advert: the builder watches one whenever the door is badly hit, the
+    // others at most one a wave (a player does not sit through an advert every second).
+    const double now = eng::Time::TimeSinceStart();
+    if (Door_D* door = RoomDoor(room);
+        door && DoorBadlyHit(*door) && (strategy == Strategy::Builder || now >= lastAdvert_ + kAdvertEvery)) {
+        lastAdvert_ = now;
+        return Plan{door->transform().position(), 0};
+    }
     return std::nullopt;
 }
 
@@ -289,7 +297,7 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
         // should take the whole wave's blows, how many turrets it keeps. Drawn once a match
         // from the match's own random numbers, so a seed still replays.
         temperament_ = Temperament{eng::Random::Range(8.f, 16.f), eng::Random::Range(12.f, 40.f),
-                                   eng::Random::RangeInclusive(4, 6)};
+                                   eng::Random::RangeInclusive(4, 6), eng::Random::Range(0.2f, 0.5f)};
     }
     const float kKillWithin = temperament_->killWithin, kDoorHolds = temperament_->doorHolds;
     const int kPlannerTurrets = temperament_->turrets;
@@ -299,6 +307,23 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
     if (std::optional<Plan> p = Repairs()) return p;
     std::vector<Floor_F*> turrets, generators, empty;
     SortTiles(turrets, generators, empty);
+    bool powerShort = false;  // something wanted could be paid in coins but not in power
+    auto Affords = [&](int money, int power) {
+        if (dc.money >= money && dc.power < power) powerShort = true;
+        return MatchSandbox::Affords(money, power);
+    };
+    // Power runs short: the generator comes first (one far from the door, then its upgrades).
+    CassetteData* gen0 = cfg.GetCassetteData(0);
+    auto morePower = [&]() -> std::optional<Plan> {
+        if (generators.empty() && !empty.empty() && gen0 && dc.money >= gen0->money)
+            return Plan{empty.back()->transform().position(), 1};
+        for (Floor_F* f : generators)
+            if (Cassette_C* g = f->Generator(); g->leven < 6)
+                if (CassetteData* next = cfg.GetCassetteData(g->leven + 1);
+                    next && MatchSandbox::Affords(next->money, next->power))
+                    return Plan{f->transform().position(), 0};
+        return std::nullopt;
+    };
     BatteryData* turret0 = cfg.GetBatteryData(0);
     if (turrets.empty())
         return !empty.empty() && turret0 && dc.money >= turret0->money
@@ -336,31 +361,52 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
         }
         return bestAffordable ? best : std::nullopt;
     };
-    const float needDps = threat.health / kKillWithin;
-    if (dps < needDps) return strengthen();
-
+    // The wave must die within the seconds the planner wants: what is not shot down piles up at
+    // the door with the next wave. The door should take the whole wave's blows (about one a
+    // second each) for a while longer.
     Door_D* door = RoomDoor(room);
+    Role::RoleBlood* doorBlood = door ? door->Blood() : nullptr;
+    const float doorSeconds = doorBlood ? doorBlood->MaxHealth() / std::max(1.f, threat.blows) : 0;
+    const float needDps = threat.health / kKillWithin;
+    // Its share of what is built goes into the bed (income compounds), unless the wave would
+    // overrun the room.
+    int bedValue = 0, defenceValue = 0;
+    Chair_C* bed = RoomBed(room);
+    for (int l = 0; bed && l < bed->Leven(); ++l)
+        if (ChairData* row = cfg.GetChairData(l)) bedValue += row->money;
+    for (Floor_F* f : turrets)
+        for (int l = 0; l <= f->Turret()->leven; ++l)
+            if (BatteryData* row = cfg.GetBatteryData(l)) defenceValue += row->money;
+    for (int l = 0; door && l < door->Leven(); ++l)
+        if (DoorData* row = cfg.GetDoorData(l)) defenceValue += row->money;
+    const bool bedBehind = bedValue < temperament_->bedShare * static_cast<float>(bedValue + defenceValue);
+    if (bed && bed->Leven() < 9 && bedBehind && dps >= 0.5f * needDps)
+        if (ChairData* row = bed->chairData(); row && row->money > 0)
+            return Affords(row->money, row->power) ? std::optional<Plan>{Plan{bed->transform().position(), 0}}
+                                                   : std::nullopt;  // saves up for it
+    // A door that falls before the wave can be shot down comes first.
+    if (door && door->Leven() < 10 && doorSeconds < kKillWithin)
+        if (DoorData* row = cfg.GetDoorData(door->Leven()); row && Affords(row->money, row->power))
+            return Plan{door->transform().position(), DoorUpgradeEntry(*door)};
+    if (dps < needDps) {
+        if (std::optional<Plan> p = strengthen()) return p;
+        return powerShort ? morePower() : std::nullopt;
+    }
+
     if (door && door->Leven() < 10)
         if (Role::RoleBlood* b = door->Blood(); b && b->MaxHealth() < threat.blows * kDoorHolds)
             if (DoorData* row = cfg.GetDoorData(door->Leven()); row && Affords(row->money, row->power))
                 return Plan{door->transform().position(), DoorUpgradeEntry(*door)};
 
-    if (Chair_C* bed = RoomBed(room); bed && bed->Leven() < 9)
+    if (bed && bed->Leven() < 9)
         if (ChairData* row = bed->chairData(); row && Affords(row->money, row->power))
             return Plan{bed->transform().position(), 0};
 
-    // Power for the upgrades: one generator far from the door, raised while power runs short.
-    CassetteData* gen0 = cfg.GetCassetteData(0);
-    if (generators.empty() && !empty.empty() && gen0 && dc.money >= gen0->money)
-        return Plan{empty.back()->transform().position(), 1};
-    if (dc.power < 100)
-        for (Floor_F* f : generators)
-            if (Cassette_C* g = f->Generator(); g->leven < 6)
-                if (CassetteData* next = cfg.GetCassetteData(g->leven + 1); next && Affords(next->money, next->power))
-                    return Plan{f->transform().position(), 0};
-    // Spare coins: a margin over the coming wave.
-    if (dps < 2 * needDps) return strengthen();
-    return std::nullopt;
+    // Power for the upgrades: one generator, raised while power runs short.
+    if (generators.empty() || powerShort || dc.power < 100)
+        if (std::optional<Plan> p = morePower()) return p;
+    // Spare coins: a margin over the coming waves.
+    return strengthen();
 }
 
 void BuilderPilot::SortTiles(std::vector<Floor_F*>& turrets, std::vector<Floor_F*>& generators,

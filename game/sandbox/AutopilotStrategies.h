@@ -12,8 +12,9 @@
 //   planner  keeps the turrets ahead of the next wave (their damage over a lull against the
 //            wave's total health), the door ahead of the wave's blows, and puts the rest into
 //            the bed and one generator while they pay for themselves within a few waves.
-// Every building strategy repairs a badly hit door (the door's repair entry is free) and pays
-// for its upgrades: none takes the free entries that stand for watching an advert.
+// Every building strategy repairs a badly hit door (the door's repair entry is free: it stands for
+// watching an advert; greedy and planner watch at most one a wave) and pays for its upgrades:
+// none takes the free upgrade entries, which stand for adverts too.
 // The simulator's --strategy and the game's demo take the same names.
 #include <optional>
 #include <string>
@@ -78,9 +79,11 @@ private:
     struct Temperament {
         float killWithin, doorHolds;
         int turrets;
+        float bedShare;  // of what is built, the part it wants in the bed
     };
-    std::optional<Temperament> temperament_;  // the planner's, drawn on its first look
-    std::vector<eng::Ref<Floor_F>> tiles_;    // the room's tiles off the monsters' way, nearest the door first
+    std::optional<Temperament> temperament_;
+    double lastAdvert_ = -1e9;  // game time of the last door repair  // the planner's, drawn on its first look
+    std::vector<eng::Ref<Floor_F>> tiles_;  // the room's tiles off the monsters' way, nearest the door first
 };
 
 }  // namespace MatchSandbox
