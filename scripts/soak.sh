@@ -5,8 +5,9 @@
 #   scripts/soak.sh PRESET MATCHES [JOBS] [OUT_DIR]
 # PRESET is asan (address + undefined behaviour) or tsan (threads: the timed actions' tick
 # thread and the table reader); build it first: cmake --preset P && cmake --build --preset P.
-# The matches are split over the strategies and both modes. Exit status 1 when any match crashed
-# or hung.
+# The matches are split over the strategies and both modes (SOAK_RUNS="normal passive,endless
+# passive" picks others: short matches for the test command). Exit status 1 when any match
+# crashed or hung.
 set -euo pipefail
 preset=${1:?preset: asan or tsan}
 matches=${2:?number of matches}
@@ -15,12 +16,13 @@ out=${4:-build/$preset/soak}
 tool=build/$preset/bin/snooze-tool
 [ -x "$tool" ] || { echo "soak: $tool is not built (cmake --build --preset $preset)" >&2; exit 2; }
 mkdir -p "$out"
+rm -f "$out"/*.jsonl
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
-# Share of the matches by mode and strategy (a fifth each, the rest to the planner in normal mode).
-runs=("normal planner" "normal greedy" "normal passive" "endless planner" "endless builder")
+# Share of the matches by mode and strategy (as even as can be, the rest to the first).
+IFS=',' read -r -a runs <<< "${SOAK_RUNS:-normal planner,normal greedy,normal passive,endless planner,endless builder}"
 each=$((matches / ${#runs[@]}))
 first=$((matches - each * (${#runs[@]} - 1)))
 seed=1

@@ -26,12 +26,15 @@ fi
 if [ "$sanitizers" = "1" ]; then
   # The timed actions run a tick thread: their tests also run under the thread sanitizer.
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs" --target test_game_core
+  cmake --build --preset tsan -j "$jobs" --target test_game_core snooze-tool
   TSAN_OPTIONS=halt_on_error=1 ./build/tsan/bin/test_game_core --gtest_brief=1
+  # A short soak: whole simulated matches (tick thread, table reads, a match end to end).
+  SOAK_RUNS="normal passive,endless passive" bash scripts/soak.sh tsan 2 "$jobs" build/tsan/soak
   # The same suite under address + undefined behaviour sanitizers.
   cmake --preset asan >/dev/null
   cmake --build --preset asan -j "$jobs"
   ctest --preset asan -j "$jobs"
+  SOAK_RUNS="normal passive,endless passive,normal greedy" bash scripts/soak.sh asan 3 "$jobs" build/asan/soak
 fi
 # --- Hardening: shuffled order and the fuzz targets -----------------------------------------
 # ctest runs each test in a process of its own, which hides tests that lean on each other's
