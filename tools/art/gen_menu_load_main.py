@@ -19,7 +19,9 @@ def skin_picture(n):
 
 
 def title(y, big=92):
-    return [label("Logo", "Snooze Siege", (0.5, 1), (0, y), (680, 120), big, LAMP),
+    # A dark copy under the name keeps it readable over the moon.
+    return [label("LogoShade", "Snooze Siege", (0.5, 1), (5, y - 5), (680, 120), big, OUTLINE),
+            label("Logo", "Snooze Siege", (0.5, 1), (0, y), (680, 120), big, LAMP),
             label("Sub", "梦乡保卫战", (0.5, 1), (0, y - 92), (500, 64), 46, MOON)]
 
 
@@ -30,7 +32,7 @@ def load_panel():
                   "门被打坏前记得修门，发电机让高级建筑有电"]
     tips_kids = [
         # 0: the start button; its child 0 is the countdown label.
-        node("btn_Start", rect((0.5, 0.5), (0, -250), (360, 104)), image("BtnYellow", target=True),
+        node("btn_Start", rect((0.5, 0.5), (0, -236), (360, 104)), image("BtnYellow", target=True),
              {"type": "Button"},
              children=[node("txt_time", stretch(), text("3", 44, OUTLINE))]),
         # 1: the ribbon with the page's title.
@@ -39,24 +41,24 @@ def load_panel():
         # 2..4: the tips.
     ]
     for i, line in enumerate(tips_lines):
-        tips_kids.append(node(f"Tip{i}", rect((0.5, 0.5), (0, 170 - i * 112), (540, 96)),
+        tips_kids.append(node(f"Tip{i}", rect((0.5, 0.5), (0, 196 - i * 110), (540, 96)),
                               image(color="#e9dcb4"),
                               children=[node("Dot", rect((0, 0.5), (34, 0), (36, 36)), image("Star")),
                                         node("Text", rect((0.5, 0.5), (24, 0), (460, 90)),
                                              text(line, 28, OUTLINE, "MiddleLeft"))]))
     # 5: the toggle ("I have read the notes"); child 2 is the notes link btn_Scrall.
-    tips_kids.append(node("toggle", rect((0.5, 0.5), (-150, -150), (44, 44)), image("StarEmpty", target=True),
+    tips_kids.append(node("toggle", rect((0.5, 0.5), (-150, -122), (44, 44)), image("StarEmpty", target=True),
                           {"type": "Toggle", "graphic": "tips/toggle/Check", "isOn": True},
                           children=[node("Check", stretch(), image("Check")),
-                                    node("Label", rect((0, 0.5), (124, 0), (170, 44)),
+                                    node("Label", rect((0, 0.5), (141, 0), (170, 44)),
                                          text("我已阅读", 26, CREAM_INK, "MiddleLeft")),
-                                    node("btn_Scrall", rect((0, 0.5), (262, 0), (170, 48)),
+                                    node("btn_Scrall", rect((0, 0.5), (272, 0), (170, 48)),
                                          image(color="#ffffff", alpha=0, target=True), {"type": "Button"},
                                          children=[node("Text", stretch(), text("《游戏须知》", 26, "#3d8fd9"))])]))
-    tips = node("tips", rect((0.5, 0.5), (0, -40), (620, 760)), image("PanelBgLight", target=True),
+    tips = node("tips", rect((0.5, 0.5), (0, -30), (620, 700)), image("PanelBgLight", target=True),
                 children=tips_kids)
 
-    notes = ("这是一款完全离线的单机游戏：不联网、不收集任何个人信息，存档只保存在本机。"
+    notes = ("这是一款完全离线的单机游戏：不联网、不收集个人信息，存档只保存在本机。"
              "\n\n每晚的怪物会越来越强，合理分配金币和电力，守住你的床！")
     read_page = node("readLoad", stretch(), image(color=NIGHT, alpha=0.8, target=True), children=[
         node("Card", rect((0.5, 0.5), (0, 0), (600, 640)), image("PanelBgLight", target=True), children=[
@@ -126,7 +128,7 @@ def main_panel():
         purse.append(node(f"Purse{i}", rect((0, 1), (150 + i * 240, -64), (220, 64)), image("PursePill"),
                           children=[node("Icon", rect((0, 0.5), (32, 0), (48, 48)), image(icon)),
                                     node(name, rect((0.5, 0.5), (20, 0), (150, 56)), text("0", 34, colour))]))
-    notice_text = "欢迎来到梦乡保卫战！"
+    notice_text = "欢迎来到梦乡保卫战！"  # the game shows the text of Config/Notice.json
     chooser = node("obj_com", rect((0.5, 0.5), (0, 0), (620, 560)), image("PanelBgLight", target=True),
                    {"type": "MenuCard"}, {"type": "ToggleGroup", "allowSwitchOff": False},
                    children=[
@@ -138,14 +140,14 @@ def main_panel():
                        button("btn_close", "BtnClose", (1, 1), (-20, -20), (80, 80)),
                    ])
     notice = node("obj_notice", stretch(), image(color=NIGHT, alpha=0.78, target=True), {"type": "MenuCard"},
-                  children=[node("Card", rect((0.5, 0.5), (0, 0), (620, 720)), image("PanelBgLight", target=True),
+                  children=[node("Card", rect((0.5, 0.5), (0, 0), (620, 660)), image("PanelBgLight", target=True),
                                  children=[
                                      node("Ribbon", rect((0.5, 1), (0, 4), (420, 104)), image("PanelTitle"),
                                           children=[node("Title", rect((0.5, 0.5), (0, 6), (380, 70)),
                                                          text("公告", 42, WHITE))]),
-                                     node("txt_notice", rect((0.5, 0.5), (0, 60), (540, 440)),
-                                          text(notice_text, 28, OUTLINE, "UpperLeft")),
-                                     button("btn_link", "BtnBlue", (0.5, 0.5), (0, -250), (360, 96), "查看完整公告", 34,
+                                     node("txt_notice", rect((0.5, 0.5), (0, 30), (520, 400)),
+                                          text(notice_text, 30, OUTLINE, "UpperLeft")),
+                                     button("btn_link", "BtnBlue", (0.5, 0.5), (0, -230), (360, 96), "查看完整公告", 34,
                                             children=[]),
                                      button("btn_closeNotice", "BtnClose", (1, 1), (-20, -20), (80, 80)),
                                  ])])
@@ -168,14 +170,14 @@ def main_panel():
                     *purse,
                     button("btn_audioSet", "BtnSetting", (1, 1), (-60, -64), (84, 84)),
                     node("Title", stretch(), children=title(-170, 84)),
-                    node("Stage", rect((0.5, 0), (0, 330), (540, 180)), image("MenuStage")),
+                    node("Stage", rect((0.5, 0), (0, 420), (540, 180)), image("MenuStage")),
                     # The selected skin stands on the rug (the size is the picture's own, set by the code).
                     node("img_SelectIcon", {"type": "RectTransform", "anchor": [0.5, 0], "pivot": [0.5, 0],
-                                            "anchoredPosition": [0, 370], "size": [320, 400]}, skin_picture(1)),
-                    node("ImgUp", rect((0, 0), (170, 820), (120, 120)), image("Monster1")),
-                    node("ImgDown", rect((1, 0), (-170, 700), (72, 72)), image("Zzz"),
-                         children=[node("Glow", rect((0.5, 0.5), (0, 0), (140, 140)), image("Light", alpha=0))]),
-                    node("RoundPill", rect((0.5, 0), (0, 310), (360, 60)), image("PursePill"),
+                                            "anchoredPosition": [0, 455], "size": [320, 400]}, skin_picture(1)),
+                    node("ImgUp", rect((0, 0), (200, 860), (120, 120)), image("Monster1")),
+                    node("ImgDown", rect((1, 0), (-200, 800), (72, 72)), image("Zzz"),
+                         children=[node("Glow", rect((0.5, 0.5), (0, 0), (110, 110)), image("Light", alpha=0))]),
+                    node("RoundPill", rect((0.5, 0), (0, 330), (360, 60)), image("PursePill"),
                          children=[node("txt_Round", stretch(), text("最高波次：0", 32, LAMP))]),
                     *left, *right,
                     button("btn_pattern", "BtnBlue", (0.5, 0), (0, 230), (300, 84), "模式选择", 34,

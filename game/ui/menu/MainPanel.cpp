@@ -69,6 +69,7 @@ void MainPanel::InitPanel() {
     eng::Transform& root = transform();
     obj_notice = ObjectNamed(root, "obj_notice");
     txt_notice = Part<eng::Text>(root, "txt_notice");
+    if (std::string notice = TextYingShi::NoticeText(); !notice.empty()) SetText(txt_notice, std::move(notice));
     if (eng::Transform* n = panel_parts::FindDeep(root, "btn_notice"))
         if (eng::Transform* icon = n->GetChild(0))
             if (eng::Transform* b = icon->GetChild(0)) badge = &b->gameObject();
@@ -261,19 +262,25 @@ std::string MainPanel::RareText() const { return TextOf(txt_rare); }
 
 // The notice link ---------------------------------------------------------------------------
 
-std::string TextYingShi::Address() {
-    auto doc = eng::AssetStore::Get().Load<eng::JsonAsset>(kSetting);
+namespace {
+// One text field of the notice setting ("" and a log line when it is missing or not text).
+std::string NoticeField(const char* key) {
+    auto doc = eng::AssetStore::Get().Load<eng::JsonAsset>(TextYingShi::kSetting);
     if (!doc || !doc->json.is_object()) {
-        eng::Log::Error("TextYingShi: no notice setting {}", kSetting);
+        eng::Log::Error("TextYingShi: no notice setting {}", TextYingShi::kSetting);
         return {};
     }
-    auto it = doc->json.find("address");
+    auto it = doc->json.find(key);
     if (it == doc->json.end() || !it->is_string()) {
-        eng::Log::Error("TextYingShi: the notice setting has no address");
+        eng::Log::Error("TextYingShi: the notice setting has no {}", key);
         return {};
     }
     return it->get<std::string>();
 }
+}  // namespace
+
+std::string TextYingShi::Address() { return NoticeField("address"); }
+std::string TextYingShi::NoticeText() { return NoticeField("text"); }
 
 void TextYingShi::Start() {
     if (auto* b = GetComponent<eng::Button>()) b->onClick.AddListener([this] { Tiao(); });

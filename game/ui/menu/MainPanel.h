@@ -78,6 +78,8 @@ public:
     void Tiao();
     /// The address from the setting ("" when it is missing or not text).
     static std::string Address();
+    /// The notice's own text from the same setting ("" when it has none).
+    static std::string NoticeText();
 
 private:
     void Start() override;
