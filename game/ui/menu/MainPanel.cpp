@@ -82,6 +82,7 @@ void MainPanel::InitPanel() {
     txt_money = Part<eng::Text>(root, "txt_money");
     txt_rare = Part<eng::Text>(root, "txt_rare");
     txt_Round = Part<eng::Text>(root, "txt_Round");
+    txt_mode = Part<eng::Text>(root, "txt_mode");
     obj_com = ObjectNamed(root, "obj_com");
     tog_con = Part<eng::Toggle>(root, "tog_con");
     tog_endless = Part<eng::Toggle>(root, "tog_endless");
@@ -159,7 +160,10 @@ void MainPanel::Show() {
 
 void MainPanel::Hide() { UiBase::Hide(); }
 
-void MainPanel::Update() { SetCurrencyLabels(); }
+void MainPanel::Update() {
+    SetCurrencyLabels();
+    SetText(txt_mode, DataCenter::Ins().SelectPattern == kEndless ? "无尽模式" : "经典模式");
+}
 
 void MainPanel::SetCurrencyLabels() {
     const PlayerData* p = Profile();
@@ -259,6 +263,7 @@ bool MainPanel::BadgeShown() const { return Shown(badge); }
 std::string MainPanel::RoundText() const { return TextOf(txt_Round); }
 std::string MainPanel::MoneyText() const { return TextOf(txt_money); }
 std::string MainPanel::RareText() const { return TextOf(txt_rare); }
+std::string MainPanel::ModeText() const { return TextOf(txt_mode); }
 
 // The notice link ---------------------------------------------------------------------------
 

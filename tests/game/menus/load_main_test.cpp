@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -206,7 +207,54 @@ TEST_F(GameStart, TheStartButtonPreparesTheMatchPanelsOpensTheMenuAndRemovesTheL
     Shot("main_menu.png");
 }
 
+TEST_F(GameStart, TheTogglesLinkOpensTheNotesPageAndEitherButtonClosesIt) {
+    Start();
+    ASSERT_TRUE(phone.StepUntil([this] { return load->TipsShown(); }, 6));
+    auto notesShown = [this] {
+        eng::Transform* page = load->transform().GetChild(5);
+        return page && testkit::IsDrawn(&page->gameObject());
+    };
+    EXPECT_FALSE(notesShown());
+    for (const char* close : {"btn_Read", "btn_NoRead"}) {
+        TapOn(load, "btn_Scrall");
+        EXPECT_TRUE(notesShown());
+        TapOn(load, close);
+        EXPECT_FALSE(notesShown()) << close;
+    }
+    EXPECT_EQ(Loaded(PanelName::MainPanel), nullptr);
+}
+
 // --- the main menu -----------------------------------------------------------------------------
+
+TEST_F(GameStart, TheTwoPicturesBobForEver) {
+    StartToMenu();
+    auto* upper = panel_parts::FindDeep(menu->transform(), "ImgUp")->gameObject().GetComponent<eng::RectTransform>();
+    auto* lower = panel_parts::FindDeep(menu->transform(), "ImgDown")->gameObject().GetComponent<eng::RectTransform>();
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    auto* glow = lower->transform().GetChild(0)->gameObject().GetComponent<eng::Image>();
+    ASSERT_NE(glow, nullptr);
+    // Both started with the menu, 0.5 s a leg: measure a whole cycle from a turning point.
+    float upTop = upper->anchoredPosition().y, downBottom = lower->anchoredPosition().y;
+    float upLow = upTop, downHigh = downBottom;
+    bool glowWhileRising = true, glowSeenOff = false;
+    for (int f = 0; f < 150; ++f) {
+        const float before = lower->anchoredPosition().y;
+        const bool glowing = glow->alpha() > 0;  // as drawn while this step moves it
+        phone.Step();
+        const float y = lower->anchoredPosition().y;
+        upLow = std::min(upLow, upper->anchoredPosition().y);
+        upTop = std::max(upTop, upper->anchoredPosition().y);
+        downHigh = std::max(downHigh, y);
+        downBottom = std::min(downBottom, y);
+        if (y > before + 0.01f && !glowing) glowWhileRising = false;
+        if (glow->alpha() <= 0) glowSeenOff = true;
+    }
+    EXPECT_NEAR(upTop - upLow, 20, 0.5);
+    EXPECT_NEAR(downHigh - downBottom, 25, 0.5);
+    EXPECT_TRUE(glowWhileRising) << "the lower picture's glow shows while it rises";
+    EXPECT_TRUE(glowSeenOff) << "and goes while it sinks";
+}
 
 TEST_F(GameStart, MenuLabelsFollowTheProfileEveryFrame) {
     auto saved = SavedProfile();
@@ -253,6 +301,7 @@ TEST_F(GameStart, ModeTogglesLeaveTheModeOfTheToggleLastSwitchedOn) {
     for (const Press& p : presses) {
         TapOn(menu, p.toggle);
         EXPECT_EQ(DataCenter::Ins().SelectPattern, p.mode) << "after " << p.toggle;
+        EXPECT_EQ(menu->ModeText(), std::string(p.mode) == "Plane2" ? "无尽模式" : "经典模式");
         EXPECT_TRUE(menu->ChooserShown()) << "a press inside the chooser keeps it open";
     }
     TapOn(menu, "btn_close");
