@@ -126,11 +126,10 @@ void MainPanel::InitPanel() {
 
     // 4. The daily check, once per run.
     if (PlayerData* p = Profile()) {
-        if (daily_check::Run(*p, eng::LocalClock::Today())) {
-            // TODO(menus): a new day also gives the battle pass its three gains back (WarCount = 3),
-            // through the battle pass's own function, once it lands.
-            UiManager::Ins().OpenUI(PanelName::LogPanel);
-        }
+        const auto today = eng::LocalClock::Today();
+        // TODO(menus): when daily_check::IsNewDay(*p, today) (asked here, before Run) and Run opens
+        // the panel, the battle pass's three gains come back (battle_pass::RestoreDailyGains).
+        if (daily_check::Run(*p, today)) UiManager::Ins().OpenUI(PanelName::LogPanel);
     } else {
         eng::Log::Error("MainPanel: no profile for the daily check");
     }

@@ -443,16 +443,17 @@ TEST(DailyCheck, MonthAndDayRules) {
         year_month_day today;
         bool opens;
         int continuousAfter;
+        bool newDay;
     };
     const Case cases[] = {
-        {"31 Jan then 1 Feb: the month changed", 31, 1, 4, true, year{2027} / February / 1, true, 0},
-        {"the 1st then the 3rd: a day missed", 1, 3, 4, true, year{2027} / March / 3, true, 0},
-        {"the 1st then the 2nd: the streak goes on", 1, 3, 4, true, year{2027} / March / 2, true, 4},
-        {"never taken, same day: the panel still opens", 10, 3, 0, false, year{2027} / March / 10, true, 0},
-        {"a new player (day 0, month 0)", 0, 0, 0, false, year{2027} / March / 10, true, 0},
-        {"taken on the 5th, the 5th of a later month: nothing", 5, 1, 3, true, year{2027} / April / 5, false, 3},
-        {"taken today already: nothing", 10, 3, 2, true, year{2027} / March / 10, false, 2},
-        {"the year is not looked at", 1, 3, 4, true, year{2031} / March / 2, true, 4},
+        {"31 Jan then 1 Feb: the month changed", 31, 1, 4, true, year{2027} / February / 1, true, 0, true},
+        {"the 1st then the 3rd: a day missed", 1, 3, 4, true, year{2027} / March / 3, true, 0, true},
+        {"the 1st then the 2nd: the streak goes on", 1, 3, 4, true, year{2027} / March / 2, true, 4, true},
+        {"never taken, same day: the panel still opens", 10, 3, 0, false, year{2027} / March / 10, true, 0, false},
+        {"a new player (day 0, month 0)", 0, 0, 0, false, year{2027} / March / 10, true, 0, true},
+        {"taken on the 5th, the 5th of a later month", 5, 1, 3, true, year{2027} / April / 5, false, 3, true},
+        {"taken today already: nothing", 10, 3, 2, true, year{2027} / March / 10, false, 2, false},
+        {"the year is not looked at", 1, 3, 4, true, year{2031} / March / 2, true, 4, true},
     };
     for (const Case& c : cases) {
         PlayerData p;
@@ -460,7 +461,11 @@ TEST(DailyCheck, MonthAndDayRules) {
         p.Month = c.month;
         p.Continuous = c.continuous;
         p.IsGetDay = c.taken;
+        EXPECT_EQ(daily_check::IsNewDay(p, c.today), c.newDay) << c.what;
         EXPECT_EQ(daily_check::Run(p, c.today), c.opens) << c.what;
+        if (c.opens) {
+            EXPECT_FALSE(daily_check::IsNewDay(p, c.today)) << c.what << ": once checked, the day is today's";
+        }
         EXPECT_EQ(p.Continuous, c.continuousAfter) << c.what;
         if (c.opens) {
             EXPECT_EQ(p.Day, static_cast<int>(static_cast<unsigned>(c.today.day()))) << c.what;
