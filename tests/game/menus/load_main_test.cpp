@@ -190,8 +190,15 @@ TEST_F(GameStart, LoadingBarThenACountdownOfOneSecondEachThenTheButtonWorks) {
 }
 
 TEST_F(GameStart, TheStartButtonPreparesTheMatchPanelsOpensTheMenuAndRemovesTheLoadingScreen) {
+    auto saved = SavedProfile();  // a reward taken today: no daily panel in front of the menu
+    saved->Day = 10;
+    saved->Month = 3;
+    saved->IsGetDay = true;
+    SaveProfile(*saved);
     StartToMenu();
     phone.Step();
+    // Every picture and control of both screens was found: not one error on the way.
+    for (const eng::LogEntry& e : eng::Log::Captured()) EXPECT_NE(e.level, eng::LogLevel::Error) << e.text;
     EXPECT_TRUE(PanelDrawn(PanelName::MainPanel));
     for (PanelName hidden : {PanelName::GameOverPanel, PanelName::ClickTipsPanel}) {
         UiBase* p = Loaded(hidden);
