@@ -57,9 +57,13 @@ bool PanelDrawn(PanelName name) {
     return p && p->_canvasGroup && p->_canvasGroup->alpha > 0 && testkit::IsDrawn(&p->gameObject());
 }
 
-/// A saved profile with ten skins (skin 1 with `firstUses` uses, the others locked).
+/// A saved profile with ten skins (skin 1 with `firstUses` uses, the others locked) that took its
+/// daily reward on the test's "today" (10 March): no daily login panel in front of the menu.
 std::shared_ptr<PlayerData> SavedProfile(int firstUses = 9999) {
     auto p = std::make_shared<PlayerData>();
+    p->Day = 10;
+    p->Month = 3;
+    p->IsGetDay = true;
     p->WarNum = std::make_shared<std::vector<bool>>(10, true);
     p->WarCount = 3;
     p->ListRoleSkinS = std::make_shared<RoleSkinList>();
@@ -88,6 +92,7 @@ protected:
 
     void SaveProfile(const PlayerData& p) {
         ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(profileDir), &p));
+        profileSaved = true;
     }
     void SetToday(year_month_day d) { eng::LocalClock::SetFixed(eng::LocalDateTime{d, 9, 0, 0}); }
 
@@ -98,8 +103,10 @@ protected:
         load = PanelOf<LoadMainPanel>(PanelName::LoadPanel);
         ASSERT_NE(load, nullptr);
     }
-    /// Start, wait out the loading screen, press its button: the main menu.
+    /// Start, wait out the loading screen, press its button: the main menu (with the profile the
+    /// test saved, else one that has taken today's reward).
     void StartToMenu() {
+        if (!profileSaved) SaveProfile(*SavedProfile());
         Start();
         ASSERT_TRUE(phone.StepUntil([this] { return load->Ready(); }, 8));
         TapOn(load, "btn_Start");
@@ -139,6 +146,7 @@ protected:
     }
 
     fs::path profileDir;
+    bool profileSaved = false;
     std::vector<std::string> opened;
     Phone phone;
     LoadMainPanel* load = nullptr;
@@ -190,11 +198,6 @@ TEST_F(GameStart, LoadingBarThenACountdownOfOneSecondEachThenTheButtonWorks) {
 }
 
 TEST_F(GameStart, TheStartButtonPreparesTheMatchPanelsOpensTheMenuAndRemovesTheLoadingScreen) {
-    auto saved = SavedProfile();  // a reward taken today: no daily panel in front of the menu
-    saved->Day = 10;
-    saved->Month = 3;
-    saved->IsGetDay = true;
-    SaveProfile(*saved);
     StartToMenu();
     phone.Step();
     // Every picture and control of both screens was found: not one error on the way.
