@@ -1,6 +1,7 @@
 #pragma once
 // A run of the game on a Phone with the menus' surroundings: the main scene's cameras and canvas
-// (without its start-up component, so no loading screen takes over), the balance tables read,
+// (without its start-up component, so no loading screen takes over), the balance tables read
+// (the daily and battle pass tables replaced by the tests' own copies),
 // and the profile loaded from this test's own folder as the loading screen loads it. Panels are
 // opened through the panel manager, as the main menu opens them.
 #include <filesystem>
