@@ -58,8 +58,9 @@ def log_panel():
 
     def take_button(name, sprite, x, caption, colour):
         return button(name, sprite, (0.5, 0.5), (x, -470), (280, 104), caption, 40, color=colour)
+    # obj_Sheet holds the whole card: it pops in when the panel is shown, over the still backdrop.
     return node("LogPanel", stretch(), image(color=DIM, alpha=0.78, target=True),
-                {"type": "LogPanel", "panelType": "Fix"}, children=[
+                {"type": "LogPanel", "panelType": "Fix"}, children=[node("obj_Sheet", stretch(), children=[
                     node("Card", rect((0.5, 0.5), (0, -10), (690, 1130)), image("PanelBg")),
                     node("Ribbon", rect((0.5, 0.5), (0, 545), (520, 130)), image("PanelTitle"),
                          children=[node("Title", rect((0.5, 0.5), (0, 8), (480, 80)), text("每日签到", 54, WHITE))]),
@@ -69,7 +70,7 @@ def log_panel():
                     node("obj_Days", rect((0.5, 0.5), (0, 0), (680, 900)), children=days),
                     take_button("btn_Get", "BtnBlue", -150, "领取", WHITE),
                     take_button("btn_Doule", "BtnYellow", 150, "双倍领取", OUTLINE),
-                ])
+                ])])
 
 
 # --- battle pass ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
@@ -23,6 +24,11 @@ T* Part(eng::Transform* root, const char* name) {
 
 // The seventh picture is drawn larger than the other six (its sprite's size, times this).
 constexpr float kSeventhPictureSize = 2.5f;
+// The card pops in from this scale when the panel is shown; the day on offer glows in and out.
+constexpr float kPopFrom = 0.85f;
+constexpr float kPopSeconds = 0.3f;
+constexpr float kGlowLow = 0.35f;
+constexpr float kGlowSeconds = 0.8f;
 
 }  // namespace
 
@@ -40,6 +46,8 @@ void LogPanel::InitPanel() {
         slot.amount = Part<eng::Text>(s, "txt_Text1");
         if (eng::Transform* t = s ? panel_parts::FindDeep(*s, "img_Today") : nullptr) slot.today = &t->gameObject();
     }
+
+    if (eng::Transform* sheet = panel_parts::FindDeep(transform(), "obj_Sheet")) _sheet = &sheet->gameObject();
 
     PlayerData* player = DataCenter::Ins().player_data.get();
     if (!player) eng::Log::Error("LogPanel: no profile");
@@ -61,7 +69,13 @@ void LogPanel::InitPanel() {
 void LogPanel::FillSlot(int i, Slot& slot) {
     const DayData* row = ConfigTools::Ins().GetDayData(i);
     if (eng::GameObject* mark = slot.taken.get()) mark->SetActive(i < dayCount);
-    if (eng::GameObject* today = slot.today.get()) today->SetActive(i == dayCount);
+    if (eng::GameObject* today = slot.today.get()) {
+        today->SetActive(i == dayCount);
+        if (auto* glow = i == dayCount ? today->GetComponent<eng::Image>() : nullptr)
+            eng::Tween::Fade(*glow, kGlowLow, kGlowSeconds)
+                .SetEase(eng::Ease::InOutSine)
+                .SetLoops(-1, eng::LoopType::Yoyo);
+    }
     if (!row) return;  // the table's own lookup has logged the missing row
     if (eng::Image* pic = slot.picture.get())
         if (auto sprite = ResManager::Ins().MyLoad<eng::Sprite>(row->IconPath(), ResFile::Img)) pic->SetSprite(sprite);
@@ -72,6 +86,11 @@ void LogPanel::FillSlot(int i, Slot& slot) {
 void LogPanel::Show() {
     UiBase::Show();
     transform().SetAsLastSibling();
+    if (eng::GameObject* sheet = _sheet.get()) {
+        eng::Tween::Kill(*sheet);
+        sheet->transform().SetLocalScale({kPopFrom, kPopFrom});
+        eng::Tween::Scale(sheet->transform(), 1.f, kPopSeconds).SetEase(eng::Ease::OutBack);
+    }
 }
 
 void LogPanel::Hide() { UiBase::Hide(); }

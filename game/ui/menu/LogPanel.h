@@ -7,7 +7,8 @@
 // Controls, by object name in UIPanel/LogPanel: obj_Days with the seven slots as its children in
 // day order, each holding img_Icon (the picture; its child 0 is the taken mark), txt_Text2 (the
 // reward's kind) and txt_Text1 (its amount, or the skin's number), and optionally img_Today
-// (shown on the day offered); btn_Get and btn_Doule.
+// (shown on the day offered, glowing); btn_Get and btn_Doule; optionally obj_Sheet, the card
+// that pops in when the panel is shown.
 #include <array>
 
 #include "engine/scene/Object.h"
@@ -39,6 +40,7 @@ private:
     void FillSlot(int i, Slot& slot);
 
     std::array<Slot, kSlots> slots_;
+    eng::Ref<eng::GameObject> _sheet;  // the card and everything on it (pops in when shown)
     int dayCount = 0;
     bool taken_ = false;  // one reward per panel, which lives for the run
 };

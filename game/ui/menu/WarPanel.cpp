@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
@@ -26,6 +27,7 @@ T* Part(eng::Transform& root, const char* name) {
     return c;
 }
 std::string GainsText(int left) { return fmt::format(" {0} / 3", left); }
+constexpr float kFillSeconds = 0.35f;  // a gain runs the bar up to its new length
 }  // namespace
 
 void WarPanel::InitPanel() {
@@ -69,7 +71,7 @@ void WarPanel::Show() {
     ClearEntries();  // shown twice without a hide: one list, not two
     const PlayerData* player = DataCenter::Ins().player_data.get();
     if (!player) eng::Log::Error("WarPanel: no profile");
-    ShowEx();
+    ShowEx(false);
     eng::RectTransform* content = _content.get();
     auto tmpl = content ? ResManager::Ins().MyLoad<TemplateAsset>(StringCon::WarObj, ResFile::UiPrefab) : nullptr;
     if (content && !tmpl) eng::Log::Error("WarPanel: no entry template \"UiPrefab/War_obj\"");
@@ -101,12 +103,21 @@ void WarPanel::ClearEntries() {
     for (eng::GameObject* e : entries) eng::DestroyImmediate(e);
 }
 
-void WarPanel::ShowEx() {
+void WarPanel::ShowEx(bool animate) {
     const PlayerData* player = DataCenter::Ins().player_data.get();
     const int ex = player ? player->WarEx : 0;
     if (eng::Text* t = txt_Ex.get()) t->SetText(std::to_string(ex));
     if (eng::Text* t = txt_Count.get()) t->SetText(GainsText(player ? player->WarCount : 0));
-    if (eng::Image* bar = img_sliderEx.get()) bar->SetFillAmount(battle_pass::BarFill(ex));
+    eng::Image* bar = img_sliderEx.get();
+    if (!bar) return;
+    eng::Tween::Kill(bar->gameObject());
+    const float fill = battle_pass::BarFill(ex);
+    if (!animate) {
+        bar->SetFillAmount(fill);
+        return;
+    }
+    eng::Tween::To([bar] { return bar->fillAmount; }, [bar](float f) { bar->SetFillAmount(f); }, fill, kFillSeconds,
+                   bar);
 }
 
 void WarPanel::OnLook() {
@@ -115,7 +126,7 @@ void WarPanel::OnLook() {
         MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("明天再来看吧"));
         return;
     }
-    ShowEx();
+    ShowEx(true);
 }
 
 bool WarPanel::Shown() const { return _canvasGroup && _canvasGroup->alpha > 0; }

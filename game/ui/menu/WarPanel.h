@@ -33,7 +33,8 @@ public:
     std::vector<War_obj*> Entries() const;
 
 private:
-    void ShowEx();
+    /// The experience and gains labels and the bar (run up to its length when `animate`).
+    void ShowEx(bool animate);
     void ClearEntries();
 
     eng::Ref<eng::Text> txt_Ex, txt_Count;

@@ -29,7 +29,7 @@ public:
     template <class T>
     T* Open(PanelName name) {
         UiManager::Ins().OpenUI(name);
-        phone_.Step();
+        phone_.StepSeconds(0.4f);  // past the panel's opening motion
         auto it = UiManager::Ins().uidic.find(name);
         return it != UiManager::Ins().uidic.end() ? dynamic_cast<T*>(it->second.get()) : nullptr;
     }

@@ -109,6 +109,9 @@ TEST_F(BattlePass, ThreeGainsADayThenTheComeBackTipUntilANewDay) {
     Profile().WarCount = 3;
     ASSERT_NE(Open(), nullptr);
     for (int i = 1; i <= 3; ++i) TapGain();
+    run.phone().StepSeconds(0.4f);  // the bar runs up to its new length
+    auto* fill = panel_parts::FindDeep(panel->transform(), "img_sliderEx")->gameObject().GetComponent<eng::Image>();
+    EXPECT_FLOAT_EQ(fill->fillAmount, 150.f / 3250);
     EXPECT_EQ(Label("txt_Ex"), "150");
     EXPECT_EQ(Label("txt_Count"), " 0 / 3");
     EXPECT_FALSE(tips->TipShown());
