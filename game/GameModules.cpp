@@ -29,6 +29,10 @@
 #include "game/ui/match/GamePanel.h"
 #include "game/ui/match/MatchEffects.h"
 #include "game/ui/match/TryTipsPanel.h"
+#include "game/ui/menu/ClothPanel.h"
+#include "game/ui/menu/MenuBurst.h"
+#include "game/ui/menu/SelectRole_obj.h"
+#include "game/ui/menu/SpecialShopPanel.h"
 
 namespace game {
 
@@ -65,6 +69,11 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<PlaneTxt>("PlaneTxt");
     eng::ComponentRegistry::Register<Img_Hurt>("Img_Hurt");
     eng::ComponentRegistry::Register<CityCount>("CityCount");
+    // Wardrobe and special shop
+    eng::ComponentRegistry::Register<ClothPanel>("ClothPanel");
+    eng::ComponentRegistry::Register<SelectRole_obj>("SelectRole_obj");
+    eng::ComponentRegistry::Register<MenuBurst>("MenuBurst");
+    eng::ComponentRegistry::Register<SpecialShopPanel>("SpecialShopPanel");
     Role::SetupMatchLayers();
 }
 
