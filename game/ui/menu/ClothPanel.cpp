@@ -6,11 +6,12 @@
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
 #include "game/config/ConfigData.h"
+#include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/ui/match/PanelParts.h"
+#include "game/ui/menu/MainPanel.h"
 #include "game/ui/menu/MenuBurst.h"
-#include "game/ui/menu/SelectIcon.h"
 #include "game/ui/menu/SelectRole_obj.h"
 #include "game/world/DataCenter.h"
 
@@ -105,7 +106,12 @@ void ClothPanel::Hide() {
     if (eng::GameObject* glow = teXiao3.get()) glow->SetActive(false);
     if (MenuBurst* b = teXiao.get()) b->Clear();
     if (MenuBurst* b = teXiao2.get()) b->Clear();
-    SelectIcon::Redraw();
+    // The main menu's picture of the chosen skin.
+    if (eng::Image* icon = UIPanel::MainPanel::img_SelectIcon.get()) {
+        icon->SetSprite(ResManager::Ins().MyLoad<eng::Sprite>(fmt::format("R{0}", DataCenter::Ins().SelectRoleIndex),
+                                                              ResFile::RoleBg));
+        MyTools::SetImageSize(icon, 1);
+    }
     if (eng::Image* img = img_icon.get()) img->SetEnabled(false);
 }
 

@@ -12,8 +12,8 @@
 #include "game/core/ResManager.h"
 #include "game/profile/SkinRental.h"
 #include "game/ui/menu/ClothPanel.h"
+#include "game/ui/menu/MainPanel.h"
 #include "game/ui/menu/MenuBurst.h"
-#include "game/ui/menu/SelectIcon.h"
 #include "game/ui/menu/SelectRole_obj.h"
 
 namespace {
@@ -129,7 +129,7 @@ TEST_F(Wardrobe, ChoosingSkinsSetsTheLooksThePreviewAndTheUseFace) {
 TEST_F(Wardrobe, UseOnALockedSkinUnlocksItWithOneUseSelectsItAndRedrawsTheMenuIcon) {
     // The main menu's picture of the chosen skin.
     eng::GameObject* icon = eng::Instantiate("UiPrefab/Special_obj", &UiManager::Ins().Cas()->transform());
-    SelectIcon::img_SelectIcon =
+    UIPanel::MainPanel::img_SelectIcon =
         panel_parts::FindDeep(icon->transform(), "img_icon")->gameObject().GetComponent<eng::Image>();
     ClothPanel* p = Open();
     m.TapOn(p->SkinButton(6));
@@ -140,7 +140,7 @@ TEST_F(Wardrobe, UseOnALockedSkinUnlocksItWithOneUseSelectsItAndRedrawsTheMenuIc
     EXPECT_FALSE(Shown(*p)) << "use closes the wardrobe";
     EXPECT_FALSE(p->Preview()->enabled());
     EXPECT_FALSE(p->GlowShown());
-    eng::Image* drawn = SelectIcon::img_SelectIcon.get();
+    eng::Image* drawn = UIPanel::MainPanel::img_SelectIcon.get();
     EXPECT_EQ(drawn->sprite, ResManager::Ins().MyLoad<eng::Sprite>("R7", ResFile::RoleBg));
     EXPECT_EQ(drawn->rectTransform().sizeDelta().x, drawn->sprite->rect.w) << "at its native size";
     for (int n : {2, 3, 4, 5, 6, 8, 9, 10}) EXPECT_EQ(m.Skin(n).Count, 0) << "skin " << n;
