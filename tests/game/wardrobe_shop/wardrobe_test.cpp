@@ -7,6 +7,7 @@
 
 #include "MenuPhone.h"
 #include "engine/anim/Animator.h"
+#include "engine/platform/LocalClock.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/MessageManager.h"
 #include "game/core/ResManager.h"
@@ -36,6 +37,7 @@ const char* Name(Look l) {
 class Wardrobe : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m.Ready()); }
+    void TearDown() override { eng::LocalClock::SetFixed(std::nullopt); }
 
     /// As the main menu opens it: one re-initialisation due, then the panel.
     ClothPanel* Open() {
@@ -156,6 +158,8 @@ TEST_F(Wardrobe, UseOnALockedSkinUnlocksItWithOneUseSelectsItAndRedrawsTheMenuIc
 }
 
 TEST_F(Wardrobe, ARunningRentalLooksLockedAndUsingItLeavesOneUseThatAMatchUsesUp) {
+    // Half a minute into the minute: three days from now end 2 days 23 h 59 min 30 s later.
+    eng::LocalClock::SetFixed(eng::LocalDateTime{std::chrono::year{2027} / 3 / 10, 9, 0, 30});
     skin_rental::GetOneDayRoleSkin(m.Profile(), 4, 3, skin_rental::Now());
     ASSERT_EQ(m.Skin(4).Count, -1);
     ClothPanel* p = Open();
@@ -230,4 +234,19 @@ TEST_F(Wardrobe, AnEntryOffersALockedSkinForAnAdvertAndNamesItsOwnSkin) {
     m.TapOn(entry->SelectButton());
     EXPECT_EQ(heard, 2);
     EXPECT_EQ(m.Skin(9).Count, 1);
+}
+
+TEST_F(Wardrobe, SkinsMissingFromAShortProfileListStayLockedAndCannotBeChosen) {
+    auto shortList =
+        std::make_shared<RoleSkinList>(m.Profile().ListRoleSkinS->begin(), m.Profile().ListRoleSkinS->begin() + 8);
+    m.Profile().ListRoleSkinS = shortList;
+    ClothPanel* p = Open();
+    ExpectLooks(*p, {SA, L, L, L, L, L, L, L, L, L});
+    m.TapOn(p->SkinButton(9));
+    EXPECT_TRUE(p->LookFaceShown());
+    m.TapNamed(p, "btn_UseCloths");
+    EXPECT_TRUE(eng::Log::Contains("ClothPanel: no skin record 9"));
+    EXPECT_EQ(DataCenter::Ins().SelectRoleIndex, 1) << "the choice stays";
+    EXPECT_EQ(shortList->size(), 8u) << "no record is made up";
+    EXPECT_FALSE(Shown(*p));
 }
