@@ -17,8 +17,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/GameMain.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MyTools.h"
+#include "game/core/ResManager.h"
+#include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/ProfileSlot.h"
 #include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
@@ -29,9 +34,28 @@ namespace menu_test {
 /// The component the table reads run on.
 struct Reader : eng::Component {};
 
+/// What an earlier test of the same program left in the game's services goes: bus listeners,
+/// timed actions, loaded assets, the profile and its claim, the selections and the prop notes.
+/// Each test calls it before its phone plays (ctest runs a test alone, a shuffled run does not);
+/// the panel manager is reset once the new scene has handed its canvas over.
+inline void FreshRun() {
+    MessageManager::Ins().ResetForTests();
+    TimeManager::Ins().ResetForTests();
+    ResManager::Ins().resdic.clear();
+    CurrentPlayerData().reset();
+    MyTools::Ins().path.clear();
+    MyTools::Ins().profileLock.reset();
+    DataCenter& dc = DataCenter::Ins();
+    dc.pre_PropData.reset();
+    dc.joinClothPanel = 0;
+    dc.SelectRoleIndex = 1;
+    dc.list_Head.clear();
+}
+
 class MenuPhone {
 public:
     MenuPhone() {
+        FreshRun();
         auto asset = eng::AssetStore::Get().Load<eng::JsonAsset>(GameMain::kMainScene);
         if (!asset) return;
         // The main scene without its start-up component (no loading screen): hand over by hand.

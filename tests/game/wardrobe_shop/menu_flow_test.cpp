@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "MenuPhone.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/LocalClock.h"
 #include "engine/scene/Template.h"
@@ -33,18 +34,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
-template <class T>
-T* PanelOf(PanelName name) {
-    auto& panels = UiManager::Ins().uidic;
-    auto it = panels.find(name);
-    return it != panels.end() ? dynamic_cast<T*>(it->second.get()) : nullptr;
-}
+using menu_test::PanelOf;
 
 bool Drawn(UiBase* p) { return p && p->_canvasGroup && p->_canvasGroup->alpha > 0; }
 
 class FromTheMenu : public ::testing::Test {
 protected:
     void SetUp() override {
+        menu_test::FreshRun();
         dir = fs::temp_directory_path() / ("snooze-cloth-menu-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -66,6 +63,7 @@ protected:
         ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(dir), &p));
 
         ASSERT_NE(eng::Instantiate(GameMain::kMainScene), nullptr);
+        UiManager::Ins().ResetForTests();  // takes the canvas just handed over
         phone.Step();
         auto* load = PanelOf<LoadMainPanel>(PanelName::LoadPanel);
         ASSERT_NE(load, nullptr);
@@ -79,6 +77,7 @@ protected:
         eng::LocalClock::SetFixed(std::nullopt);
         eng::DataFolders::SetPersistent({});
         fs::remove_all(dir);
+        TimeManager::Ins().StopTicking();
     }
     void TapOn(UiBase* panel, const char* name) {
         ASSERT_NE(panel, nullptr);

@@ -153,6 +153,7 @@ TEST(ShopToMatch, ABoughtPropTakesEffectWhenThePlayerLiesDownInTheNextMatch) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     eng::DataFolders::SetPersistent(dir);
+    menu_test::FreshRun();
     {
         testkit::PhoneMatch match;
         ASSERT_TRUE(match.Open());
@@ -182,5 +183,6 @@ TEST(ShopToMatch, ABoughtPropTakesEffectWhenThePlayerLiesDownInTheNextMatch) {
         EXPECT_EQ(prop->what, "prop 0 300");
         EXPECT_FALSE(DataCenter::Ins().pre_PropData->bool_list[0]) << "one match only";
     }
+    eng::DataFolders::SetPersistent({});
     fs::remove_all(dir);
 }
