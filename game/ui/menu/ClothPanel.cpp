@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/platform/Log.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
@@ -230,7 +232,7 @@ void ClothPanel::RefreshEntries() {
 }
 
 void ClothPanel::CloseJing() {
-    SetPreview("RoleBg", DataCenter::Ins().SelectRoleIndex);
+    SetPreview("RoleBg", std::max(1, DataCenter::Ins().SelectRoleIndex));  // 0 before the menu's first choice
     for (int i = 1; i < static_cast<int>(btn_AllRole.size()); ++i) {
         MarkFrame(i, false);
         Mark(i, 2, false);
