@@ -37,6 +37,8 @@ void SpecialShopPanel::Show() {
     }
     eng::GameObject* content = specialContent.get();
     if (!content) return;
+    // Opened again while open (the menu's button pressed twice): one list, not two.
+    ClearEntries();
     auto tmpl = ResManager::Ins().MyLoad<TemplateAsset>("Special_obj", ResFile::UiPrefab);
     if (!tmpl) return;  // the loader has said why
     ConfigTools& config = ConfigTools::Ins();
@@ -53,6 +55,10 @@ void SpecialShopPanel::Show() {
 
 void SpecialShopPanel::Hide() {
     UiBase::Hide();
+    ClearEntries();
+}
+
+void SpecialShopPanel::ClearEntries() {
     eng::GameObject* content = specialContent.get();
     if (!content) return;
     // Last first. At once: the list is built again in the same frame after a purchase.

@@ -28,6 +28,8 @@ public:
     bool Shown() const { return _canvasGroup && _canvasGroup->alpha > 0; }
 
 private:
+    void ClearEntries();
+
     eng::Ref<eng::GameObject> specialContent;
     eng::Ref<eng::Text> txt_Coins;
     BusSubscriptions listeners_;  // for the run (panels are kept)

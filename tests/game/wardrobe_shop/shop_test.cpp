@@ -115,6 +115,11 @@ TEST_F(Shop, EveryPurchaseBuildsTheListAgainWithTheCoinsLeft) {
     EXPECT_TRUE(EntryAt(*shop, 1)->IsGet());
     EXPECT_FALSE(EntryAt(*shop, 3)->IsLook()) << "250 is beyond the 100 left";
 
+    // Opened again while open (a second press of the menu's button): still one list.
+    UiManager::Ins().OpenUI(PanelName::SpecialShopPanel);
+    m.phone().Step();
+    EXPECT_EQ(shop->Entries().size(), 7u);
+
     // Closed: the entries go; opened again they come back as the notes say.
     m.TapOn(shop->transform().GetChild(1));
     EXPECT_FALSE(shop->Shown());
