@@ -126,10 +126,12 @@ void MainPanel::InitPanel() {
 
     // 4. The daily check, once per run.
     if (PlayerData* p = Profile()) {
-        if (daily_check::Run(*p, eng::LocalClock::Today())) {
-            // TODO(menus): a new day also gives the battle pass its three gains back (WarCount = 3),
-            // through the battle pass's own function, once it lands.
+        const auto today = eng::LocalClock::Today();
+        // TODO(menus): when daily_check::IsNewDay(*p, today) (asked here, before Run) and Run opens
+        // the panel, the battle pass's three gains come back (battle_pass::RestoreDailyGains).
+        if (daily_check::Run(*p, today)) {
             UiManager::Ins().OpenUI(PanelName::LogPanel);
+            loginOpened_ = true;
         }
     } else {
         eng::Log::Error("MainPanel: no profile for the daily check");
@@ -146,6 +148,14 @@ void MainPanel::Show() {
     UiBase::Show();
     // Behind every other panel, so a screen already showing (game over) stays in front.
     transform().SetAsFirstSibling();
+    // The daily login panel of the first opening comes right above the menu, under a screen that
+    // was showing already (a match's game over, when the menu is first made behind it).
+    if (loginOpened_) {
+        loginOpened_ = false;
+        auto& panels = UiManager::Ins().uidic;
+        if (auto it = panels.find(PanelName::LogPanel); it != panels.end() && it->second)
+            it->second->transform().SetSiblingIndex(transform().GetSiblingIndex() + 1);
+    }
     SetShown(obj_notice, false);
     SetShown(obj_com, false);
     SetCurrencyLabels();

@@ -69,6 +69,7 @@ private:
     eng::Ref<eng::RectTransform> ImgUp, ImgDown;
     eng::Ref<eng::Toggle> tog_con, tog_endless;
     eng::Vec2 up, down;
+    bool loginOpened_ = false;    // the daily check opened the daily login panel, not yet placed
     BusSubscriptions listeners_;  // for the run (the menu is never destroyed in a game)
 };
 

@@ -57,9 +57,13 @@ bool PanelDrawn(PanelName name) {
     return p && p->_canvasGroup && p->_canvasGroup->alpha > 0 && testkit::IsDrawn(&p->gameObject());
 }
 
-/// A saved profile with ten skins (skin 1 with `firstUses` uses, the others locked).
+/// A saved profile with ten skins (skin 1 with `firstUses` uses, the others locked) that took its
+/// daily reward on the test's "today" (10 March): no daily login panel in front of the menu.
 std::shared_ptr<PlayerData> SavedProfile(int firstUses = 9999) {
     auto p = std::make_shared<PlayerData>();
+    p->Day = 10;
+    p->Month = 3;
+    p->IsGetDay = true;
     p->WarNum = std::make_shared<std::vector<bool>>(10, true);
     p->WarCount = 3;
     p->ListRoleSkinS = std::make_shared<RoleSkinList>();
@@ -88,6 +92,7 @@ protected:
 
     void SaveProfile(const PlayerData& p) {
         ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(profileDir), &p));
+        profileSaved = true;
     }
     void SetToday(year_month_day d) { eng::LocalClock::SetFixed(eng::LocalDateTime{d, 9, 0, 0}); }
 
@@ -98,8 +103,10 @@ protected:
         load = PanelOf<LoadMainPanel>(PanelName::LoadPanel);
         ASSERT_NE(load, nullptr);
     }
-    /// Start, wait out the loading screen, press its button: the main menu.
+    /// Start, wait out the loading screen, press its button: the main menu (with the profile the
+    /// test saved, else one that has taken today's reward).
     void StartToMenu() {
+        if (!profileSaved) SaveProfile(*SavedProfile());
         Start();
         ASSERT_TRUE(phone.StepUntil([this] { return load->Ready(); }, 8));
         TapOn(load, "btn_Start");
@@ -139,6 +146,7 @@ protected:
     }
 
     fs::path profileDir;
+    bool profileSaved = false;
     std::vector<std::string> opened;
     Phone phone;
     LoadMainPanel* load = nullptr;
@@ -192,6 +200,8 @@ TEST_F(GameStart, LoadingBarThenACountdownOfOneSecondEachThenTheButtonWorks) {
 TEST_F(GameStart, TheStartButtonPreparesTheMatchPanelsOpensTheMenuAndRemovesTheLoadingScreen) {
     StartToMenu();
     phone.Step();
+    // Every picture and control of both screens was found: not one error on the way.
+    for (const eng::LogEntry& e : eng::Log::Captured()) EXPECT_NE(e.level, eng::LogLevel::Error) << e.text;
     EXPECT_TRUE(PanelDrawn(PanelName::MainPanel));
     for (PanelName hidden : {PanelName::GameOverPanel, PanelName::ClickTipsPanel}) {
         UiBase* p = Loaded(hidden);
@@ -371,23 +381,32 @@ TEST_F(GameStart, ASelectedSkinRecordIsKeptAtItsOwnSkinNumber) {
     EXPECT_TRUE(eng::Log::Contains("is not kept"));
 }
 
-TEST_F(GameStart, StartingANormalMatchUsesOneSkinUseAndEndlessDoesNot) {
+// Starting a normal match uses one use of the selected skin at the press; endless uses none.
+struct StartCase {
+    const char* name;
+    const char* toggle;  // pressed in the mode chooser first (nullptr: the default normal mode)
+    int usesLeft;
+};
+class StartModes : public GameStart, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartModes, SkinUsesAtTheStartPress) {
     SaveProfile(*SavedProfile(5));
     StartToMenu();
     WaitForTables();
+    if (const char* toggle = GetParam().toggle) {
+        TapOn(menu, "btn_pattern");
+        TapOn(menu, toggle);
+        TapOn(menu, "btn_close");
+    }
+    EXPECT_EQ((*Profile().ListRoleSkinS)[0]->Count, 5);
     TapOn(menu, "btn_start");
-    EXPECT_EQ((*Profile().ListRoleSkinS)[0]->Count, 4);
+    EXPECT_EQ((*Profile().ListRoleSkinS)[0]->Count, GetParam().usesLeft);
     EXPECT_FALSE(PanelDrawn(PanelName::MainPanel)) << "the menu makes way for matchmaking";
-
-    UiManager::Ins().OpenUI(PanelName::MainPanel);
-    phone.Step();
-    TapOn(menu, "btn_pattern");
-    TapOn(menu, "tog_endless");
-    TapOn(menu, "btn_close");
-    TapOn(menu, "btn_start");
-    EXPECT_EQ((*Profile().ListRoleSkinS)[0]->Count, 4);
-    EXPECT_FALSE(PanelDrawn(PanelName::MainPanel));
 }
+
+INSTANTIATE_TEST_SUITE_P(, StartModes,
+                         ::testing::Values(StartCase{"Normal", nullptr, 4}, StartCase{"Endless", "tog_endless", 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStart, StartBeforeTheTablesAreReadSaysSoAndStays) {
     StartToMenu();
@@ -443,16 +462,17 @@ TEST(DailyCheck, MonthAndDayRules) {
         year_month_day today;
         bool opens;
         int continuousAfter;
+        bool newDay;
     };
     const Case cases[] = {
-        {"31 Jan then 1 Feb: the month changed", 31, 1, 4, true, year{2027} / February / 1, true, 0},
-        {"the 1st then the 3rd: a day missed", 1, 3, 4, true, year{2027} / March / 3, true, 0},
-        {"the 1st then the 2nd: the streak goes on", 1, 3, 4, true, year{2027} / March / 2, true, 4},
-        {"never taken, same day: the panel still opens", 10, 3, 0, false, year{2027} / March / 10, true, 0},
-        {"a new player (day 0, month 0)", 0, 0, 0, false, year{2027} / March / 10, true, 0},
-        {"taken on the 5th, the 5th of a later month: nothing", 5, 1, 3, true, year{2027} / April / 5, false, 3},
-        {"taken today already: nothing", 10, 3, 2, true, year{2027} / March / 10, false, 2},
-        {"the year is not looked at", 1, 3, 4, true, year{2031} / March / 2, true, 4},
+        {"31 Jan then 1 Feb: the month changed", 31, 1, 4, true, year{2027} / February / 1, true, 0, true},
+        {"the 1st then the 3rd: a day missed", 1, 3, 4, true, year{2027} / March / 3, true, 0, true},
+        {"the 1st then the 2nd: the streak goes on", 1, 3, 4, true, year{2027} / March / 2, true, 4, true},
+        {"never taken, same day: the panel still opens", 10, 3, 0, false, year{2027} / March / 10, true, 0, false},
+        {"a new player (day 0, month 0)", 0, 0, 0, false, year{2027} / March / 10, true, 0, true},
+        {"taken on the 5th, the 5th of a later month", 5, 1, 3, true, year{2027} / April / 5, false, 3, true},
+        {"taken today already: nothing", 10, 3, 2, true, year{2027} / March / 10, false, 2, false},
+        {"the year is not looked at", 1, 3, 4, true, year{2031} / March / 2, true, 4, true},
     };
     for (const Case& c : cases) {
         PlayerData p;
@@ -460,7 +480,11 @@ TEST(DailyCheck, MonthAndDayRules) {
         p.Month = c.month;
         p.Continuous = c.continuous;
         p.IsGetDay = c.taken;
+        EXPECT_EQ(daily_check::IsNewDay(p, c.today), c.newDay) << c.what;
         EXPECT_EQ(daily_check::Run(p, c.today), c.opens) << c.what;
+        if (c.opens) {
+            EXPECT_FALSE(daily_check::IsNewDay(p, c.today)) << c.what << ": once checked, the day is today's";
+        }
         EXPECT_EQ(p.Continuous, c.continuousAfter) << c.what;
         if (c.opens) {
             EXPECT_EQ(p.Day, static_cast<int>(static_cast<unsigned>(c.today.day()))) << c.what;
