@@ -7,7 +7,7 @@
 // "<t> <event> [args]" with t the seconds since the round clock started. Without a script the
 // player stands still at the birth tile; --autopilot walks it to the nearest bed by dragging
 // the on-screen joystick with a finger, then plays the strategy NAME: builder (the default:
-// builds, upgrades and repairs by taps) or passive (never builds). Besides the engine's lines,
+// builds, upgrades and repairs by taps), passive (never builds), greedy or planner. Besides the engine's lines,
 // a script may tap world points: "<frame> tap-world <x> <y>". --trace SECONDS adds "player <x> <y>" every SECONDS of
 // game time and "health <owner> <value> <max>" whenever a door's or a monster's health changes.
 // --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
@@ -227,8 +227,9 @@ Run SetUpSandbox(CLI::App& cmd) {
     cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts");
     CLI::Option* pilot =
         cmd.add_option("--autopilot", o->autopilot,
-                       "walk the player to the nearest bed with the on-screen joystick, then play NAME: builder "
-                       "(the default: builds, upgrades, repairs by taps) or passive (never builds)")
+                       "walk the player to a bed with the on-screen joystick, then play NAME: builder "
+                       "(the default: builds, upgrades, repairs by taps), passive (never builds), greedy or "
+                       "planner (game/sandbox/AutopilotStrategies.h)")
             ->type_name("[NAME]")
             ->expected(0, 1)
             ->default_str("builder")

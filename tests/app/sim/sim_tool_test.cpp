@@ -62,18 +62,23 @@ protected:
 };
 
 TEST_F(SimTool, ASeedGivesTheSameMatchBitForBit) {
-    const std::vector<std::string> match{"sim-match", "--seed", "5", "--mode", "normal", "--strategy", "planner"};
+    // Four minutes of game time: the waves, the rivals' purchases and the planner's taps.
+    const std::vector<std::string> match{"sim-match", "--seed",        "5",  "--mode", "normal", "--strategy",
+                                         "planner",   "--max-seconds", "240"};
     const ToolRun first = Tool(match), second = Tool(match);
     ASSERT_EQ(first.status, 0);
     EXPECT_NE(first.out.find("\"strategy\":\"planner\""), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("\"builds\":{\""), std::string::npos) << "the planner built nothing: " << first.out;
     EXPECT_EQ(first.out, second.out);
     // The simulator's own worker and --replay give the same line again.
-    const ToolRun study = Tool({"sim", "--matches", "1", "--seed", "5", "--strategy", "planner", "--jobs", "1", "--out",
-                                (dir_ / "one.jsonl").string()});
+    const ToolRun study = Tool({"sim", "--matches", "1", "--seed", "5", "--strategy", "planner", "--jobs", "1",
+                                "--max-seconds", "240", "--out", (dir_ / "one.jsonl").string()});
     ASSERT_EQ(study.status, 0);
     EXPECT_EQ(SortedLines(dir_ / "one.jsonl"), std::vector<std::string>{first.out.substr(0, first.out.size() - 1)});
-    EXPECT_EQ(Tool({"sim", "--replay", "5", "--mode", "normal", "--strategy", "planner", "--headless"}).out, first.out);
+    EXPECT_EQ(Tool({"sim", "--replay", "5", "--mode", "normal", "--strategy", "planner", "--headless", "--max-seconds",
+                    "240"})
+                  .out,
+              first.out);
 }
 
 TEST_F(SimTool, ShardsMergedEqualOneUnshardedRun) {
@@ -100,6 +105,25 @@ TEST_F(SimTool, ShardsMergedEqualOneUnshardedRun) {
                     (dir_ / "s1.jsonl").string(), "--no-plots"})
                   .out,
               whole.out);
+}
+
+TEST_F(SimTool, EachStrategyPlaysThroughTheScreenInBothModes) {
+    // The first 90 s of game time: the walk to a bed, then the first purchases by taps.
+    struct Case {
+        const char* strategy;
+        bool builds;
+    };
+    for (const char* mode : {"normal", "endless"})
+        for (const Case& c :
+             {Case{"passive", false}, Case{"builder", true}, Case{"greedy", true}, Case{"planner", true}}) {
+            const ToolRun run =
+                Tool({"sim-match", "--seed", "2", "--mode", mode, "--strategy", c.strategy, "--max-seconds", "90"});
+            ASSERT_EQ(run.status, 0) << c.strategy << " " << mode;
+            const std::string tag = std::string(c.strategy) + " " + mode + ": " + run.out;
+            EXPECT_EQ(run.out.find("\"loss_cause\":\"not_in_bed\""), std::string::npos) << tag;
+            EXPECT_EQ(run.out.find("\"builds\":{}") == std::string::npos, c.builds) << tag;
+            EXPECT_EQ(run.out.find("\"coins_spent\":0,") == std::string::npos, c.builds) << tag;
+        }
 }
 
 TEST_F(SimTool, BadArgumentsAreUsageErrors) {
