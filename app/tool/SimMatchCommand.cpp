@@ -3,9 +3,9 @@
 // `snooze-tool sim --replay` runs it in its own process, windowed when there is a display.
 //   snooze-tool sim-match --seed S --mode normal|endless --strategy NAME [--max-seconds T]
 //                         [--window] [--events]
-// Headless it draws nothing (no picture is needed to play) and steps a fixed 1/60 s a frame on the
-// game's clock, so a seed gives the same match, bit for bit, on one build. In a window the
-// frame times are the display's: the same seed, a close but not an exact replay.
+// Headless it draws nothing (no picture is needed to play); headless or in a window it steps a
+// fixed 1/60 s a frame on the game's clock, so a seed gives the same match, bit for bit, on one
+// build (in a window at the display's pace).
 // Exit status: 0 with the record on stdout; 1 when the match could not open (stderr says why).
 #include <chrono>
 #include <cstdio>
@@ -34,6 +34,7 @@ namespace tool {
 int RunSimMatch(const SimMatchOptions& o) {
     eng::AppConfig config;
     config.headless = !o.window;
+    config.windowedFixedFrameTime = config.headlessFrameTime;  // a window replays exactly too
     if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::optional<MatchSandbox::Strategy> strategy = MatchSandbox::StrategyByName(o.strategy);
     if (!strategy) {
@@ -118,7 +119,7 @@ Run SetUpSimMatch(CLI::App& cmd) {
         ->check(CLI::IsMember({"builder", "passive", "greedy", "planner"}));
     cmd.add_option("--max-seconds", o->maxSeconds, "game seconds after which the match counts as a timeout")
         ->check(cli::Within(1.0, 24.0 * 60 * 60));
-    cmd.add_flag("--window", o->window, "play in a window (a close, not exact, replay)");
+    cmd.add_flag("--window", o->window, "play in a window, at the display's pace");
     cmd.add_flag("--events", o->events, "also print the match's event lines on stderr");
     return [o, modeText] {
         o->endless = *modeText == "endless";

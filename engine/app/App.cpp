@@ -119,6 +119,7 @@ bool App::RunFrame() {
         return !quit_;
     }
     dt = std::min(dt, 0.25);  // a long stall is not a jump in game time
+    if (config_.windowedFixedFrameTime > 0) dt = config_.windowedFixedFrameTime;
     scene_->Step(static_cast<float>(dt));
     elapsed_ += dt;
     if (config_.runSeconds >= 0 && elapsed_ >= config_.runSeconds) quit_ = true;

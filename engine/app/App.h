@@ -21,6 +21,9 @@ struct AppConfig {
     float headlessFrameTime = 1.f / 60.f;  ///< seconds of game time per headless frame
     double runSeconds = -1;                ///< stop after this much frame time (< 0: run until quit)
     int fpsCap = 60;                       ///< windowed: frames per second at most (0: no cap)
+    /// Windowed: > 0 steps every frame by this much game time instead of the measured frame time
+    /// (a seeded replay shown in a window plays exactly as it did headless).
+    float windowedFixedFrameTime = 0;
     int logicalWidth = 720, logicalHeight = 1280;
     int windowWidth = 450, windowHeight = 800;  ///< initial window size in screen points
 };
