@@ -29,6 +29,7 @@
 #include "game/ui/match/GamePanel.h"
 #include "game/ui/match/MatchEffects.h"
 #include "game/ui/match/TryTipsPanel.h"
+#include "game/ui/menu/MatePanel.h"
 
 namespace game {
 
@@ -65,6 +66,8 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<PlaneTxt>("PlaneTxt");
     eng::ComponentRegistry::Register<Img_Hurt>("Img_Hurt");
     eng::ComponentRegistry::Register<CityCount>("CityCount");
+    // Matchmaking screen
+    eng::ComponentRegistry::Register<MatePanel>("MatePanel");
     Role::SetupMatchLayers();
 }
 
