@@ -98,15 +98,15 @@ int RunGame(eng::App& app, eng::Renderer& renderer, const RunOptions& o) {
     // Headless frames run many times faster than real time: the timed actions (matchmaking's
     // seconds, the rivals' attempts) follow the game's clock there.
     if (app.headless()) TimeManager::Ins().UseGameClock();
-    UiManager::Ins().opened = [](PanelName name) {
-        Say(eng::Time::TimeSinceStart(), fmt::format("screen {}", PanelNameText(name)));
-    };
-
     eng::GameObject* root = eng::Instantiate(GameMain::kMainScene);
     if (!root) {
         eng::Log::Error("main scene '{}' is missing", GameMain::kMainScene);
         return 1;
     }
+    // After the scene exists: the panel manager takes the canvas GameMain handed over when it is first used.
+    UiManager::Ins().opened = [](PanelName name) {
+        Say(eng::Time::TimeSinceStart(), fmt::format("screen {}", PanelNameText(name)));
+    };
     eng::GameObject* run = app.scene().CreateGameObject("GameRun");
     auto* reporter = run->AddComponent<MatchSandbox::MatchReporter>();
     reporter->sink = Say;

@@ -29,7 +29,10 @@
 #include "game/ui/match/GamePanel.h"
 #include "game/ui/match/MatchEffects.h"
 #include "game/ui/match/TryTipsPanel.h"
+#include "game/ui/menu/LoadMainPanel.h"
+#include "game/ui/menu/MainPanel.h"
 #include "game/ui/menu/MatePanel.h"
+#include "game/ui/menu/MenuCard.h"
 
 namespace game {
 
@@ -66,6 +69,11 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<PlaneTxt>("PlaneTxt");
     eng::ComponentRegistry::Register<Img_Hurt>("Img_Hurt");
     eng::ComponentRegistry::Register<CityCount>("CityCount");
+    // Loading screen and main menu
+    eng::ComponentRegistry::Register<LoadMainPanel>("LoadMainPanel");
+    eng::ComponentRegistry::Register<UIPanel::MainPanel>("MainPanel");
+    eng::ComponentRegistry::Register<UIPanel::TextYingShi>("TextYingShi");
+    eng::ComponentRegistry::Register<MenuCard>("MenuCard");
     // Matchmaking screen
     eng::ComponentRegistry::Register<MatePanel>("MatePanel");
     Role::SetupMatchLayers();
