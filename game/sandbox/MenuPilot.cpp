@@ -60,7 +60,7 @@ bool MenuPilot::TapControl(PanelName name, std::string_view control) {
     if (!input || !ControlCentre(name, control, at)) return false;
     tapper_.Tap(*input, at);
     lastTap_ = std::string(PanelNameText(name)) + "/" + std::string(control);
-    eng::Log::Info("demo: tap {}", lastTap_);
+    eng::Log::Info("demo: tap {} at {:.0f} {:.0f}", lastTap_, at.x, at.y);
     return true;
 }
 
