@@ -79,9 +79,9 @@ protected:
                 ++next;
             }
         }
-        EXPECT_EQ(next, milestones.size()) << "stopped before: " << (next < milestones.size() ? milestones[next] : "")
-                                           << "\n"
-                                           << out;
+        EXPECT_EQ(next, milestones.size())
+            << "stopped before: " << (next < milestones.size() ? milestones[next] : "") << "\n"
+            << out;
         return coins;
     }
     /// Two runs in a row of one mode: the first run's save is the second run's start.
