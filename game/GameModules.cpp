@@ -30,9 +30,12 @@
 #include "game/ui/match/MatchEffects.h"
 #include "game/ui/match/TryTipsPanel.h"
 #include "game/ui/menu/LoadMainPanel.h"
+#include "game/ui/menu/LogPanel.h"
 #include "game/ui/menu/MainPanel.h"
 #include "game/ui/menu/MatePanel.h"
 #include "game/ui/menu/MenuCard.h"
+#include "game/ui/menu/WarPanel.h"
+#include "game/ui/menu/War_obj.h"
 
 namespace game {
 
@@ -76,6 +79,10 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<MenuCard>("MenuCard");
     // Matchmaking screen
     eng::ComponentRegistry::Register<MatePanel>("MatePanel");
+    // Daily login reward and battle pass
+    eng::ComponentRegistry::Register<LogPanel>("LogPanel");
+    eng::ComponentRegistry::Register<WarPanel>("WarPanel");
+    eng::ComponentRegistry::Register<War_obj>("War_obj");
     Role::SetupMatchLayers();
 }
 

@@ -19,6 +19,7 @@ import characters  # noqa: E402
 import sprites_world  # noqa: E402
 import sprites_ui  # noqa: E402
 import sprites_menu  # noqa: E402
+import sprites_rewards  # noqa: E402
 
 INDEX = []   # (folder, name, size, description)
 
@@ -169,6 +170,7 @@ def main():
     sprites_world.generate(lambda *a: emit(args.out, *a))
     sprites_ui.generate(lambda *a: emit(args.out, *a))
     sprites_menu.generate(lambda *a: emit(args.out, *a))
+    sprites_rewards.generate(lambda *a: emit(args.out, *a))
     gen_anims(args.out)
     write_index(args.out)
     print(f"wrote {len(INDEX)} sprites into {args.out}")
