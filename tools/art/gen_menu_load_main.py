@@ -119,7 +119,7 @@ def mode_toggle(name, sprite, x, caption, body, on):
                 children=[node("Picture", rect((0.5, 0.5), (0, 60), (128, 128)), image(sprite)),
                           node("Name", rect((0.5, 0.5), (0, -34), (230, 50)), text(caption, 36, LAMP)),
                           node("Body", rect((0.5, 0.5), (0, -100), (220, 80)), text(body, 24, MOON)),
-                          node("Mark", rect((1, 1), (-26, -26), (56, 56)), image("Check"))])
+                          node("Mark", stretch(), image("ModeFrame"))])
 
 
 def main_panel():
@@ -180,8 +180,9 @@ def main_panel():
                     node("RoundPill", rect((0.5, 0), (0, 330), (360, 60)), image("PursePill"),
                          children=[node("txt_Round", stretch(), text("最高波次：0", 32, LAMP))]),
                     *left, *right,
-                    button("btn_pattern", "BtnBlue", (0.5, 0), (0, 230), (300, 84), "模式选择", 34,
-                           children=[node("Icon", rect((0, 0.5), (10, 0), (64, 64)), image("MenuMode"))]),
+                    button("btn_pattern", "BtnBlue", (0.5, 0), (0, 230), (300, 84), None,
+                           children=[node("txt_mode", rect((0.5, 0.5), (22, 0), (230, 70)), text("经典模式", 34, WHITE)),
+                                     node("Icon", rect((0, 0.5), (10, 0), (64, 64)), image("MenuMode"))]),
                     button("btn_start", "BtnYellow", (0.5, 0), (0, 110), (440, 124), "开始游戏", 52, color=OUTLINE),
                     chooser,
                     notice,

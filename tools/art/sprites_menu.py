@@ -105,6 +105,19 @@ def mode_picture(endless):
     return s
 
 
+def mode_frame():
+    """The chosen mode's card: a glowing gold frame with a tick badge (drawn over the card)."""
+    s = Svg(250, 330)
+    s.rect(5, 5, 240, 320, rx=30, stroke=s.lin(GOLD_L, GOLD_D), sw=8)
+    s.rect(12, 12, 226, 306, rx=24, stroke=WHITE, sw=2.5, opacity=0.55)
+    s.circle(222, 28, 22, fill=s.lin(shade(GREEN, 0.3), shade(GREEN, -0.25)), sw=3.5)
+    s.path("M210 29 L219 38 L235 20", stroke=OUTLINE, sw=9)
+    s.path("M210 29 L219 38 L235 20", stroke=WHITE, sw=5)
+    for x, y in ((20, 300), (230, 300), (20, 26)):
+        s.star(x, y, 7, fill=GOLD_L, sw=2)
+    return s
+
+
 def generate(emit):
     what = {"Notice": "notice", "Rank": "best wave", "Desk": "add to desktop", "Share": "share", "Shop": "special shop",
             "Pass": "battle pass", "Cloth": "wardrobe", "Mode": "mode chooser"}
@@ -114,4 +127,5 @@ def generate(emit):
     emit("Img", "LoadBarFill", load_bar(True), "loading bar, gold fill (560x40, drawn with a fill amount)")
     emit("Img", "MenuStage", stage(), "main menu: the glowing rug under the selected skin (360x120)")
     emit("Img", "ModeNormal", mode_picture(False), "mode chooser: normal mode, five sleepers (128x128)")
+    emit("Img", "ModeFrame", mode_frame(), "mode chooser: the chosen mode's gold frame with a tick (250x330)")
     emit("Img", "ModeEndless", mode_picture(True), "mode chooser: endless mode, an endless loop (128x128)")

@@ -14,4 +14,11 @@ namespace daily_check {
 /// the daily login panel opens.
 bool Run(PlayerData& player, std::chrono::year_month_day today);
 
+/// The profile's last check was on another day: another day of the month or another month (the
+/// year is not looked at, as in Run). Asked before Run, which makes the day today's when it opens
+/// the panel. What a new day gives back (the battle pass's gains) goes with both answers true: a
+/// second start the same day (Run opens the panel again while no reward was ever taken) gives
+/// nothing more.
+bool IsNewDay(const PlayerData& player, std::chrono::year_month_day today);
+
 }  // namespace daily_check

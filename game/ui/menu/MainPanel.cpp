@@ -82,6 +82,7 @@ void MainPanel::InitPanel() {
     txt_money = Part<eng::Text>(root, "txt_money");
     txt_rare = Part<eng::Text>(root, "txt_rare");
     txt_Round = Part<eng::Text>(root, "txt_Round");
+    txt_mode = Part<eng::Text>(root, "txt_mode");
     obj_com = ObjectNamed(root, "obj_com");
     tog_con = Part<eng::Toggle>(root, "tog_con");
     tog_endless = Part<eng::Toggle>(root, "tog_endless");
@@ -125,10 +126,12 @@ void MainPanel::InitPanel() {
 
     // 4. The daily check, once per run.
     if (PlayerData* p = Profile()) {
-        if (daily_check::Run(*p, eng::LocalClock::Today())) {
-            // TODO(menus): a new day also gives the battle pass its three gains back (WarCount = 3),
-            // through the battle pass's own function, once it lands.
+        const auto today = eng::LocalClock::Today();
+        // TODO(menus): when daily_check::IsNewDay(*p, today) (asked here, before Run) and Run opens
+        // the panel, the battle pass's three gains come back (battle_pass::RestoreDailyGains).
+        if (daily_check::Run(*p, today)) {
             UiManager::Ins().OpenUI(PanelName::LogPanel);
+            loginOpened_ = true;
         }
     } else {
         eng::Log::Error("MainPanel: no profile for the daily check");
@@ -145,6 +148,14 @@ void MainPanel::Show() {
     UiBase::Show();
     // Behind every other panel, so a screen already showing (game over) stays in front.
     transform().SetAsFirstSibling();
+    // The daily login panel of the first opening comes right above the menu, under a screen that
+    // was showing already (a match's game over, when the menu is first made behind it).
+    if (loginOpened_) {
+        loginOpened_ = false;
+        auto& panels = UiManager::Ins().uidic;
+        if (auto it = panels.find(PanelName::LogPanel); it != panels.end() && it->second)
+            it->second->transform().SetSiblingIndex(transform().GetSiblingIndex() + 1);
+    }
     SetShown(obj_notice, false);
     SetShown(obj_com, false);
     SetCurrencyLabels();
@@ -159,7 +170,10 @@ void MainPanel::Show() {
 
 void MainPanel::Hide() { UiBase::Hide(); }
 
-void MainPanel::Update() { SetCurrencyLabels(); }
+void MainPanel::Update() {
+    SetCurrencyLabels();
+    SetText(txt_mode, DataCenter::Ins().SelectPattern == kEndless ? "无尽模式" : "经典模式");
+}
 
 void MainPanel::SetCurrencyLabels() {
     const PlayerData* p = Profile();
@@ -259,6 +273,7 @@ bool MainPanel::BadgeShown() const { return Shown(badge); }
 std::string MainPanel::RoundText() const { return TextOf(txt_Round); }
 std::string MainPanel::MoneyText() const { return TextOf(txt_money); }
 std::string MainPanel::RareText() const { return TextOf(txt_rare); }
+std::string MainPanel::ModeText() const { return TextOf(txt_mode); }
 
 // The notice link ---------------------------------------------------------------------------
 

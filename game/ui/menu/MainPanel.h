@@ -10,7 +10,8 @@
 // btn_share; obj_notice (txt_notice, btn_closeNotice, and the link btn_link carrying
 // TextYingShi); the notice button's badge is the first child of its first child;
 // img_SelectIcon; ImgUp and ImgDown (whose first child shows while it rises); txt_money,
-// txt_rare, txt_Round; obj_com, the mode chooser (btn_close, tog_con, tog_endless).
+// txt_rare, txt_Round; obj_com, the mode chooser (btn_close, tog_con, tog_endless); txt_mode,
+// the chosen mode's name on btn_pattern.
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -51,6 +52,7 @@ public:
     std::string RoundText() const;
     std::string MoneyText() const;
     std::string RareText() const;
+    std::string ModeText() const;
 
 private:
     void Update() override;
@@ -63,9 +65,11 @@ private:
 
     eng::Ref<eng::GameObject> obj_notice, obj_com, badge, imgDownGlow;
     eng::Ref<eng::Text> txt_notice, txt_money, txt_rare, txt_Round;
+    eng::Ref<eng::Text> txt_mode;  // the chosen mode, on the chooser's button
     eng::Ref<eng::RectTransform> ImgUp, ImgDown;
     eng::Ref<eng::Toggle> tog_con, tog_endless;
     eng::Vec2 up, down;
+    bool loginOpened_ = false;    // the daily check opened the daily login panel, not yet placed
     BusSubscriptions listeners_;  // for the run (the menu is never destroyed in a game)
 };
 

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -56,9 +57,13 @@ bool PanelDrawn(PanelName name) {
     return p && p->_canvasGroup && p->_canvasGroup->alpha > 0 && testkit::IsDrawn(&p->gameObject());
 }
 
-/// A saved profile with ten skins (skin 1 with `firstUses` uses, the others locked).
+/// A saved profile with ten skins (skin 1 with `firstUses` uses, the others locked) that took its
+/// daily reward on the test's "today" (10 March): no daily login panel in front of the menu.
 std::shared_ptr<PlayerData> SavedProfile(int firstUses = 9999) {
     auto p = std::make_shared<PlayerData>();
+    p->Day = 10;
+    p->Month = 3;
+    p->IsGetDay = true;
     p->WarNum = std::make_shared<std::vector<bool>>(10, true);
     p->WarCount = 3;
     p->ListRoleSkinS = std::make_shared<RoleSkinList>();
@@ -87,6 +92,7 @@ protected:
 
     void SaveProfile(const PlayerData& p) {
         ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(profileDir), &p));
+        profileSaved = true;
     }
     void SetToday(year_month_day d) { eng::LocalClock::SetFixed(eng::LocalDateTime{d, 9, 0, 0}); }
 
@@ -97,8 +103,10 @@ protected:
         load = PanelOf<LoadMainPanel>(PanelName::LoadPanel);
         ASSERT_NE(load, nullptr);
     }
-    /// Start, wait out the loading screen, press its button: the main menu.
+    /// Start, wait out the loading screen, press its button: the main menu (with the profile the
+    /// test saved, else one that has taken today's reward).
     void StartToMenu() {
+        if (!profileSaved) SaveProfile(*SavedProfile());
         Start();
         ASSERT_TRUE(phone.StepUntil([this] { return load->Ready(); }, 8));
         TapOn(load, "btn_Start");
@@ -138,6 +146,7 @@ protected:
     }
 
     fs::path profileDir;
+    bool profileSaved = false;
     std::vector<std::string> opened;
     Phone phone;
     LoadMainPanel* load = nullptr;
@@ -191,6 +200,8 @@ TEST_F(GameStart, LoadingBarThenACountdownOfOneSecondEachThenTheButtonWorks) {
 TEST_F(GameStart, TheStartButtonPreparesTheMatchPanelsOpensTheMenuAndRemovesTheLoadingScreen) {
     StartToMenu();
     phone.Step();
+    // Every picture and control of both screens was found: not one error on the way.
+    for (const eng::LogEntry& e : eng::Log::Captured()) EXPECT_NE(e.level, eng::LogLevel::Error) << e.text;
     EXPECT_TRUE(PanelDrawn(PanelName::MainPanel));
     for (PanelName hidden : {PanelName::GameOverPanel, PanelName::ClickTipsPanel}) {
         UiBase* p = Loaded(hidden);
@@ -206,7 +217,54 @@ TEST_F(GameStart, TheStartButtonPreparesTheMatchPanelsOpensTheMenuAndRemovesTheL
     Shot("main_menu.png");
 }
 
+TEST_F(GameStart, TheTogglesLinkOpensTheNotesPageAndEitherButtonClosesIt) {
+    Start();
+    ASSERT_TRUE(phone.StepUntil([this] { return load->TipsShown(); }, 6));
+    auto notesShown = [this] {
+        eng::Transform* page = load->transform().GetChild(5);
+        return page && testkit::IsDrawn(&page->gameObject());
+    };
+    EXPECT_FALSE(notesShown());
+    for (const char* close : {"btn_Read", "btn_NoRead"}) {
+        TapOn(load, "btn_Scrall");
+        EXPECT_TRUE(notesShown());
+        TapOn(load, close);
+        EXPECT_FALSE(notesShown()) << close;
+    }
+    EXPECT_EQ(Loaded(PanelName::MainPanel), nullptr);
+}
+
 // --- the main menu -----------------------------------------------------------------------------
+
+TEST_F(GameStart, TheTwoPicturesBobForEver) {
+    StartToMenu();
+    auto* upper = panel_parts::FindDeep(menu->transform(), "ImgUp")->gameObject().GetComponent<eng::RectTransform>();
+    auto* lower = panel_parts::FindDeep(menu->transform(), "ImgDown")->gameObject().GetComponent<eng::RectTransform>();
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    auto* glow = lower->transform().GetChild(0)->gameObject().GetComponent<eng::Image>();
+    ASSERT_NE(glow, nullptr);
+    // Both started with the menu, 0.5 s a leg: measure a whole cycle from a turning point.
+    float upTop = upper->anchoredPosition().y, downBottom = lower->anchoredPosition().y;
+    float upLow = upTop, downHigh = downBottom;
+    bool glowWhileRising = true, glowSeenOff = false;
+    for (int f = 0; f < 150; ++f) {
+        const float before = lower->anchoredPosition().y;
+        const bool glowing = glow->alpha() > 0;  // as drawn while this step moves it
+        phone.Step();
+        const float y = lower->anchoredPosition().y;
+        upLow = std::min(upLow, upper->anchoredPosition().y);
+        upTop = std::max(upTop, upper->anchoredPosition().y);
+        downHigh = std::max(downHigh, y);
+        downBottom = std::min(downBottom, y);
+        if (y > before + 0.01f && !glowing) glowWhileRising = false;
+        if (glow->alpha() <= 0) glowSeenOff = true;
+    }
+    EXPECT_NEAR(upTop - upLow, 20, 0.5);
+    EXPECT_NEAR(downHigh - downBottom, 25, 0.5);
+    EXPECT_TRUE(glowWhileRising) << "the lower picture's glow shows while it rises";
+    EXPECT_TRUE(glowSeenOff) << "and goes while it sinks";
+}
 
 TEST_F(GameStart, MenuLabelsFollowTheProfileEveryFrame) {
     auto saved = SavedProfile();
@@ -253,6 +311,7 @@ TEST_F(GameStart, ModeTogglesLeaveTheModeOfTheToggleLastSwitchedOn) {
     for (const Press& p : presses) {
         TapOn(menu, p.toggle);
         EXPECT_EQ(DataCenter::Ins().SelectPattern, p.mode) << "after " << p.toggle;
+        EXPECT_EQ(menu->ModeText(), std::string(p.mode) == "Plane2" ? "无尽模式" : "经典模式");
         EXPECT_TRUE(menu->ChooserShown()) << "a press inside the chooser keeps it open";
     }
     TapOn(menu, "btn_close");
@@ -394,16 +453,17 @@ TEST(DailyCheck, MonthAndDayRules) {
         year_month_day today;
         bool opens;
         int continuousAfter;
+        bool newDay;
     };
     const Case cases[] = {
-        {"31 Jan then 1 Feb: the month changed", 31, 1, 4, true, year{2027} / February / 1, true, 0},
-        {"the 1st then the 3rd: a day missed", 1, 3, 4, true, year{2027} / March / 3, true, 0},
-        {"the 1st then the 2nd: the streak goes on", 1, 3, 4, true, year{2027} / March / 2, true, 4},
-        {"never taken, same day: the panel still opens", 10, 3, 0, false, year{2027} / March / 10, true, 0},
-        {"a new player (day 0, month 0)", 0, 0, 0, false, year{2027} / March / 10, true, 0},
-        {"taken on the 5th, the 5th of a later month: nothing", 5, 1, 3, true, year{2027} / April / 5, false, 3},
-        {"taken today already: nothing", 10, 3, 2, true, year{2027} / March / 10, false, 2},
-        {"the year is not looked at", 1, 3, 4, true, year{2031} / March / 2, true, 4},
+        {"31 Jan then 1 Feb: the month changed", 31, 1, 4, true, year{2027} / February / 1, true, 0, true},
+        {"the 1st then the 3rd: a day missed", 1, 3, 4, true, year{2027} / March / 3, true, 0, true},
+        {"the 1st then the 2nd: the streak goes on", 1, 3, 4, true, year{2027} / March / 2, true, 4, true},
+        {"never taken, same day: the panel still opens", 10, 3, 0, false, year{2027} / March / 10, true, 0, false},
+        {"a new player (day 0, month 0)", 0, 0, 0, false, year{2027} / March / 10, true, 0, true},
+        {"taken on the 5th, the 5th of a later month", 5, 1, 3, true, year{2027} / April / 5, false, 3, true},
+        {"taken today already: nothing", 10, 3, 2, true, year{2027} / March / 10, false, 2, false},
+        {"the year is not looked at", 1, 3, 4, true, year{2031} / March / 2, true, 4, true},
     };
     for (const Case& c : cases) {
         PlayerData p;
@@ -411,7 +471,11 @@ TEST(DailyCheck, MonthAndDayRules) {
         p.Month = c.month;
         p.Continuous = c.continuous;
         p.IsGetDay = c.taken;
+        EXPECT_EQ(daily_check::IsNewDay(p, c.today), c.newDay) << c.what;
         EXPECT_EQ(daily_check::Run(p, c.today), c.opens) << c.what;
+        if (c.opens) {
+            EXPECT_FALSE(daily_check::IsNewDay(p, c.today)) << c.what << ": once checked, the day is today's";
+        }
         EXPECT_EQ(p.Continuous, c.continuousAfter) << c.what;
         if (c.opens) {
             EXPECT_EQ(p.Day, static_cast<int>(static_cast<unsigned>(c.today.day()))) << c.what;
