@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -96,10 +97,16 @@ protected:
             // Ready is pressed at once: the match comes on matchmaking's seventh tick (endless: second).
             EXPECT_NEAR(SearchSeconds(lines), search, 0.05);
             ASSERT_GT(reward, 0);
-            coins += reward;
+            // The first start of a new profile takes the daily reward; the second, the same day,
+            // finds it taken in the saved profile.
+            const bool daily =
+                std::any_of(lines.begin(), lines.end(), [](const Line& l) { return l.what == "screen LogPanel"; });
+            EXPECT_EQ(daily, run == 1);
             auto saved = SavedProfile();
             ASSERT_NE(saved, nullptr) << "the profile is saved";
-            EXPECT_EQ(saved->ComMoney, coins) << "the reward of every run is kept";
+            if (run == 1) EXPECT_GE(saved->ComMoney, reward);
+            else EXPECT_EQ(saved->ComMoney, coins + reward) << "the first run's coins and this run's reward";
+            coins = saved->ComMoney;
             EXPECT_GT(saved->Score, 0) << "the best wave is kept";
         }
     }

@@ -389,7 +389,7 @@ TEST_F(GameStart, StartingANormalMatchUsesOneSkinUseAndEndlessDoesNot) {
     EXPECT_EQ((*Profile().ListRoleSkinS)[0]->Count, 4);
     EXPECT_FALSE(PanelDrawn(PanelName::MainPanel)) << "the menu makes way for matchmaking";
 
-    UiManager::Ins().OpenUI(PanelName::MainPanel);
+    TapOn(Loaded(PanelName::MatePanel), "btn_Back");  // matchmaking's way back to the menu
     phone.Step();
     TapOn(menu, "btn_pattern");
     TapOn(menu, "tog_endless");
