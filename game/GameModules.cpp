@@ -29,11 +29,15 @@
 #include "game/ui/match/GamePanel.h"
 #include "game/ui/match/MatchEffects.h"
 #include "game/ui/match/TryTipsPanel.h"
+#include "game/ui/menu/ClothPanel.h"
 #include "game/ui/menu/LoadMainPanel.h"
 #include "game/ui/menu/LogPanel.h"
 #include "game/ui/menu/MainPanel.h"
 #include "game/ui/menu/MatePanel.h"
+#include "game/ui/menu/MenuBurst.h"
 #include "game/ui/menu/MenuCard.h"
+#include "game/ui/menu/SelectRole_obj.h"
+#include "game/ui/menu/SpecialShopPanel.h"
 #include "game/ui/menu/WarPanel.h"
 #include "game/ui/menu/War_obj.h"
 
@@ -77,6 +81,11 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<UIPanel::MainPanel>("MainPanel");
     eng::ComponentRegistry::Register<UIPanel::TextYingShi>("TextYingShi");
     eng::ComponentRegistry::Register<MenuCard>("MenuCard");
+    // Wardrobe and special shop
+    eng::ComponentRegistry::Register<ClothPanel>("ClothPanel");
+    eng::ComponentRegistry::Register<SelectRole_obj>("SelectRole_obj");
+    eng::ComponentRegistry::Register<MenuBurst>("MenuBurst");
+    eng::ComponentRegistry::Register<SpecialShopPanel>("SpecialShopPanel");
     // Matchmaking screen
     eng::ComponentRegistry::Register<MatePanel>("MatePanel");
     // Daily login reward and battle pass

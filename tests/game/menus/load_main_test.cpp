@@ -381,23 +381,32 @@ TEST_F(GameStart, ASelectedSkinRecordIsKeptAtItsOwnSkinNumber) {
     EXPECT_TRUE(eng::Log::Contains("is not kept"));
 }
 
-TEST_F(GameStart, StartingANormalMatchUsesOneSkinUseAndEndlessDoesNot) {
+// Starting a normal match uses one use of the selected skin at the press; endless uses none.
+struct StartCase {
+    const char* name;
+    const char* toggle;  // pressed in the mode chooser first (nullptr: the default normal mode)
+    int usesLeft;
+};
+class StartModes : public GameStart, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartModes, SkinUsesAtTheStartPress) {
     SaveProfile(*SavedProfile(5));
     StartToMenu();
     WaitForTables();
+    if (const char* toggle = GetParam().toggle) {
+        TapOn(menu, "btn_pattern");
+        TapOn(menu, toggle);
+        TapOn(menu, "btn_close");
+    }
+    EXPECT_EQ((*Profile().ListRoleSkinS)[0]->Count, 5);
     TapOn(menu, "btn_start");
-    EXPECT_EQ((*Profile().ListRoleSkinS)[0]->Count, 4);
+    EXPECT_EQ((*Profile().ListRoleSkinS)[0]->Count, GetParam().usesLeft);
     EXPECT_FALSE(PanelDrawn(PanelName::MainPanel)) << "the menu makes way for matchmaking";
-
-    TapOn(Loaded(PanelName::MatePanel), "btn_Back");  // matchmaking's way back to the menu
-    phone.Step();
-    TapOn(menu, "btn_pattern");
-    TapOn(menu, "tog_endless");
-    TapOn(menu, "btn_close");
-    TapOn(menu, "btn_start");
-    EXPECT_EQ((*Profile().ListRoleSkinS)[0]->Count, 4);
-    EXPECT_FALSE(PanelDrawn(PanelName::MainPanel));
 }
+
+INSTANTIATE_TEST_SUITE_P(, StartModes,
+                         ::testing::Values(StartCase{"Normal", nullptr, 4}, StartCase{"Endless", "tog_endless", 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStart, StartBeforeTheTablesAreReadSaysSoAndStays) {
     StartToMenu();
