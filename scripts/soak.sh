@@ -36,4 +36,6 @@ for i in "${!runs[@]}"; do
   seed=$((seed + n))
 done
 build/$preset/bin/snooze-tool sim-report "$out"/*.jsonl --no-plots
-! grep -h '"result":"\(crashed\|timeout\)"' "$out"/*.jsonl
+# A crash or a hang carries an "error"; a "timeout" without one is a match still going at the
+# game-time limit, which is the game's business, not the soak's.
+! grep -h '"result":"\(crashed\|timeout\)".*"error"' "$out"/*.jsonl
