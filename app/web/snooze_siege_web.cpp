@@ -1,0 +1,126 @@
+// snooze-siege in the browser: the same game, driven by the page's animation frames.
+// The page (index.html) passes its query as arguments:
+//   index.html              the game from its main scene (loading screen, menus, matches)
+//   index.html?sandbox      a match straight on the normal map (endless: ?sandbox&endless)
+// Before main runs, the page has mounted the browser's persistent storage at /save (the
+// profile lives there) and the packed data folder at /assets.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "engine/Engine.h"
+#include "engine/app/App.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameModules.h"
+#include "game/core/GameMain.h"
+#include "game/core/TickSource.h"
+#include "game/core/TimeManager.h"
+#include "game/sandbox/MatchSandbox.h"
+
+namespace {
+
+// Frame times, printed every few seconds so a test (or a player's console) can read them.
+struct FrameStats {
+    static constexpr double kReportEvery = 5.0;  // seconds of wall clock
+    double windowStart = 0, sumMs = 0, maxMs = 0;
+    int frames = 0;
+
+    void Add(double startMs, double endMs) {
+        const double ms = endMs - startMs;
+        sumMs += ms;
+        if (ms > maxMs) maxMs = ms;
+        ++frames;
+        if (windowStart == 0) windowStart = startMs;
+        if (endMs - windowStart >= kReportEvery * 1000.0) {
+            eng::Log::Info("web: frame {:.2f} ms on average, {:.2f} ms at most, over {} frames", sumMs / frames, maxMs,
+                           frames);
+            windowStart = endMs;
+            sumMs = maxMs = 0;
+            frames = 0;
+        }
+    }
+};
+
+struct WebGame {
+    std::unique_ptr<eng::App> app;
+    FrameStats stats;
+    bool drawnOnce = false;
+};
+
+void Frame(void* arg) {
+    auto* game = static_cast<WebGame*>(arg);
+    const double start = emscripten_get_now();
+    if (!game->app->RunFrame()) {
+        emscripten_cancel_main_loop();
+        TimeManager::Ins().StopTicking();
+        game->app.reset();  // GameMain saves the profile as the scene goes
+        eng::Log::Info("web: the game has stopped");
+        return;
+    }
+    game->stats.Add(start, emscripten_get_now());
+    if (!game->drawnOnce) {  // the page takes its loading bar away and notes the time
+        game->drawnOnce = true;
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    }
+}
+
+bool OpenSandbox(eng::App& app, bool endless) {
+    eng::DataFolders::SetPersistent(eng::DataFolders::Persistent() / "sandbox");  // never the player's save
+    eng::InstallUi(app.scene());
+    MatchSandbox::Options options;
+    options.endless = endless;
+    options.gameClock = true;  // one thread: the timed actions are checked every frame anyway
+    auto* driver = MatchSandbox::Create(
+        options, [](double t, const std::string& e) { eng::Log::Info("sandbox: {:.2f} {}", t, e); });
+    return driver != nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool sandbox = false, endless = false;
+    CLI::App cli{"Snooze Siege in the browser", "snooze-siege"};
+    cli.add_flag("--sandbox", sandbox, "a match straight on a map, without the menus");
+    cli.add_flag("--endless", endless, "with --sandbox: the endless map");
+    cli.allow_extras();  // a page address may carry anything; what is not ours is left alone
+    if (auto done = cli::Parse(cli, argc, argv)) return *done;
+
+    eng::DataFolders::SetShipped("/assets");
+    eng::DataFolders::SetPersistent("/save");
+    eng::RegisterEngineComponents();
+    game::RegisterGameComponents();
+    // No threads in the page: the timed actions are checked once per frame on the main thread.
+    TimeManager::Ins().SetTickSource(std::make_unique<MainThreadTickSource>());
+
+    eng::AppConfig config;
+    config.fpsCap = 0;         // the browser paces the frames (requestAnimationFrame)
+    auto* game = new WebGame;  // lives as long as the page
+    game->app = std::make_unique<eng::App>(config);
+    if (!game->app->Init()) {
+        eng::Log::Error("web: the canvas could not be opened");
+        return 1;
+    }
+    eng::Renderer* renderer = eng::InstallRenderer(*game->app);
+    game::InstallPausedScreen(*renderer, *game->app);
+    if (sandbox) {
+        if (!OpenSandbox(*game->app, endless)) {
+            eng::Log::Error("web: the sandbox match could not open");
+            return 1;
+        }
+    } else if (!eng::Instantiate(GameMain::kMainScene)) {
+        eng::Log::Error("main scene '{}' is missing", GameMain::kMainScene);
+        return 1;
+    }
+    eng::Log::Info("web: running ({})", sandbox ? "sandbox match" : "main scene");
+    emscripten_set_main_loop_arg(&Frame, game, 0, 1);
+    return 0;
+}
