@@ -1,7 +1,8 @@
 // snooze-siege in the browser: the same game, driven by the page's animation frames.
 // The page (index.html) passes its query as arguments:
 //   index.html              the game from its main scene (loading screen, menus, matches)
-//   index.html?sandbox      a match straight on the normal map (endless: ?sandbox&endless)
+//   index.html?sandbox      a match straight on the normal map (endless: ?sandbox&endless;
+//                           &autopilot walks the player to the nearest bed and builds nothing)
 // Before main runs, the page has mounted the browser's persistent storage at /save (the
 // profile lives there) and the packed data folder at /assets.
 #include <emscripten.h>
@@ -10,9 +11,11 @@
 #include <memory>
 #include <string>
 
+#include "WebWatch.h"
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/app/App.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
@@ -20,8 +23,10 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 #include "game/core/GameMain.h"
+#include "game/core/MyTools.h"
 #include "game/core/TickSource.h"
 #include "game/core/TimeManager.h"
+#include "game/sandbox/AutopilotStrategies.h"
 #include "game/sandbox/MatchSandbox.h"
 
 namespace {
@@ -51,6 +56,7 @@ struct FrameStats {
 struct WebGame {
     std::unique_ptr<eng::App> app;
     FrameStats stats;
+    WebWatch watch;
     bool drawnOnce = false;
 };
 
@@ -65,6 +71,7 @@ void Frame(void* arg) {
         return;
     }
     game->stats.Add(start, emscripten_get_now());
+    game->watch.Frame();
     if (!game->drawnOnce) {  // the page takes its loading bar away and notes the time
         game->drawnOnce = true;
         EM_ASM({
@@ -73,24 +80,35 @@ void Frame(void* arg) {
     }
 }
 
-bool OpenSandbox(eng::App& app, bool endless) {
+bool OpenSandbox(bool endless, bool autopilot) {
     eng::DataFolders::SetPersistent(eng::DataFolders::Persistent() / "sandbox");  // never the player's save
-    eng::InstallUi(app.scene());
     MatchSandbox::Options options;
     options.endless = endless;
     options.gameClock = true;  // one thread: the timed actions are checked every frame anyway
     auto* driver = MatchSandbox::Create(
         options, [](double t, const std::string& e) { eng::Log::Info("sandbox: {:.2f} {}", t, e); });
-    return driver != nullptr;
+    if (!driver) return false;
+    if (autopilot) MatchSandbox::AddAutopilot(driver->gameObject(), MatchSandbox::Strategy::Passive);
+    return true;
 }
 
 }  // namespace
 
+// Asked by the page (and its tests): the view point (720 x 1280) of a bare floor tile in the
+// player's room as "x y", or "" while the player lies in no room.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* snooze_bare_tile_on_screen() {
+    static std::string answer;
+    const auto at = WebWatch::BareTileOnScreen();
+    answer = at ? fmt::format("{:.0f} {:.0f}", at->x, at->y) : std::string();
+    return answer.c_str();
+}
+
 int main(int argc, char** argv) {
-    bool sandbox = false, endless = false;
+    bool sandbox = false, endless = false, autopilot = false;
     CLI::App cli{"Snooze Siege in the browser", "snooze-siege"};
     cli.add_flag("--sandbox", sandbox, "a match straight on a map, without the menus");
     cli.add_flag("--endless", endless, "with --sandbox: the endless map");
+    cli.add_flag("--autopilot", autopilot, "with --sandbox: walk the player to the nearest bed, build nothing");
     cli.allow_extras();  // a page address may carry anything; what is not ours is left alone
     if (auto done = cli::Parse(cli, argc, argv)) return *done;
 
@@ -109,10 +127,18 @@ int main(int argc, char** argv) {
         eng::Log::Error("web: the canvas could not be opened");
         return 1;
     }
+    // A phone closes a hidden page's tab without warning: the profile is saved when the page loses
+    // focus or is hidden (and the page then stores it in the browser).
+    game->app->onPause = [] { MyTools::Ins().SaveRoleData(); };
+    game->app->AddEventListener([](const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN) MyTools::Ins().SaveRoleData();
+    });
     eng::Renderer* renderer = eng::InstallRenderer(*game->app);
     game::InstallPausedScreen(*renderer, *game->app);
+    eng::InstallUi(game->app->scene());
+    eng::Input::Of(game->app->scene()).Attach(*game->app);  // the canvas's touches, mouse and keys
     if (sandbox) {
-        if (!OpenSandbox(*game->app, endless)) {
+        if (!OpenSandbox(endless, autopilot)) {
             eng::Log::Error("web: the sandbox match could not open");
             return 1;
         }

@@ -1,0 +1,159 @@
+// The game in a phone's browser, played with a finger: headless Chromium on a 390 x 844 portrait
+// screen with touch. Each step is checked by the game's own console lines and saved as a
+// screenshot (build/web/shots/) to look at.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const { serve, launch, Phone } = require('./kit');
+
+const kJoystick = { x: 160, y: 1060 };  // where the joystick rests on the 720 x 1280 view
+const kFirstFrameBudgetMs = 2000;
+const kFrameBudgetMs = 16;
+// The menus open from the main scene; without their screens the game's tests start on a match.
+const hasMenus = fs.existsSync(path.resolve(__dirname, '../../assets/UIPanel/LoadPanel.json'));
+
+let server, browser;
+test.before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+test('the page opens full screen, sharp and quickly, its loading bar gone at the first frame', async () => {
+  const phone = await Phone.open(browser, server);
+  try {
+    const first = await phone.waitForLine(/^web: first frame (\d+) ms/);
+    const ms = Number(first[1]);
+    console.log(`first frame ${ms} ms after the page began loading`);
+    assert.ok(ms <= kFirstFrameBudgetMs, `first frame after ${ms} ms`);
+    const look = await phone.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { cssW: c.clientWidth, cssH: c.clientHeight, w: c.width, h: c.height, dpr: devicePixelRatio,
+               loadingShown: getComputedStyle(document.getElementById('loading')).display !== 'none' };
+    });
+    assert.deepStrictEqual([look.cssW, look.cssH], [390, 844], 'the canvas fills the portrait screen');
+    assert.deepStrictEqual([look.w, look.h], [look.cssW * look.dpr, look.cssH * look.dpr],
+                           'one canvas pixel per screen pixel');
+    assert.strictEqual(look.loadingShown, false);
+    if (hasMenus) await phone.waitForLine(/^web: panel shown LoadPanel$/);
+    await phone.page.waitForTimeout(500);
+    await phone.shot('01-first-screen');
+  } finally {
+    await phone.close();
+  }
+});
+
+test('a tap on start reaches matchmaking, then the match starts', { skip: !hasMenus && 'no menu screens yet' },
+     async () => {
+  const phone = await Phone.open(browser, server);
+  try {
+    await phone.waitForLine(/^web: panel shown MainPanel$/, 60000);
+    await phone.page.waitForTimeout(500);
+    await phone.shot('02-main-menu');
+    const start = await phone.page.evaluate(() => Module.ccall('snooze_button_on_screen', 'string', ['string'],
+                                                               ['MainPanel/StartButton']));
+    assert.ok(start, 'the start button is on the screen');
+    const [x, y] = start.split(' ').map(Number);
+    await phone.tap(x, y);
+    await phone.waitForLine(/^web: panel shown MatePanel$/);
+    await phone.shot('03-matchmaking');
+    await phone.waitForLine(/^web: panel shown GamePanel$/, 60000);
+    await phone.page.waitForTimeout(500);
+    await phone.shot('04-match');
+  } finally {
+    await phone.close();
+  }
+});
+
+test('a match starts, runs within a frame budget, and the joystick walks the player', async () => {
+  const phone = await Phone.open(browser, server, '?sandbox');
+  try {
+    await phone.waitForLine(/^.*sandbox: [\d.]+ /);
+    await phone.waitForLine(/^web: panel shown GamePanel$/);
+    const before = await phone.waitForLine(/^web: player at (-?[\d.]+) (-?[\d.]+)$/);
+    await phone.page.waitForTimeout(300);
+    await phone.shot('05-match-start');
+    const from = phone.lines.length;
+    await phone.drag(kJoystick, { x: kJoystick.x + 80, y: kJoystick.y }, { holdMs: 900 });
+    await phone.page.waitForTimeout(300);
+    await phone.shot('06-walked-right');
+    const moves = phone.lines.slice(from).map((l) => /^web: player at (-?[\d.]+) (-?[\d.]+)$/.exec(l)).filter(Boolean);
+    assert.ok(moves.length > 0, 'the player walked');
+    const last = moves[moves.length - 1];
+    const dx = Number(last[1]) - Number(before[1]), dy = Number(last[2]) - Number(before[2]);
+    assert.ok(dx > 0.75, `walked right by ${dx}`);
+    assert.ok(Math.abs(dy) < 0.1, `and not up or down (${dy})`);
+    // A few seconds of the match, frame times as the game measures them.
+    const report = await phone.waitForLine(/^web: frame ([\d.]+) ms on average, ([\d.]+) ms at most/, 15000, from);
+    const average = Number(report[1]);
+    console.log(`match frame ${average} ms on average, ${report[2]} ms at most`);
+    assert.ok(average <= kFrameBudgetMs, `a match frame takes ${average} ms`);
+  } finally {
+    await phone.close();
+  }
+});
+
+test('lying on a bed, a tap on a floor tile opens the build menu, once', async () => {
+  const phone = await Phone.open(browser, server, '?sandbox&autopilot');
+  try {
+    await phone.waitForLine(/^.*sandbox: [\d.]+ sit /, 40000);
+    await phone.page.waitForTimeout(1000);  // the camera settles on the room
+    const tile = await phone.page.evaluate(() => Module.ccall('snooze_bare_tile_on_screen', 'string'));
+    assert.ok(tile, 'the room has a bare tile');
+    const [x, y] = tile.split(' ').map(Number);
+    console.log(`bare tile at ${x} ${y} on the view`);
+    await phone.shot('07-lying');
+    const from = phone.lines.length;
+    await phone.tap(x, y);
+    await phone.waitForLine(/^web: panel shown ClickTipsPanel$/, 5000, from);
+    await phone.page.waitForTimeout(500);
+    await phone.shot('08-build-menu');
+    // The tap's mouse copy is not a second tap: the menu stays open.
+    const hidden = phone.lines.slice(from).filter((l) => l === 'web: panel hidden ClickTipsPanel');
+    assert.deepStrictEqual(hidden, []);
+  } finally {
+    await phone.close();
+  }
+});
+
+test('a reload keeps the profile', async () => {
+  const phone = await Phone.open(browser, server, '?sandbox');
+  try {
+    await phone.waitForLine(/新建玩家完成|玩家数据存在/);
+    await phone.waitForLine(/^web: panel shown GamePanel$/);
+    // The page loses focus (a phone switching apps): the game saves and the page stores the save.
+    const from = phone.lines.length;
+    await phone.page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await phone.waitForLine(/^web: profile stored$/, 10000, from);
+    const saved = await phone.page.evaluate(() => FS.readFile('/save/sandbox/MyData/UserData.json', { encoding: 'utf8' }));
+    await phone.load('?sandbox');
+    const read = await phone.waitForLine(/Data内容:([\s\S]*)$/);
+    assert.strictEqual(read[1], saved, 'the game read the profile it saved before the reload');
+    assert.ok(!phone.lines.some((l) => l.includes('新建玩家完成')), 'no new player after the reload');
+    await phone.waitForLine(/^web: panel shown GamePanel$/);
+    await phone.shot('09-after-reload');
+  } finally {
+    await phone.close();
+  }
+});
+
+test('the download stays small: page, code and data as a server sends them compressed', () => {
+  const zlib = require('node:zlib');
+  const { root } = require('./kit');
+  let raw = 0, gzip = 0, brotli = 0;
+  const quality = { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9 } };
+  for (const name of ['index.html', 'snooze-siege.js', 'snooze-siege.wasm', 'snooze-siege.data']) {
+    const body = fs.readFileSync(path.join(root, name));
+    raw += body.length;
+    gzip += zlib.gzipSync(body, { level: 9 }).length;
+    brotli += zlib.brotliCompressSync(body, quality).length;
+  }
+  const mb = (n) => (n / 1e6).toFixed(2);
+  console.log(`download ${mb(raw)} MB, gzip ${mb(gzip)} MB, brotli ${mb(brotli)} MB`);
+  assert.ok(gzip <= 8e6, `gzip ${mb(gzip)} MB`);
+});
