@@ -5,7 +5,8 @@
 #   build  (the default) setup, the third-party libraries (cached in build/web/third_party),
 #          then the game: build/web/bin/index.html with snooze-siege.{js,wasm,data}
 #   serve  build, then serves build/web/bin on http://localhost:${SNOOZE_WEB_PORT:-8080}/
-#   test   build, then the browser tests (tests/web) in headless Chromium on a phone viewport
+#   test   build, then the browser tests (tests/web) in headless Chromium on a phone viewport with
+#          touch; their screenshots land in build/web/shots/
 #   size   build, then prints the download size (raw, gzip, brotli)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -96,7 +97,11 @@ case "$cmd" in
     ;;
   test)
     build
-    NODE_PATH="$PWD/$npm_dir/node_modules" SNOOZE_WEB_ROOT="$PWD/$out" node --test tests/web/
+    # The desktop side of the tables' comparison (tests/web/tables.test.js).
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev -j "${SNOOZE_WEB_JOBS:-4}" --target snooze-table-numbers >/dev/null
+    NODE_PATH="$PWD/$npm_dir/node_modules" SNOOZE_WEB_ROOT="$PWD/$out" SNOOZE_DESKTOP_BIN="$PWD/build/dev/bin" \
+      node --test tests/web/
     ;;
   size)
     build >/dev/null

@@ -12,8 +12,9 @@
 void WebWatch::Frame() {
     for (auto& [name, panel] : UiManager::Ins().uidic) {
         // A hidden panel stays active, transparent and ignoring input (UiBase::Hide).
-        const bool shown = panel && panel->gameObject().activeInHierarchy() &&
-                           (!panel->_canvasGroup || (panel->_canvasGroup->alpha > 0 && panel->_canvasGroup->blocksRaycasts));
+        const bool shown =
+            panel && panel->gameObject().activeInHierarchy() &&
+            (!panel->_canvasGroup || (panel->_canvasGroup->alpha > 0 && panel->_canvasGroup->blocksRaycasts));
         auto [it, added] = shown_.try_emplace(name, false);
         if (it->second == shown) continue;
         it->second = shown;
