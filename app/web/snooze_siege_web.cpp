@@ -26,6 +26,7 @@
 #include "game/core/MyTools.h"
 #include "game/core/TickSource.h"
 #include "game/core/TimeManager.h"
+#include "game/profile/ProfileSlot.h"
 #include "game/sandbox/AutopilotStrategies.h"
 #include "game/sandbox/MatchSandbox.h"
 
@@ -70,7 +71,7 @@ void Frame(void* arg) {
         eng::Log::Info("web: the game has stopped");
         return;
     }
-    game->stats.Add(start, emscripten_get_now());
+    if (game->drawnOnce) game->stats.Add(start, emscripten_get_now());  // the first loads the screen
     game->watch.Frame();
     if (!game->drawnOnce) {  // the page takes its loading bar away and notes the time
         game->drawnOnce = true;
@@ -78,6 +79,11 @@ void Frame(void* arg) {
             if (Module.onFirstFrame) Module.onFirstFrame();
         });
     }
+}
+
+// Saves the profile once one is loaded (the page may hide or lose focus while it still loads).
+void SaveProfile() {
+    if (CurrentPlayerData()) MyTools::Ins().SaveRoleData();
 }
 
 bool OpenSandbox(bool endless, bool autopilot) {
@@ -129,9 +135,9 @@ int main(int argc, char** argv) {
     }
     // A phone closes a hidden page's tab without warning: the profile is saved when the page loses
     // focus or is hidden (and the page then stores it in the browser).
-    game->app->onPause = [] { MyTools::Ins().SaveRoleData(); };
+    game->app->onPause = &SaveProfile;
     game->app->AddEventListener([](const SDL_Event& e) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN) MyTools::Ins().SaveRoleData();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN) SaveProfile();
     });
     eng::Renderer* renderer = eng::InstallRenderer(*game->app);
     game::InstallPausedScreen(*renderer, *game->app);

@@ -48,6 +48,36 @@ test('the page opens full screen, sharp and quickly, its loading bar gone at the
   }
 });
 
+test('on a slow line the loading bar shows how much has come', async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
+                                             isMobile: true, hasTouch: true });
+  const phone = new Phone(context, server);
+  try {
+    phone.page = await context.newPage();
+    phone.page.on('console', (m) => phone.lines.push(m.text()));
+    const cdp = await context.newCDPSession(phone.page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+                   { offline: false, latency: 40, downloadThroughput: 1.5e6, uploadThroughput: 1e5 });
+    await phone.page.goto(phone.url);
+    const fill = phone.page.locator('#loading-fill');
+    const share = () => fill.evaluate((e) => e.getBoundingClientRect().width /
+                                             e.parentElement.getBoundingClientRect().width);
+    let seen = 0;
+    for (let i = 0; i < 200 && seen <= 0.2; ++i) {
+      await phone.page.waitForTimeout(50);
+      seen = await share();
+    }
+    assert.ok(seen > 0.2 && seen < 1, `the bar is part-filled (${seen})`);
+    assert.ok(await phone.page.locator('#loading').isVisible());
+    await phone.shot('00-loading-bar');
+    await phone.waitForLine(/^web: first frame/, 60000);
+    assert.ok(!(await phone.page.locator('#loading').isVisible()), 'the bar goes at the first frame');
+  } finally {
+    await context.close();
+  }
+});
+
 test('a tap on start reaches matchmaking, then the match starts', { skip: !hasMenus && 'no menu screens yet' },
      async () => {
   const phone = await Phone.open(browser, server);
@@ -88,8 +118,11 @@ test('a match starts, runs within a frame budget, and the joystick walks the pla
     const dx = Number(last[1]) - Number(before[1]), dy = Number(last[2]) - Number(before[2]);
     assert.ok(dx > 0.75, `walked right by ${dx}`);
     assert.ok(Math.abs(dy) < 0.1, `and not up or down (${dy})`);
-    // A few seconds of the match, frame times as the game measures them.
-    const report = await phone.waitForLine(/^web: frame ([\d.]+) ms on average, ([\d.]+) ms at most/, 15000, from);
+    // Frame times as the game measures them, over five seconds of the running match (the
+    // report before also holds the frames that opened it).
+    const frames = /^web: frame ([\d.]+) ms on average, ([\d.]+) ms at most/;
+    const opening = await phone.waitForLine(frames, 15000);
+    const report = await phone.waitForLine(frames, 15000, opening.index + 1);
     const average = Number(report[1]);
     console.log(`match frame ${average} ms on average, ${report[2]} ms at most`);
     assert.ok(average <= kFrameBudgetMs, `a match frame takes ${average} ms`);

@@ -5,6 +5,7 @@
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const { execFileSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
 
@@ -16,9 +17,10 @@ const kPhone = { width: 390, height: 844 };
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream' };
 
-/// A static server for the built page on 127.0.0.1 (a free port). Only files directly in the
-/// page's folder are served.
+/// A static server for the built page on 127.0.0.1 (a free port), compressing as a web server
+/// would (gzip, each file once). Only files directly in the page's folder are served.
 function serve() {
+  const zipped = new Map();
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(root, path.basename(name));
@@ -27,7 +29,14 @@ function serve() {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(body);
+      const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        if (!zipped.has(file)) zipped.set(file, zlib.gzipSync(body, { level: 6 }));
+        body = zipped.get(file);
+        headers['Content-Encoding'] = 'gzip';
+      }
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers).end(body);
     });
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
