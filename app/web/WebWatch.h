@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Math.h"
 #include "game/core/PanelName.h"
@@ -17,6 +18,10 @@ public:
     /// The screen point (720 x 1280 view) of a bare floor tile in the player's room, when the
     /// player lies in one.
     static std::optional<eng::Vec2> BareTileOnScreen();
+    /// The centre on the screen (720 x 1280 view) of a shown panel's control, named
+    /// "<PanelName>/<path below the panel>" (a single name below the panel is looked for at any
+    /// depth); nullopt when the panel is not loaded or has no such control.
+    static std::optional<eng::Vec2> ControlOnScreen(std::string_view path);
 
 private:
     std::map<PanelName, bool> shown_;

@@ -109,6 +109,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snooze_bare_tile_on_screen() {
     return answer.c_str();
 }
 
+// Asked by the page (and its tests): the centre of a panel's control, "<PanelName>/<name>", on
+// the 720 x 1280 view as "x y", or "" when it is not there.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* snooze_control_on_screen(const char* path) {
+    static std::string answer;
+    const auto at = path ? WebWatch::ControlOnScreen(path) : std::nullopt;
+    answer = at ? fmt::format("{:.0f} {:.0f}", at->x, at->y) : std::string();
+    return answer.c_str();
+}
+
 int main(int argc, char** argv) {
     bool sandbox = false, endless = false, autopilot = false;
     CLI::App cli{"Snooze Siege in the browser", "snooze-siege"};

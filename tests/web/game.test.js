@@ -85,7 +85,7 @@ test('a tap on start reaches matchmaking, then the match starts', { skip: !hasMe
     await phone.waitForLine(/^web: panel shown MainPanel$/, 60000);
     await phone.page.waitForTimeout(500);
     await phone.shot('02-main-menu');
-    const start = await phone.page.evaluate(() => Module.ccall('snooze_button_on_screen', 'string', ['string'],
+    const start = await phone.page.evaluate(() => Module.ccall('snooze_control_on_screen', 'string', ['string'],
                                                                ['MainPanel/StartButton']));
     assert.ok(start, 'the start button is on the screen');
     const [x, y] = start.split(' ').map(Number);
@@ -170,6 +170,19 @@ test('a reload keeps the profile', async () => {
     assert.ok(!phone.lines.some((l) => l.includes('新建玩家完成')), 'no new player after the reload');
     await phone.waitForLine(/^web: panel shown GamePanel$/);
     await phone.shot('09-after-reload');
+  } finally {
+    await phone.close();
+  }
+});
+
+test('once opened, the game opens again without a network', async () => {
+  const phone = await Phone.open(browser, server);
+  try {
+    await phone.waitForLine(/^web: offline copy ready$/);
+    await phone.context.setOffline(true);
+    await phone.load();
+    await phone.waitForLine(/^web: first frame/);
+    await phone.waitForLine(/^web: running/);
   } finally {
     await phone.close();
   }
