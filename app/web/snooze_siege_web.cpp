@@ -81,6 +81,17 @@ void Frame(void* arg) {
     }
 }
 
+// The page shows why the game cannot start instead of its loading bar.
+EM_JS(void, ShowFailureOnPage, (const char* why), {
+    if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
+});
+
+int Fail(const std::string& why) {
+    eng::Log::Error("web: {}", why);
+    ShowFailureOnPage(why.c_str());
+    return 1;
+}
+
 // Saves the profile once one is loaded (the page may hide or lose focus while it still loads).
 void SaveProfile() {
     if (CurrentPlayerData()) MyTools::Ins().SaveRoleData();
@@ -138,10 +149,7 @@ int main(int argc, char** argv) {
     config.fpsCap = 0;         // the browser paces the frames (requestAnimationFrame)
     auto* game = new WebGame;  // lives as long as the page
     game->app = std::make_unique<eng::App>(config);
-    if (!game->app->Init()) {
-        eng::Log::Error("web: the canvas could not be opened");
-        return 1;
-    }
+    if (!game->app->Init()) return Fail("the canvas could not be opened");
     // A phone closes a hidden page's tab without warning: the profile is saved when the page loses
     // focus or is hidden (and the page then stores it in the browser).
     game->app->onPause = &SaveProfile;
@@ -152,15 +160,9 @@ int main(int argc, char** argv) {
     game::InstallPausedScreen(*renderer, *game->app);
     eng::InstallUi(game->app->scene());
     eng::Input::Of(game->app->scene()).Attach(*game->app);  // the canvas's touches, mouse and keys
-    if (sandbox) {
-        if (!OpenSandbox(endless, autopilot)) {
-            eng::Log::Error("web: the sandbox match could not open");
-            return 1;
-        }
-    } else if (!eng::Instantiate(GameMain::kMainScene)) {
-        eng::Log::Error("main scene '{}' is missing", GameMain::kMainScene);
-        return 1;
-    }
+    if (sandbox && !OpenSandbox(endless, autopilot)) return Fail("the sandbox match could not open");
+    if (!sandbox && !eng::Instantiate(GameMain::kMainScene))
+        return Fail(fmt::format("main scene '{}' is missing", GameMain::kMainScene));
     eng::Log::Info("web: running ({})", sandbox ? "sandbox match" : "main scene");
     emscripten_set_main_loop_arg(&Frame, game, 0, 1);
     return 0;
