@@ -43,6 +43,15 @@ test('the page opens full screen, sharp and quickly, its loading bar gone at the
     if (hasMenus) await phone.waitForLine(/^web: panel shown LoadPanel$/);
     await phone.page.waitForTimeout(500);
     await phone.shot('01-first-screen');
+    // Turned sideways (or on a wide screen) the game stays upright: a 9:16 column, still sharp.
+    await phone.page.setViewportSize({ width: 844, height: 390 });
+    await phone.page.waitForTimeout(500);
+    const side = await phone.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { cssW: c.clientWidth, cssH: c.clientHeight, w: c.width, h: c.height };
+    });
+    assert.deepStrictEqual([side.cssW, side.cssH], [Math.floor(390 * 9 / 16), 390]);
+    assert.deepStrictEqual([side.w, side.h], [side.cssW * look.dpr, side.cssH * look.dpr]);
   } finally {
     await phone.close();
   }
