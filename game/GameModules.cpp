@@ -29,6 +29,9 @@
 #include "game/ui/match/GamePanel.h"
 #include "game/ui/match/MatchEffects.h"
 #include "game/ui/match/TryTipsPanel.h"
+#include "game/ui/menu/LogPanel.h"
+#include "game/ui/menu/WarPanel.h"
+#include "game/ui/menu/War_obj.h"
 
 namespace game {
 
@@ -65,6 +68,10 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<PlaneTxt>("PlaneTxt");
     eng::ComponentRegistry::Register<Img_Hurt>("Img_Hurt");
     eng::ComponentRegistry::Register<CityCount>("CityCount");
+    // Daily login reward and battle pass
+    eng::ComponentRegistry::Register<LogPanel>("LogPanel");
+    eng::ComponentRegistry::Register<WarPanel>("WarPanel");
+    eng::ComponentRegistry::Register<War_obj>("War_obj");
     Role::SetupMatchLayers();
 }
 
