@@ -9,10 +9,12 @@
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/app/App.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 #include "game/core/GameMain.h"
 #include "game/core/TimeManager.h"
@@ -71,6 +73,9 @@ int main(int argc, char** argv) {
         }
         eng::Renderer* renderer = eng::InstallRenderer(*app);
         game::InstallPausedScreen(*renderer, *app);
+        // The screens and the player's fingers: the game starts on its loading screen.
+        eng::InstallUi(app->scene());
+        eng::Input::Of(app->scene()).Attach(*app);
         status = RunGame(*app);
         if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
         if (config.headless)

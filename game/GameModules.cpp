@@ -29,7 +29,14 @@
 #include "game/ui/match/GamePanel.h"
 #include "game/ui/match/MatchEffects.h"
 #include "game/ui/match/TryTipsPanel.h"
+#include "game/ui/menu/ClothPanel.h"
+#include "game/ui/menu/LoadMainPanel.h"
 #include "game/ui/menu/LogPanel.h"
+#include "game/ui/menu/MainPanel.h"
+#include "game/ui/menu/MenuBurst.h"
+#include "game/ui/menu/MenuCard.h"
+#include "game/ui/menu/SelectRole_obj.h"
+#include "game/ui/menu/SpecialShopPanel.h"
 #include "game/ui/menu/WarPanel.h"
 #include "game/ui/menu/War_obj.h"
 
@@ -68,6 +75,16 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<PlaneTxt>("PlaneTxt");
     eng::ComponentRegistry::Register<Img_Hurt>("Img_Hurt");
     eng::ComponentRegistry::Register<CityCount>("CityCount");
+    // Loading screen and main menu
+    eng::ComponentRegistry::Register<LoadMainPanel>("LoadMainPanel");
+    eng::ComponentRegistry::Register<UIPanel::MainPanel>("MainPanel");
+    eng::ComponentRegistry::Register<UIPanel::TextYingShi>("TextYingShi");
+    eng::ComponentRegistry::Register<MenuCard>("MenuCard");
+    // Wardrobe and special shop
+    eng::ComponentRegistry::Register<ClothPanel>("ClothPanel");
+    eng::ComponentRegistry::Register<SelectRole_obj>("SelectRole_obj");
+    eng::ComponentRegistry::Register<MenuBurst>("MenuBurst");
+    eng::ComponentRegistry::Register<SpecialShopPanel>("SpecialShopPanel");
     // Daily login reward and battle pass
     eng::ComponentRegistry::Register<LogPanel>("LogPanel");
     eng::ComponentRegistry::Register<WarPanel>("WarPanel");

@@ -156,7 +156,9 @@ void Animator::ShowFrame() {
     if (!set_ || state_ < 0) return;
     const auto& s = set_->states[static_cast<size_t>(state_)];
     if (s.frames.empty()) return;
-    if (auto* sr = GetComponent<SpriteRenderer>()) sr->sprite = s.frames[static_cast<size_t>(frame_) % s.frames.size()];
+    const std::shared_ptr<Sprite>& shown = s.frames[static_cast<size_t>(frame_) % s.frames.size()];
+    if (auto* sr = GetComponent<SpriteRenderer>()) sr->sprite = shown;
+    else if (frameSink) frameSink(shown);
 }
 
 void Animator::LateUpdate() {

@@ -1,6 +1,7 @@
 #pragma once
 // Animator: bool parameters choose a state; a state is a sequence of sprite frames that the
-// Animator shows through the SpriteRenderer on its own object.
+// Animator shows through the SpriteRenderer on its own object, or hands to `frameSink` when
+// the object has none (an interface image: the UI toolkit sits above this layer).
 //
 /// Animation sets are JSON files in the asset store (kind AnimationSet, e.g. "Anim/Role1"):
 ///   {"parameters": ["Role1", ...],
@@ -12,6 +13,7 @@
 ///
 /// Template data: {"type": "Animator", "controller": "Anim/Role1", "parameters": {"Role1": true},
 ///                 "speed": 1}
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +54,8 @@ public:
 class Animator : public Component {
 public:
     float speed = 1;
+    /// Takes each frame shown when the object has no SpriteRenderer.
+    std::function<void(const std::shared_ptr<Sprite>&)> frameSink;
 
     /// Loads an animation set from the asset store; false (and a log line) when missing.
     bool SetController(std::string_view path);

@@ -34,4 +34,6 @@ void Screen::SetApp(std::optional<Vec2> logicalSize, SDL_Window* window) {
     State().window = logicalSize ? window : nullptr;
 }
 
+bool Screen::HasWindow() { return State().window != nullptr; }
+
 }  // namespace eng

@@ -17,6 +17,8 @@ struct Screen {
     /// The running app's window (null when headless) and logical size; the app sets them while
     /// it runs and clears them (nullopt) when it goes.
     static void SetApp(std::optional<Vec2> logicalSize, SDL_Window* window = nullptr);
+    /// A running app with a window (false headless and with no app).
+    static bool HasWindow();
 };
 
 }  // namespace eng

@@ -6,12 +6,15 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Random.h"
 #include "engine/ui/RectTransform.h"
 #include "game/builds/BuildEvents.h"
 #include "game/config/ConfigData.h"
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
+#include "game/profile/PlayerData.h"
+#include "game/profile/Pre_PropData.h"
 #include "game/world/DataCenter.h"
 
 namespace {
@@ -102,4 +105,101 @@ void Special_obj::CheckOtherBuild(OtherBuildData* data, Action del) {
         // Last: closing the menu destroys every entry, this one too.
         UiManager::Ins().CloseUI(PanelName::ClickTipsPanel);
     });
+}
+
+// The special shop --------------------------------------------------------------------------
+
+namespace {
+/// The prop slot each named item notes (the box and the building item are told apart below).
+int SlotOfItem(const std::string& path) {
+    static const char* const kNames[] = {"phone", "nail", "part", "boom", "God2"};
+    for (int k = 0; k < 5; ++k)
+        if (path == kNames[k]) return k;
+    return -1;
+}
+constexpr int kBoxSlot = 5;
+constexpr int kBuildSlot = 6;
+constexpr int kBuildKinds = 8;  // random building rows 0..7
+}  // namespace
+
+bool Special_obj::BadgeShown() const { return obj_Look && obj_Look->activeSelf(); }
+
+void Special_obj::InitSpecial(SpecialData* data, int index, bool isBuild) {
+    Bind();
+    if (!data) {
+        eng::Log::Error("Special_obj: a shop entry without an item row");
+        return;
+    }
+    DataCenter& dc = DataCenter::Ins();
+    if (!dc.pre_PropData) dc.pre_PropData = std::make_shared<Pre_PropData>();
+    const Pre_PropData& props = *dc.pre_PropData;
+    eng::Text* price = txt_money.get();
+    eng::GameObject* coin =
+        price && price->transform().GetChild(0) ? &price->transform().GetChild(0)->gameObject() : nullptr;
+    if (eng::Image* icon = img_icon.get()) {
+        icon->SetSprite(ResManager::FullPath(data->path, ResFile::Img));
+        MyTools::SetImageSize(icon, 1.3f);
+        FitInto(icon, 130);
+    }
+    SetText(txt_name.get(), data->name);
+    SetText(txt_des1.get(), data->des);
+    SetText(txt_des2.get(), data->des2);
+    index_ = index;
+    isBuild_ = isBuild;
+    eng::Button* b = btn_get.get();
+    if (b) b->onClick.RemoveAllListeners();
+
+    if (index >= 0 && index < static_cast<int>(props.bool_list.size()) && props.bool_list[static_cast<size_t>(index)]) {
+        if (eng::GameObject* look = obj_Look.get()) look->SetActive(false);
+        SetShown(price, true);
+        SetText(price, "已获取");
+        if (coin) coin->SetActive(false);
+        isGet = true;
+        if (eng::Image* img = img_get.get()) img->SetColor({0.5f, 0.5f, 0.5f, 1});
+        return;
+    }
+    _data = data;
+    const int cost = data->money;
+    const PlayerData* profile = dc.player_data.get();
+    const int coins = profile ? profile->ComMoney : 0;
+    isLook = coins >= cost;
+    if (isLook) {
+        SetText(price, fmt::format("{0}", cost));
+        if (coin) coin->SetActive(true);
+    }
+    if (eng::GameObject* look = obj_Look.get()) look->SetActive(!isLook);
+    SetShown(price, isLook);
+    if (!b) return;
+    eng::Ref<Special_obj> self = this;
+    b->onClick.AddListener([self] {
+        Special_obj* entry = self.get();
+        if (!entry || entry->isGet || !entry->_data) return;
+        if (entry->isLook) DataCenter::Ins().CheckPlayerMoney(entry->_data->money);
+        // An entry that showed the badge (too few coins) gives the prop free, as an advert would.
+        entry->GrantSpecial();
+    });
+}
+
+void Special_obj::GrantSpecial() {
+    // One grant per entry: the shop builds new entries after it.
+    isGet = true;
+    DataCenter& dc = DataCenter::Ins();
+    if (!dc.pre_PropData) dc.pre_PropData = std::make_shared<Pre_PropData>();
+    Pre_PropData& props = *dc.pre_PropData;
+    auto note = [&props](int slot, int number) {
+        props.bool_list[static_cast<size_t>(slot)] = true;
+        props.num_list[static_cast<size_t>(slot)] = number;
+    };
+    if (isBuild_) {
+        note(kBuildSlot, eng::Random::RangeInclusive(0, kBuildKinds - 1));
+    } else if (_data->path == "box") {
+        const int k = eng::Random::RangeInclusive(0, 4);
+        note(k, _data->hurt);
+        note(kBoxSlot, k);
+    } else if (const int k = SlotOfItem(_data->path); k >= 0) {
+        note(k, _data->hurt);
+    } else {
+        eng::Log::Error("Special_obj: the item {} notes no prop", _data->path);
+    }
+    MessageManager::Ins().BroadCast(LocalMsg::BuyForSpecialShop, MsgNone{});
 }

@@ -1,7 +1,11 @@
 #pragma once
 // Special_obj: the entry card of a special item. In the build menu it is a random building's
 // collect entry: the building's picture, name and description and one button that pays the
-// building's coins or power once, closes the menu and removes the building.
+// building's coins or power once, closes the menu and removes the building. In the special
+// shop it is a pre-game prop on sale: the price in the profile's coins when they reach it, else
+// the video badge (the prop is then given at once, free), or "已获取" once it is noted for the
+// next match. A purchase notes the prop in DataCenter.pre_PropData and broadcasts
+// LocalMsg::BuyForSpecialShop.
 //
 // Template layout ("UiPrefab/Special_obj"):
 //   child 0 -> 0 -> 0  icon             child 1 -> 0  name
@@ -15,6 +19,7 @@
 #include "engine/ui/Widgets.h"
 
 class OtherBuildData;
+class SpecialData;
 
 class Special_obj : public eng::Component {
 public:
@@ -22,6 +27,16 @@ public:
 
     /// The collect entry of a random building with row `data`; `del` removes the building.
     void CheckOtherBuild(OtherBuildData* data, Action del);
+    /// The shop entry of item row `data`, which notes prop slot `index`; `isBuild`: the random
+    /// building item (slot 6).
+    void InitSpecial(SpecialData* data, int index, bool isBuild);
+
+    /// The price was within the profile's coins when the entry was filled.
+    bool IsLook() const { return isLook; }
+    /// The prop is already noted for the next match.
+    bool IsGet() const { return isGet; }
+    /// The video badge is shown (a free offer).
+    bool BadgeShown() const;
 
     // What the entry shows (tests read the drawn labels through these).
     eng::Image* Icon() const { return img_icon.get(); }
@@ -34,12 +49,18 @@ public:
 private:
     void Awake() override;
     void Bind();
+    void GrantSpecial();
 
     eng::Ref<eng::Image> img_icon;
     eng::Ref<eng::Text> txt_name, txt_des1, txt_des2, txt_money;
     eng::Ref<eng::Button> btn_get;
     eng::Ref<eng::Image> img_get;
     eng::Ref<eng::GameObject> obj_Look;
+    SpecialData* _data = nullptr;  // owned by the item table
+    int index_ = -1;
+    bool isBuild_ = false;
+    bool isLook = false;
+    bool isGet = false;
     bool bound = false;
     bool paid = false;
 };

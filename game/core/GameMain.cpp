@@ -63,8 +63,7 @@ void GameMain::Start() {
 
     RoleManager::Ins().InitRole();
     TimeManager::Ins().Init();
-    // TODO(menus): the loading panel's template comes with the menu screens; until then this
-    // logs the missing panel and the game shows an empty screen (play.sh opens a match instead).
+    // The loading screen loads the profile and, once its countdown has run, opens the main menu.
     UiManager::Ins().OpenUI(PanelName::LoadPanel);
 }
 

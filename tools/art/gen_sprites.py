@@ -18,6 +18,7 @@ from svg import Svg  # noqa: E402
 import characters  # noqa: E402
 import sprites_world  # noqa: E402
 import sprites_ui  # noqa: E402
+import sprites_menu  # noqa: E402
 import sprites_rewards  # noqa: E402
 
 INDEX = []   # (folder, name, size, description)
@@ -168,6 +169,7 @@ def main():
     gen_monsters(args.out)
     sprites_world.generate(lambda *a: emit(args.out, *a))
     sprites_ui.generate(lambda *a: emit(args.out, *a))
+    sprites_menu.generate(lambda *a: emit(args.out, *a))
     sprites_rewards.generate(lambda *a: emit(args.out, *a))
     gen_anims(args.out)
     write_index(args.out)

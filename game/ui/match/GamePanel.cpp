@@ -169,8 +169,9 @@ void GamePanel::ResEndless() {
 void GamePanel::ResBase() {
     SetText(txt_Round, fmt::format("当前波次：{0}", RoleManager::Ins().Round()));
     Role::SetupMatchTaps();
-    // The build menu is there (hidden) before its first tap, listening for the game over.
-    // TODO(menu screens): the loading panel makes it, with the game-over screen and the tips.
+    // The build menu is there (hidden) before its first tap, listening for the game over. In the
+    // game the loading screen has made it already; a match opened straight on a map (the sandbox)
+    // makes it here.
     UiManager::Ins().LoadUiBase(PanelName::ClickTipsPanel);
     RoleManager::Ins().CreatRole("Role");
     RoleManager::Ins().PreloadMonsters();   // now, not when the first wave comes

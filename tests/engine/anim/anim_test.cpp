@@ -1,6 +1,7 @@
 // Animator states from bool parameters, state behaviours, frame timing; particle bursts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/anim/Animator.h"
@@ -85,6 +86,21 @@ TEST(Animator, FramesAdvanceAtTheStateRateAndLoop) {
     an->SetEnabled(false);                                        // a disabled animator holds its frame
     w.Step(5);
     EXPECT_EQ(an->currentFrame(), 0);
+}
+
+TEST(Animator, WithoutASpriteRendererFramesGoToTheSink) {
+    AnimWorld w;
+    auto* go = w.Create("preview");
+    auto* an = go->AddComponent<Animator>();
+    ASSERT_TRUE(an->SetController("Anim/Role"));
+    std::vector<std::shared_ptr<Sprite>> shown;
+    an->frameSink = [&shown](const std::shared_ptr<Sprite>& s) { shown.push_back(s); };
+    an->SetBool("Run", true);
+    w.Step(3);
+    const auto& run = an->animationSet()->states[an->animationSet()->Find("Run")];
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), run.frames[an->currentFrame()]);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), run.frames[1]), shown.end()) << "the frames advance";
 }
 
 TEST(Animator, BadDataLogsAndDoesNothing) {

@@ -293,11 +293,10 @@ TEST_F(AssetCatalog, TemplatesOfEveryShippedCategory) {
     // Templates of screens and buildings still being built: listed when missing, not failed.
     // Take a name off this list when its screen or building lands.
     const std::set<std::string> stillToCome = {
-        "Prefab/battery_obj",    "Prefab/cassette_obj",      "Role/NPC",
-        "UIPanel/MainPanel",     "UIPanel/TryTipsPanel",     "UIPanel/ClickTipsPanel",
-        "UIPanel/GameOverPanel", "UIPanel/MatePanel",        "UIPanel/LogPanel",
-        "UIPanel/LoadPanel",     "UIPanel/SpecialShopPanel", "UIPanel/WarPanel",
-        "UIPanel/ClothPanel",    "UiPrefab/Goods_obj",       "UiPrefab/War_obj"};
+        "Prefab/battery_obj",       "Prefab/cassette_obj",   "Role/NPC",           "UIPanel/TryTipsPanel",
+        "UIPanel/ClickTipsPanel",   "UIPanel/GameOverPanel", "UIPanel/MatePanel",  "UIPanel/LogPanel",
+        "UIPanel/SpecialShopPanel", "UIPanel/WarPanel",      "UIPanel/ClothPanel", "UiPrefab/Goods_obj",
+        "UiPrefab/War_obj"};
     Catalog cat;
     std::string absent;
     for (const Family& f : families) {

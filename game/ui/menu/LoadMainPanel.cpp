@@ -1,0 +1,136 @@
+#include "game/ui/menu/LoadMainPanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "game/core/MyTools.h"
+#include "game/core/UiManager.h"
+
+namespace {
+// The child at `path` (indexes from `root`, one per level), or nullptr.
+eng::GameObject* ChildAt(eng::Transform& root, std::initializer_list<int> path) {
+    eng::Transform* t = &root;
+    for (int i : path) {
+        t = t->GetChild(i);
+        if (!t) return nullptr;
+    }
+    return &t->gameObject();
+}
+template <class T>
+T* ComponentAt(eng::Transform& root, std::initializer_list<int> path, const char* what) {
+    eng::GameObject* g = ChildAt(root, path);
+    T* c = g ? g->GetComponent<T>() : nullptr;
+    if (!c) eng::Log::Error("LoadMainPanel: missing {}", what);
+    return c;
+}
+const std::string& NoText() {
+    static const std::string none;
+    return none;
+}
+}  // namespace
+
+void LoadMainPanel::InitPanel() {
+    UiBase::InitPanel();
+    eng::Transform& root = transform();
+    _slider = ComponentAt<eng::ProgressBar>(root, {1}, "the bar (child 1)");
+    tips = ChildAt(root, {4});
+    obj_BG = ChildAt(root, {3});
+    readLoad = ChildAt(root, {5});
+    btn_Start = ComponentAt<eng::Button>(root, {4, 0}, "btn_Start");
+    txt_time = ComponentAt<eng::Text>(root, {4, 0, 0}, "txt_time");
+    toggle = ComponentAt<eng::Toggle>(root, {4, 5}, "the toggle");
+    btn_Scrall = ComponentAt<eng::Button>(root, {4, 5, 2}, "btn_Scrall");
+    btn_Read = ComponentAt<eng::Button>(root, {5, 0, 0, 0, 1}, "btn_Read");
+    btn_NoRead = ComponentAt<eng::Button>(root, {5, 0, 0, 0, 2}, "btn_NoRead");
+
+    if (eng::Button* b = btn_Start.get()) b->onClick.AddListener([this] { OnStart(); });
+    // The notes page: the toggle's link opens it, either of its buttons closes it.
+    if (eng::Button* b = btn_Scrall.get())
+        b->onClick.AddListener([this] {
+            if (auto* page = readLoad.get()) page->SetActive(true);
+        });
+    for (eng::Button* b : {btn_Read.get(), btn_NoRead.get()})
+        if (b)
+            b->onClick.AddListener([this] {
+                if (auto* page = readLoad.get()) page->SetActive(false);
+            });
+    if (eng::Toggle* t = toggle.get()) t->SetIsOn(true);
+    if (auto* g = obj_BG.get()) g->SetActive(false);
+    if (auto* g = tips.get()) g->SetActive(false);
+    if (auto* g = readLoad.get()) g->SetActive(false);
+    if (auto* s = _slider.get()) s->SetValue(0);
+    timer = 0;
+}
+
+void LoadMainPanel::Show() {
+    UiBase::Show();
+    // The profile is read while the bar fills; it is in long before the main menu opens.
+    StartRoutine(MyTools::Ins().SaveToPPath());
+    isOpen = true;
+    isOk = false;
+}
+
+void LoadMainPanel::Hide() {
+    UiBase::Hide();
+    if (auto* s = _slider.get()) s->SetValue(0);
+    timer = 0;
+    eng::Destroy(&gameObject());
+}
+
+void LoadMainPanel::Update() {
+    if (isOk) return;
+    timer += eng::Time::DeltaTime();
+    if (isOpen) {
+        eng::ProgressBar* bar = _slider.get();
+        if (!bar) return;
+        bar->SetValue(timer / 5);
+        if (bar->value() >= waitTime) {
+            timer = 0;
+            bar->gameObject().SetActive(false);
+            isOpen = false;
+            if (auto* g = obj_BG.get()) g->SetActive(true);
+            waitTime = 3;
+            if (auto* g = tips.get()) g->SetActive(true);
+        }
+        return;
+    }
+    if (eng::Text* label = txt_time.get())
+        label->SetText(std::to_string(static_cast<int>(waitTime - std::trunc(timer))));
+    if (timer >= waitTime) {
+        if (eng::Text* label = txt_time.get()) label->SetText("知道了");
+        isOk = true;
+        timer = 0;
+    }
+}
+
+void LoadMainPanel::OnStart() {
+    if (isOk) OpenPanel();
+}
+
+void LoadMainPanel::OpenPanel() {
+    timer = 0;
+    UiManager& ui = UiManager::Ins();
+    // Loading these now registers their listeners; they wait hidden for the first match.
+    ui.OpenUI(PanelName::GameOverPanel);
+    ui.CloseUI(PanelName::GameOverPanel);
+    ui.OpenUI(PanelName::TryTipsPanel);
+    ui.OpenUI(PanelName::ClickTipsPanel);
+    ui.CloseUI(PanelName::TryTipsPanel);
+    ui.CloseUI(PanelName::ClickTipsPanel);
+    ui.OpenUI(PanelName::MainPanel);
+    ui.CloseUI(PanelName::LoadPanel);
+}
+
+bool LoadMainPanel::TipsShown() const {
+    const eng::GameObject* g = tips.get();
+    return g && g->activeSelf();
+}
+
+const std::string& LoadMainPanel::ButtonText() const {
+    const eng::Text* t = txt_time.get();
+    return t ? t->text() : NoText();
+}

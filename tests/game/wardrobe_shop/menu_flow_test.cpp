@@ -1,0 +1,145 @@
+// From the main menu, as a player reaches them: the wardrobe through "btn_cloth" (its choice
+// redraws the menu's skin picture) and the special shop through "btn_shop" (its purchase shows
+// in the menu's coins), after a real start through the loading screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "MenuPhone.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/LocalClock.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "game/builds/Special_obj.h"
+#include "game/config/ConfigTools.h"
+#include "game/core/GameMain.h"
+#include "game/core/ResManager.h"
+#include "game/core/UiManager.h"
+#include "game/profile/PlayerData.h"
+#include "game/profile/Pre_PropData.h"
+#include "game/profile/ProfileFile.h"
+#include "game/ui/match/PanelParts.h"
+#include "game/ui/menu/ClothPanel.h"
+#include "game/ui/menu/LoadMainPanel.h"
+#include "game/ui/menu/MainPanel.h"
+#include "game/ui/menu/SpecialShopPanel.h"
+#include "game/world/DataCenter.h"
+#include "kit/DrawnText.h"
+#include "kit/Phone.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+using menu_test::PanelOf;
+
+bool Drawn(UiBase* p) { return p && p->_canvasGroup && p->_canvasGroup->alpha > 0; }
+
+class FromTheMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        menu_test::FreshRun();
+        dir = fs::temp_directory_path() / ("snooze-cloth-menu-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        eng::DataFolders::SetPersistent(dir);
+        const year_month_day today = year{2027} / March / 10;
+        eng::LocalClock::SetFixed(eng::LocalDateTime{today, 9, 0, 0});
+        // A player who took today's reward already: the daily login stays shut.
+        PlayerData p;
+        p.ComMoney = 300;
+        p.Day = 10;
+        p.Month = 3;
+        p.IsGetDay = true;
+        p.WarCount = 3;
+        p.WarNum = std::make_shared<std::vector<bool>>(10, true);
+        p.ListRoleSkinS = std::make_shared<RoleSkinList>();
+        for (int n = 1; n <= 10; ++n)
+            p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(
+                std::string("皮肤") + std::to_string(n), n, n == 1 ? 9999 : 0, std::nullopt, std::nullopt, 0));
+        ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(dir), &p));
+
+        ASSERT_NE(eng::Instantiate(GameMain::kMainScene), nullptr);
+        UiManager::Ins().ResetForTests();  // takes the canvas just handed over
+        phone.Step();
+        auto* load = PanelOf<LoadMainPanel>(PanelName::LoadPanel);
+        ASSERT_NE(load, nullptr);
+        ASSERT_TRUE(phone.StepUntil([load] { return load->Ready(); }, 9));
+        TapOn(load, "btn_Start");
+        menu = PanelOf<UIPanel::MainPanel>(PanelName::MainPanel);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(phone.StepUntil([] { return ConfigTools::Ins().isReady; }, 10));
+    }
+    void TearDown() override {
+        eng::LocalClock::SetFixed(std::nullopt);
+        eng::DataFolders::SetPersistent({});
+        fs::remove_all(dir);
+        TimeManager::Ins().StopTicking();
+    }
+    void TapOn(UiBase* panel, const char* name) {
+        ASSERT_NE(panel, nullptr);
+        eng::Transform* t = panel_parts::FindDeep(panel->transform(), name);
+        ASSERT_NE(t, nullptr) << name;
+        TapOn(t);
+    }
+    void TapOn(eng::Transform* t) {
+        const eng::Vec2 at = testkit::CentreOf(*t->gameObject().GetComponent<eng::RectTransform>());
+        ASSERT_GE(at.x, 0);
+        phone.Tap(at);
+    }
+    void Shot(const char* name) {
+        if (const char* d = std::getenv("SNOOZE_TEST_SHOTS")) phone.Screen().Save(std::string(d) + "/" + name + ".png");
+    }
+    PlayerData& Profile() { return *DataCenter::Ins().player_data; }
+
+    fs::path dir;
+    testkit::Phone phone;
+    UIPanel::MainPanel* menu = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FromTheMenu, TheWardrobeUnlocksAndChoosesASkinAndTheMenuShowsIt) {
+    TapOn(menu, "btn_cloth");
+    auto* cloth = PanelOf<ClothPanel>(PanelName::ClothPanel);
+    ASSERT_TRUE(Drawn(cloth));
+    EXPECT_EQ(DataCenter::Ins().joinClothPanel, 0) << "the opening's re-initialisation has run";
+    EXPECT_TRUE(cloth->GlowShown());
+    TapOn(&cloth->SkinButton(1)->transform());
+    ASSERT_TRUE(cloth->NeedLook());
+    TapOn(cloth, "btn_UseCloths");
+    EXPECT_FALSE(Drawn(cloth));
+    EXPECT_TRUE(Drawn(menu));
+    EXPECT_EQ(DataCenter::Ins().SelectRoleIndex, 2);
+    EXPECT_EQ(Profile().ListRoleSkinS->at(1)->Count, 1);
+    ASSERT_TRUE(UIPanel::MainPanel::img_SelectIcon);
+    EXPECT_EQ(UIPanel::MainPanel::img_SelectIcon->sprite, ResManager::Ins().MyLoad<eng::Sprite>("R2", ResFile::RoleBg));
+    Shot("menu-after-wardrobe");
+
+    // Opened again from the menu: back on the first skin, skin 2 now available.
+    TapOn(menu, "btn_cloth");
+    EXPECT_TRUE(Drawn(cloth));
+    EXPECT_EQ(cloth->Index(), 0);
+    EXPECT_TRUE(cloth->Preview()->enabled());
+    TapOn(cloth, "btn_Back");
+    EXPECT_EQ(DataCenter::Ins().SelectRoleIndex, 2) << "back keeps the choice";
+}
+
+TEST_F(FromTheMenu, AShopPurchaseShowsInTheMenuCoins) {
+    TapOn(menu, "btn_shop");
+    auto* shop = PanelOf<SpecialShopPanel>(PanelName::SpecialShopPanel);
+    ASSERT_TRUE(Drawn(shop));
+    ASSERT_EQ(shop->Entries().size(), 7u);
+    Special_obj* lock = shop->Entries()[0];
+    ASSERT_TRUE(lock->IsLook());
+    TapOn(&lock->GetButton()->transform());
+    EXPECT_EQ(Profile().ComMoney, 100);
+    EXPECT_TRUE(DataCenter::Ins().pre_PropData->bool_list[0]);
+    TapOn(shop->transform().GetChild(1));
+    EXPECT_FALSE(Drawn(shop));
+    phone.Step();
+    EXPECT_EQ(menu->MoneyText(), "100");
+}
