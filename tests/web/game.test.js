@@ -11,8 +11,11 @@ const { serve, launch, Phone } = require('./kit');
 const kJoystick = { x: 160, y: 1060 };  // where the joystick rests on the 720 x 1280 view
 const kFirstFrameBudgetMs = 2000;
 const kFrameBudgetMs = 16;
-// The menus open from the main scene; without their screens the game's tests start on a match.
-const hasMenus = fs.existsSync(path.resolve(__dirname, '../../assets/UIPanel/LoadPanel.json'));
+// The menus open from the main scene; the steps whose screens are not in the game yet are skipped
+// (the match itself is also opened straight away, with ?sandbox).
+const panelExists = (name) => fs.existsSync(path.resolve(__dirname, `../../assets/UIPanel/${name}.json`));
+const hasMenus = panelExists('LoadPanel') && panelExists('MainPanel');
+const hasMatchmaking = hasMenus && panelExists('MatePanel');
 
 let server, browser;
 test.before(async () => {
@@ -87,23 +90,80 @@ test('on a slow line the loading bar shows how much has come', async () => {
   }
 });
 
-test('a tap on start reaches matchmaking, then the match starts', { skip: !hasMenus && 'no menu screens yet' },
-     async () => {
+/// Where a panel's control is on the 720 x 1280 view, asked of the game ("<Panel>/<name>").
+async function control(phone, path) {
+  const at = await phone.page.evaluate((p) => Module.ccall('snooze_control_on_screen', 'string', ['string'], [p]), path);
+  assert.ok(at, `${path} is on the screen`);
+  const [x, y] = at.split(' ').map(Number);
+  return { x, y };
+}
+
+/// From the loading screen to the main menu, as a player does: its button counts down, then a
+/// tap on it opens the menu (taps before that do nothing).
+async function toMainMenu(phone) {
+  await phone.waitForLine(/^web: panel shown LoadPanel$/);
+  for (let i = 0; i < 60; ++i) {
+    if (phone.lines.includes('web: panel shown MainPanel')) return;
+    const start = await control(phone, 'LoadPanel/btn_Start');  // it moves as its tips lay out
+    await phone.tap(start.x, start.y);
+    await phone.page.waitForTimeout(500);
+  }
+  await phone.waitForLine(/^web: panel shown MainPanel$/, 1000);
+}
+
+test('from the loading screen to the main menu; the day\'s reward taken is kept over a reload',
+     { skip: !hasMenus && 'no menu screens yet' }, async () => {
   const phone = await Phone.open(browser, server);
   try {
-    await phone.waitForLine(/^web: panel shown MainPanel$/, 60000);
+    await phone.waitForLine(/^web: panel shown LoadPanel$/);
+    await phone.page.waitForTimeout(1500);
+    await phone.shot('02-loading-screen');
+    await toMainMenu(phone);
+    // A new player's first day: the daily reward opens over the menu; taking it saves the profile.
+    await phone.waitForLine(/^web: panel shown LogPanel$/);
+    await phone.page.waitForTimeout(800);
+    await phone.shot('03-daily-reward');
+    const from = phone.lines.length;
+    const take = await control(phone, 'LogPanel/btn_Get');
+    await phone.tap(take.x, take.y);
+    await phone.waitForLine(/^web: panel hidden LogPanel$/, 5000, from);
+    await phone.waitForLine(/^web: profile stored$/, 10000, from);
     await phone.page.waitForTimeout(500);
-    await phone.shot('02-main-menu');
-    const start = await phone.page.evaluate(() => Module.ccall('snooze_control_on_screen', 'string', ['string'],
-                                                               ['MainPanel/StartButton']));
-    assert.ok(start, 'the start button is on the screen');
-    const [x, y] = start.split(' ').map(Number);
-    await phone.tap(x, y);
+    await phone.shot('04-main-menu');
+    const saved = await phone.page.evaluate(() => FS.readFile('/save/MyData/UserData.json', { encoding: 'utf8' }));
+
+    await phone.load();
+    const read = await phone.waitForLine(/Data内容:([\s\S]*)$/);
+    assert.strictEqual(read[1], saved, 'the game read the profile it saved before the reload');
+    await toMainMenu(phone);
+    await phone.page.waitForTimeout(1500);
+    assert.ok(!phone.lines.some((l) => l.includes('新建玩家完成')), 'no new player after the reload');
+    assert.ok(!phone.lines.includes('web: panel shown LogPanel'), 'today\'s reward is already taken');
+    await phone.shot('05-main-menu-after-reload');
+  } finally {
+    await phone.close();
+  }
+});
+
+test('a tap on start reaches matchmaking, then the match starts',
+     { skip: !hasMatchmaking && 'no matchmaking screen yet' }, async () => {
+  const phone = await Phone.open(browser, server);
+  try {
+    await toMainMenu(phone);
+    await phone.page.waitForTimeout(1000);
+    if (phone.lines.includes('web: panel shown LogPanel')) {  // the day's reward first
+      const take = await control(phone, 'LogPanel/btn_Get');
+      await phone.tap(take.x, take.y);
+      await phone.waitForLine(/^web: panel hidden LogPanel$/);
+    }
+    const start = await control(phone, 'MainPanel/btn_start');
+    await phone.tap(start.x, start.y);
     await phone.waitForLine(/^web: panel shown MatePanel$/);
-    await phone.shot('03-matchmaking');
+    await phone.page.waitForTimeout(500);
+    await phone.shot('06-matchmaking');
     await phone.waitForLine(/^web: panel shown GamePanel$/, 60000);
     await phone.page.waitForTimeout(500);
-    await phone.shot('04-match');
+    await phone.shot('07-match');
   } finally {
     await phone.close();
   }
@@ -116,11 +176,11 @@ test('a match starts, runs within a frame budget, and the joystick walks the pla
     await phone.waitForLine(/^web: panel shown GamePanel$/);
     const before = await phone.waitForLine(/^web: player at (-?[\d.]+) (-?[\d.]+)$/);
     await phone.page.waitForTimeout(300);
-    await phone.shot('05-match-start');
+    await phone.shot('08-match-start');
     const from = phone.lines.length;
     await phone.drag(kJoystick, { x: kJoystick.x + 80, y: kJoystick.y }, { holdMs: 900 });
     await phone.page.waitForTimeout(300);
-    await phone.shot('06-walked-right');
+    await phone.shot('09-walked-right');
     const moves = phone.lines.slice(from).map((l) => /^web: player at (-?[\d.]+) (-?[\d.]+)$/.exec(l)).filter(Boolean);
     assert.ok(moves.length > 0, 'the player walked');
     const last = moves[moves.length - 1];
@@ -149,12 +209,12 @@ test('lying on a bed, a tap on a floor tile opens the build menu, once', async (
     assert.ok(tile, 'the room has a bare tile');
     const [x, y] = tile.split(' ').map(Number);
     console.log(`bare tile at ${x} ${y} on the view`);
-    await phone.shot('07-lying');
+    await phone.shot('10-lying');
     const from = phone.lines.length;
     await phone.tap(x, y);
     await phone.waitForLine(/^web: panel shown ClickTipsPanel$/, 5000, from);
     await phone.page.waitForTimeout(500);
-    await phone.shot('08-build-menu');
+    await phone.shot('11-build-menu');
     // The tap's mouse copy is not a second tap: the menu stays open.
     const hidden = phone.lines.slice(from).filter((l) => l === 'web: panel hidden ClickTipsPanel');
     assert.deepStrictEqual(hidden, []);
@@ -163,7 +223,7 @@ test('lying on a bed, a tap on a floor tile opens the build menu, once', async (
   }
 });
 
-test('a reload keeps the profile', async () => {
+test('a page that loses focus saves, and the reload reads that save', async () => {
   const phone = await Phone.open(browser, server, '?sandbox');
   try {
     await phone.waitForLine(/新建玩家完成|玩家数据存在/);
@@ -178,7 +238,7 @@ test('a reload keeps the profile', async () => {
     assert.strictEqual(read[1], saved, 'the game read the profile it saved before the reload');
     assert.ok(!phone.lines.some((l) => l.includes('新建玩家完成')), 'no new player after the reload');
     await phone.waitForLine(/^web: panel shown GamePanel$/);
-    await phone.shot('09-after-reload');
+    await phone.shot('12-sandbox-after-reload');
   } finally {
     await phone.close();
   }
