@@ -15,6 +15,7 @@
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
+#include "game/profile/BattlePass.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/Pre_PropData.h"
 #include "game/profile/SkinRental.h"
@@ -127,9 +128,10 @@ void MainPanel::InitPanel() {
     // 4. The daily check, once per run.
     if (PlayerData* p = Profile()) {
         const auto today = eng::LocalClock::Today();
-        // TODO(menus): when daily_check::IsNewDay(*p, today) (asked here, before Run) and Run opens
-        // the panel, the battle pass's three gains come back (battle_pass::RestoreDailyGains).
+        const bool newDay = daily_check::IsNewDay(*p, today);  // asked before the check makes it today
         if (daily_check::Run(*p, today)) {
+            // A new day gives the battle pass its gains back (once: not on a second start that day).
+            if (newDay) battle_pass::RestoreDailyGains(*p);
             UiManager::Ins().OpenUI(PanelName::LogPanel);
             loginOpened_ = true;
         }

@@ -138,12 +138,8 @@ protected:
     void Shot(const char* name) {
         if (const char* dir = std::getenv("SNOOZE_TEST_SHOTS")) phone.Screen().Save(std::string(dir) + "/" + name);
     }
-    /// The daily login panel was opened: it is shown, or (until its screen is shipped) the
-    /// manager looked for its template.
-    bool LoginPanelOpened() const {
-        if (Loaded(PanelName::LogPanel)) return true;
-        return eng::Log::Contains("加载路径错误无！！");
-    }
+    /// The daily login panel is shown over the menu.
+    bool LoginPanelOpened() const { return PanelDrawn(PanelName::LogPanel); }
 
     fs::path profileDir;
     bool profileSaved = false;
@@ -501,6 +497,7 @@ TEST_F(GameStart, TheMenuRunsTheDailyCheckOnTheDeviceDateOnce) {
     saved->Month = 1;
     saved->Continuous = 4;
     saved->IsGetDay = true;
+    saved->WarCount = 0;
     SaveProfile(*saved);
     SetToday(year{2027} / February / 1);
     StartToMenu();
@@ -508,6 +505,21 @@ TEST_F(GameStart, TheMenuRunsTheDailyCheckOnTheDeviceDateOnce) {
     EXPECT_EQ(Profile().Day, 1);
     EXPECT_EQ(Profile().Month, 2);
     EXPECT_TRUE(LoginPanelOpened());
+    phone.Step(30);
+    Shot("main_daily.png");
+    EXPECT_EQ(Profile().WarCount, 3) << "a new day gives the battle pass's gains back";
+}
+
+TEST_F(GameStart, ASecondStartTheSameDayOffersTheRewardAgainButNoNewGains) {
+    auto saved = SavedProfile();
+    saved->Day = 10;  // checked today already, no reward ever taken
+    saved->Month = 3;
+    saved->IsGetDay = false;
+    saved->WarCount = 0;
+    SaveProfile(*saved);
+    StartToMenu();
+    EXPECT_TRUE(LoginPanelOpened());
+    EXPECT_EQ(Profile().WarCount, 0);
 }
 
 TEST_F(GameStart, ARewardTakenTodayOpensNoDailyPanel) {
@@ -516,10 +528,12 @@ TEST_F(GameStart, ARewardTakenTodayOpensNoDailyPanel) {
     saved->Month = 2;
     saved->Continuous = 3;
     saved->IsGetDay = true;
+    saved->WarCount = 1;
     SaveProfile(*saved);
     SetToday(year{2027} / March / 10);
     StartToMenu();
     EXPECT_EQ(Profile().Continuous, 3);
+    EXPECT_EQ(Profile().WarCount, 1);
     EXPECT_EQ(Profile().Month, 2) << "nothing changes";
     EXPECT_FALSE(LoginPanelOpened());
 }
