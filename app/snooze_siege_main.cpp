@@ -1,25 +1,65 @@
-// snooze-siege: the game. Opens a window when there is a display, else runs headless.
-//   snooze-siege [--headless] [--seconds N] [--screenshot out.png]   (--help explains them)
+// snooze-siege: the game. Opens a window when there is a display, else plays the headless demo.
+//   snooze-siege [--headless] [--seconds N] [--screenshot out.png] [--script FILE]
+//                [--demo [--endless] [--strategy NAME]] [--screenshot-at T FILE ...]
+// Every panel the game opens prints "<t> screen <PanelName>" and every event of a match prints
+// the sandbox's event lines ("<t> wave 1 3", "<t> gameover lost", ...), t in seconds of game
+// time since the start. --script plays an input script (engine/input/README.md, plus the
+// sandbox's "tap-world" lines) from the first frame. --demo plays through by itself as a player
+// would, by taps on the screen: the loading screen, the daily reward, the main menu's start
+// (with --endless after choosing endless mode), matchmaking's ready, the match on the autopilot
+// (the strategy NAME), the plain reward; it ends once the main menu is back (status 1 when it
+// is not back within --seconds). `snooze-siege --help` explains every option.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 #include "game/core/GameMain.h"
 #include "game/core/TimeManager.h"
+#include "game/core/UiManager.h"
+#include "game/sandbox/AutopilotStrategies.h"
+#include "game/sandbox/MatchReporter.h"
+#include "game/sandbox/MenuPilot.h"
+#include "game/sandbox/WorldTaps.h"
 
 namespace {
+
+constexpr double kMaxRunSeconds = 24 * 60 * 60;
+constexpr double kHeadlessSeconds = 5;     // a headless run without the demo
+constexpr double kDemoSeconds = 30 * 60;   // the demo's bound when none is given
+constexpr double kAfterDemoSeconds = 0.5;  // the main menu stays this long before the end
+
+struct RunOptions {
+    eng::AppConfig config;
+    std::string screenshot;  // saved from the last frame before exit
+    std::string scriptFile;
+    bool demo = false;
+    bool endless = false;
+    std::string strategy = "builder";
+    std::vector<std::pair<double, std::string>> shots;  // game time, PNG file
+};
+
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -27,36 +67,126 @@ bool HasDisplay() {
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
     return (x && *x) || (w && *w);
 }
-// The game starts from the main scene: its root carries GameMain, which does the rest.
-int RunGame(eng::App& app) {
-    if (!eng::Instantiate(GameMain::kMainScene)) {
+
+void Say(double t, const std::string& line) {
+    std::printf("%.2f %s\n", t, line.c_str());
+    std::fflush(stdout);
+}
+
+// The input script with its world taps taken out; nullopt (and a line) when unreadable.
+std::optional<eng::InputScript> ReadScript(const std::string& file, std::vector<MatchSandbox::WorldTap>& taps) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "snooze-siege: cannot read the script %s\n", file.c_str());
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return eng::InputScript::Parse(MatchSandbox::TakeWorldTaps(text.str(), taps));
+}
+
+// The game, from the main scene (its root carries GameMain, which does the rest), with the
+// run's own object beside it: the event lines, the script's world taps, the demo's hands.
+int RunGame(eng::App& app, eng::Renderer& renderer, const RunOptions& o) {
+    std::vector<MatchSandbox::WorldTap> worldTaps;
+    std::optional<eng::InputScript> script;
+    if (!o.scriptFile.empty() && !(script = ReadScript(o.scriptFile, worldTaps))) return 1;
+
+    eng::InstallUi(app.scene());
+    eng::Input& input = eng::Input::Of(app.scene());
+    input.Attach(app);
+    // Headless frames run many times faster than real time: the timed actions (matchmaking's
+    // seconds, the rivals' attempts) follow the game's clock there.
+    if (app.headless()) TimeManager::Ins().UseGameClock();
+    eng::GameObject* root = eng::Instantiate(GameMain::kMainScene);
+    if (!root) {
         eng::Log::Error("main scene '{}' is missing", GameMain::kMainScene);
         return 1;
     }
-    return app.Run();
+    // After the scene exists: the panel manager takes the canvas GameMain handed over when it is first used.
+    UiManager::Ins().opened = [](PanelName name) {
+        Say(eng::Time::TimeSinceStart(), fmt::format("screen {}", PanelNameText(name)));
+    };
+    eng::GameObject* run = app.scene().CreateGameObject("GameRun");
+    auto* reporter = run->AddComponent<MatchSandbox::MatchReporter>();
+    reporter->sink = Say;
+    reporter->clock = [] { return eng::Time::TimeSinceStart(); };
+    auto* taps = run->AddComponent<MatchSandbox::WorldTapPlayer>();
+    taps->taps = worldTaps;
+    if (script) {
+        input.Play(*script);  // its frame 0 is the first frame
+        taps->Begin();
+    }
+    MatchSandbox::MenuPilot* pilot = nullptr;
+    if (o.demo) {
+        pilot = run->AddComponent<MatchSandbox::MenuPilot>();
+        pilot->endless = o.endless;
+        MatchSandbox::AddAutopilot(*run, *MatchSandbox::StrategyByName(o.strategy));
+    }
+
+    std::vector<std::pair<double, std::string>> shots = o.shots;
+    int status = 0;
+    double doneAt = -1;
+    while (app.RunFrame()) {
+        const double t = eng::Time::TimeSinceStart();
+        for (auto& [at, file] : shots)
+            if (!file.empty() && t >= at) {
+                if (!renderer.SaveScreenshot(file)) status = 1;
+                file.clear();
+            }
+        if (pilot && pilot->Done() && doneAt < 0) {
+            doneAt = t;
+            Say(t, "demo done");
+        }
+        if (doneAt >= 0 && t >= doneAt + kAfterDemoSeconds) break;
+    }
+    if (pilot && !pilot->Done()) {
+        std::fprintf(stderr, "snooze-siege: the demo did not get back to the main menu in time (last tap: %s)\n",
+                     pilot->LastTap().c_str());
+        status = 1;
+    }
+    return status;
 }
+
 }  // namespace
 
-constexpr double kMaxRunSeconds = 24 * 60 * 60;
-constexpr double kHeadlessDemoSeconds = 5;
-
 int main(int argc, char** argv) {
-    eng::AppConfig config;
-    std::string screenshot;  // saved from the last frame before exit
+    RunOptions o;
+    eng::AppConfig& config = o.config;
     CLI::App cli{"Snooze Siege: run into a room, lie down on its bed and hold out against the night's monsters.",
                  "snooze-siege"};
     cli.set_version_flag("--version", cli::VersionText("snooze-siege"));
     cli.add_flag("--headless", config.headless, "run without a window (also when no display is found)");
     cli.add_option("--seconds", config.runSeconds,
-                   "stop after this many seconds of game time (default: until closed; headless 5)")
+                   "stop after this many seconds of game time (default: until closed; headless 5, the demo "
+                   "until the main menu is back)")
         ->check(cli::Within(0.0, kMaxRunSeconds));
-    cli.add_option("--screenshot", screenshot, "save the last frame as a PNG into this file");
+    cli.add_option("--screenshot", o.screenshot, "save the last frame as a PNG into this file");
+    cli.add_option("--script", o.scriptFile, "play this input script from the first frame")->check(CLI::ExistingFile);
+    cli.add_flag("--demo", o.demo,
+                 "play through by itself: loading, menu, matchmaking, a match on the autopilot, the reward, "
+                 "back to the menu");
+    cli.add_flag("--endless", o.endless, "the demo chooses endless mode in the main menu");
+    cli.add_option(
+           "--strategy", o.strategy,
+           fmt::format("the demo's autopilot in the match: {} (default builder)", MatchSandbox::StrategyNames()))
+        ->check([](const std::string& name) -> std::string {
+            if (MatchSandbox::StrategyByName(name)) return "";
+            return fmt::format("unknown strategy '{}' (one of: {})", name, MatchSandbox::StrategyNames());
+        });
+    cli.add_option("--screenshot-at", o.shots, "save the screen at game time T (seconds) into FILE (PNG)")
+        ->type_name("T FILE")
+        ->allow_extra_args(false)
+        ->check(cli::Within(0.0, kMaxRunSeconds).application_index(0).description(""));
     if (auto done = cli::Parse(cli, argc, argv)) return *done;
     if (!config.headless && !HasDisplay()) {
         std::printf("snooze-siege: no display found, running the headless demo instead\n");
         config.headless = true;
+        o.demo = true;
     }
-    if (config.headless && config.runSeconds < 0) config.runSeconds = kHeadlessDemoSeconds;
+    if (config.headless && config.runSeconds < 0) config.runSeconds = o.demo ? kDemoSeconds : kHeadlessSeconds;
+    // A headless run has no business with the sound card.
+    if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     eng::Log::OpenFile((eng::DataFolders::Persistent() / "snooze-siege.log").string());
     eng::RegisterEngineComponents();
@@ -68,18 +198,18 @@ int main(int argc, char** argv) {
         if (!app->Init()) {
             std::printf("snooze-siege: the window could not be opened, running the headless demo instead\n");
             config.headless = true;
+            o.demo = true;
+            if (config.runSeconds < 0) config.runSeconds = kDemoSeconds;
             app = std::make_unique<eng::App>(config);
             app->Init();
         }
         eng::Renderer* renderer = eng::InstallRenderer(*app);
         game::InstallPausedScreen(*renderer, *app);
-        // The screens and the player's fingers: the game starts on its loading screen.
-        eng::InstallUi(app->scene());
-        eng::Input::Of(app->scene()).Attach(*app);
-        status = RunGame(*app);
-        if (!screenshot.empty() && !renderer->SaveScreenshot(screenshot)) status = 1;
+        status = RunGame(*app, *renderer, o);
+        if (!o.screenshot.empty() && !renderer->SaveScreenshot(o.screenshot)) status = 1;
         if (config.headless)
             std::printf("snooze-siege: headless run ended after %.2f s of game time\n", app->elapsed());
+        UiManager::Ins().opened = nullptr;
     }  // the scene goes here: GameMain saves the profile and cancels the timed actions
     TimeManager::Ins().StopTicking();
     return status;

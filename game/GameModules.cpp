@@ -33,6 +33,7 @@
 #include "game/ui/menu/LoadMainPanel.h"
 #include "game/ui/menu/LogPanel.h"
 #include "game/ui/menu/MainPanel.h"
+#include "game/ui/menu/MatePanel.h"
 #include "game/ui/menu/MenuBurst.h"
 #include "game/ui/menu/MenuCard.h"
 #include "game/ui/menu/SelectRole_obj.h"
@@ -85,6 +86,8 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<SelectRole_obj>("SelectRole_obj");
     eng::ComponentRegistry::Register<MenuBurst>("MenuBurst");
     eng::ComponentRegistry::Register<SpecialShopPanel>("SpecialShopPanel");
+    // Matchmaking screen
+    eng::ComponentRegistry::Register<MatePanel>("MatePanel");
     // Daily login reward and battle pass
     eng::ComponentRegistry::Register<LogPanel>("LogPanel");
     eng::ComponentRegistry::Register<WarPanel>("WarPanel");

@@ -150,6 +150,11 @@ std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file) {
             Log::Error("sound {} could not be decoded: {}", clip->file, Mix_GetError());
             return nullptr;
         }
+        // The decoder keeps its whole conversion buffer (several times the samples for a mono
+        // 22 kHz clip played in stereo at 44 kHz): keep the samples only.
+        if (clip->chunk->allocated && clip->chunk->alen > 0)
+            if (void* fit = SDL_realloc(clip->chunk->abuf, clip->chunk->alen))
+                clip->chunk->abuf = static_cast<Uint8*>(fit);
         int freq = 0, channels = 0;
         Uint16 format = 0;
         if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0)

@@ -53,6 +53,7 @@ void UiManager::OpenUI(PanelName name) {
             break;
         case PanelType::Fix: panel->Show(); break;
     }
+    if (opened) opened(name);
 }
 
 void UiManager::CloseUI(PanelName name) {

@@ -10,6 +10,7 @@
 // closing it shows the stack again, in stack order. Errors go to the log:
 //   "加载路径错误无！！"  no template;  "对应的ui没有继承UiBase"  no panel component;
 //   "非法关闭！！"        closing a panel that was never opened.
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     /// The panel, loaded and initialised on first use; nullptr when it cannot be loaded (or
     /// has destroyed itself).
     UiBase* LoadUiBase(PanelName name);
+
+    /// Hears every panel the manager opens, once it shows (the game's headless run prints them).
+    std::function<void(PanelName)> opened;
 
     /// Every panel loaded so far.
     std::map<PanelName, eng::Ref<UiBase>> uidic;

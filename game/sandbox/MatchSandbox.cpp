@@ -80,7 +80,11 @@ MatchDriver* Create(const Options& options, EventSink sink) {
 
     auto* driver = root->AddComponent<MatchDriver>();
     driver->options = options;
-    driver->sink = std::move(sink);
+    driver->sink = sink;
+    auto* reporter = root->AddComponent<MatchReporter>();
+    reporter->sink = std::move(sink);
+    reporter->clock = [driver] { return driver->ClockTime(); };
+    driver->reporter_ = reporter;
     return driver;
 }
 
@@ -94,63 +98,16 @@ void MatchDriver::Start() {
     // What GameMain does at start: the timed actions, delivered every frame from Update.
     if (options.gameClock) TimeManager::Ins().UseGameClock();
     TimeManager::Ins().Init();
-    bus_.Listen(LocalMsg::PlayerSit, this, &MatchDriver::OnPlayerSit);
-    bus_.Listen(LocalMsg::NPCDie, this, &MatchDriver::OnNpcDie);
-    bus_.Listen(LocalMsg::DoorDie, this, &MatchDriver::OnDoorDie);
-    bus_.Listen(LocalMsg::MonsterDie, this, &MatchDriver::OnMonsterDie);
-    bus_.Listen(LocalMsg::GameOver, this, &MatchDriver::OnGameOver);
-    GamePanel::clockEvents = [this](const std::string& e) { Emit(e); };
-    Role::NPCControl::sitEvents = [this](Role::NPCControl& rival, eng::GameObject& room) {
-        rivalRoom_[rival.gameObject().GetInstanceID()] = room.GetInstanceID();
-        Emit("rival-sit " + RoomText(room.GetInstanceID()));
-    };
-    BuildEvents::SetSink([this](std::string_view verb, std::string_view kind, int level, eng::GameObject* at) {
-        const int roomId = RoomOf(at ? at : DataCenter::Ins().CityPlayer.get());
-        const std::string room = RoomText(roomId);
-        // What a rival buys in its own room is told apart from the player's purchases.
-        const bool rival = verb != "tile-broken" && IsRivalRoom(roomId);
-        const std::string what = rival ? "rival-" + std::string(verb) : std::string(verb);
-        if (verb == "tile-broken") Emit(fmt::format("tile-broken {}", room));
-        else if (level >= 0) Emit(fmt::format("{} {} {} {}", what, kind, level, room));
-        else Emit(fmt::format("{} {} {}", what, kind, room));
-    });
-    TryTipsPanel::tipEvents = [this](const std::string& e) { Emit(e); };
-    GameOverPanel::rewardEvents = [this](const std::string& e) {
-        ++rewards_;
-        Emit(e);
-    };
     GameOverPanel::backToMenu = [this] { reopen_ = true; };
     GamePanel::backToMenu = [this] { reopen_ = true; };
-    PropBus::sent = [this](int slot, int number) { Emit(fmt::format("prop {} {}", slot, number)); };
     // The profile, as the loading screen loads it: the reward buttons pay into it and save it.
     if (!DataCenter::Ins().player_data) StartRoutine(MyTools::Ins().SaveToPPath());
 }
 
-int MatchDriver::RoomOf(eng::GameObject* obj) const {
-    eng::GameObject* map = DataCenter::Ins()._grid.get();
-    eng::Transform* rooms = map ? map->transform().GetChild(2) : nullptr;
-    for (eng::Transform* t = obj ? &obj->transform() : nullptr; t && rooms; t = t->parent())
-        if (t->parent() == rooms) return t->gameObject().GetInstanceID();
-    return 0;
-}
-
-bool MatchDriver::IsRivalRoom(int roomId) const {
-    for (auto& [rival, room] : rivalRoom_)
-        if (room == roomId) return true;
-    return false;
-}
-
 void MatchDriver::OnDestroy() {
-    GamePanel::clockEvents = nullptr;
-    Role::NPCControl::sitEvents = nullptr;
     if (options.gameClock && TimeManager::Ins().OnGameClock()) TimeManager::Ins().UseWallClock();
-    TryTipsPanel::tipEvents = nullptr;
-    GameOverPanel::rewardEvents = nullptr;
     GameOverPanel::backToMenu = nullptr;
     GamePanel::backToMenu = nullptr;
-    PropBus::sent = nullptr;
-    BuildEvents::SetSink(nullptr);
-    bus_.Clear();
 }
 
 namespace {
@@ -205,7 +162,6 @@ bool MatchDriver::OpenMatch() {
     // What the last match left of the rivals' watch and books goes with it.
     doorHeld_ = watchRivalFound_ = false;
     watched_.reset();
-    rivalRoom_.clear();
     DataCenter& dc = DataCenter::Ins();
     RoleManager& rm = RoleManager::Ins();
     const char* map = options.endless ? "Plane2" : "Planetxt";
@@ -231,13 +187,7 @@ bool MatchDriver::OpenMatch() {
     else dc.InitCommonData();
     dc.ResetMoney();
     dc.ResetPower();
-    if (eng::Transform* rooms = grid->transform().GetChild(2))
-        for (int i = 0; i < rooms->childCount(); ++i) {
-            eng::Transform* room = rooms->GetChild(i);
-            roomIndex_[room->gameObject().GetInstanceID()] = i;
-            if (eng::Transform* door = room->Find("Door"))
-                doorRoom_[door->gameObject().GetInstanceID()] = room->gameObject().GetInstanceID();
-        }
+    if (MatchReporter* r = reporter_.get()) r->Sync();  // the new map's rooms, before its first line
 
     UiManager::Ins().OpenUI(PanelName::GamePanel);
     auto it = UiManager::Ins().uidic.find(PanelName::GamePanel);
@@ -310,52 +260,9 @@ void MatchDriver::NoteProps() {
     }
 }
 
-int MatchDriver::RoomIndex(int roomId) const {
-    auto it = roomIndex_.find(roomId);
-    return it != roomIndex_.end() ? it->second : -1;
-}
-
-std::string MatchDriver::RoomText(int roomId) const { return fmt::format("{} room {}", roomId, RoomIndex(roomId)); }
-
 void MatchDriver::LateUpdate() {
-    if (traceEvery > 0 && clockStarted_ && !over_) Trace();
-}
-
-void MatchDriver::Trace() {
-    // After the frame's steps and before its end-of-frame removals, so a killing hit is still seen.
-    const double t = ClockTime();
-    if (t + 1e-9 >= nextTrace_) {
-        if (eng::GameObject* p = RoleManager::Ins().RoleMain()) {
-            const eng::Vec2 at = p->transform().position();
-            Emit(fmt::format("player {:.2f} {:.2f}", at.x, at.y));
-        }
-        while (nextTrace_ <= t + 1e-9) nextTrace_ += traceEvery;
-    }
-    eng::GameObject* bars = ResManager::Ins()._bloodPoint.get();
-    if (!bars) return;
-    for (Role::RoleBlood* b : bars->GetComponentsInChildren<Role::RoleBlood>(true)) {
-        auto it = health_.find(b->gameObject().GetInstanceID());
-        if (it == health_.end()) {
-            // The owner is named when the bar is first seen: a killed monster lets go of its bar.
-            std::string owner;
-            if (Door_D* d = b->DoorObj.get()) {
-                const int id = d->gameObject().GetInstanceID();
-                auto room = doorRoom_.find(id);
-                owner = fmt::format("door {} room {}", id, RoomIndex(room != doorRoom_.end() ? room->second : 0));
-            } else if (Role::MonsterRole* m = b->MonsterObj.get()) {
-                owner = fmt::format("monster {}", m->gameObject().GetInstanceID());
-            } else {
-                continue;
-            }
-            it = health_.emplace(b->gameObject().GetInstanceID(), Health{b->NowHealth, b->maxHealth, owner}).first;
-        } else if (it->second.now == b->NowHealth && it->second.max == b->maxHealth) {
-            continue;
-        }
-        it->second.now = b->NowHealth;
-        it->second.max = b->maxHealth;
-        const std::string& owner = it->second.owner;
-        Emit(fmt::format("health {} {:g} {:g}", owner, b->NowHealth, b->maxHealth));
-    }
+    if (traceEvery > 0 && clockStarted_ && !Over())
+        if (MatchReporter* r = reporter_.get()) r->Trace(traceEvery);
 }
 
 double MatchDriver::ClockTime() const { return clockStarted_ ? eng::Time::TimeSinceStart() - clockStart_ : 0; }
@@ -366,35 +273,7 @@ Role::SelfRole* MatchDriver::Player() const {
 }
 
 void MatchDriver::Emit(const std::string& e) const {
-    if (sink) sink(ClockTime(), e);
-}
-
-void MatchDriver::OnPlayerSit(int) {
-    eng::GameObject* room = DataCenter::Ins().CityPlayer.get();
-    Emit("sit " + RoomText(room ? room->GetInstanceID() : 0));
-}
-
-void MatchDriver::OnDoorDie(int door) {
-    auto it = doorRoom_.find(door);
-    Emit("door-broken " + RoomText(it != doorRoom_.end() ? it->second : 0));
-}
-
-// The game over reaches this driver before the monsters (it listened first), so a death after
-// it is the match clearing its monsters away.
-void MatchDriver::OnMonsterDie(int monster) {
-    Emit(fmt::format("monster-died {} {}", monster, over_ ? "cleared" : "killed"));
-}
-
-void MatchDriver::OnNpcDie(int rival) {
-    auto it = rivalRoom_.find(rival);
-    Emit("rival-died " + RoomText(it != rivalRoom_.end() ? it->second : 0));
-}
-
-void MatchDriver::OnGameOver(bool won) {
-    ++gameOvers_;
-    over_ = true;
-    won_ = won;
-    Emit(won ? "gameover won" : "gameover lost");
+    if (MatchReporter* r = reporter_.get()) r->Emit(e);
 }
 
 // Autopilot ----------------------------------------------------------------------------------

@@ -6,18 +6,9 @@
 // panel, which creates the player at the birth tile and starts the round clock.
 //
 // Used by `snooze-tool sandbox`, the whole-match tests and the match benchmark. It reports the
-// match's events, one line each, with the seconds since the round clock started; a room is
-// written "<id> room <n>", n its index under the map's rooms object:
-//   sit <id> room <n>, countdown-end, release, wave <round> <monsters>, earthquake,
-//   door-broken <id> room <n>, monster-died <id> killed|cleared (cleared: it went with the
-//   match's end), gameover won|lost, tip <text>, offer gift|prop,
-//   prop <slot> <number> (a pre-game prop takes effect), reward <coins> <tokens>,
-//   build|upgrade <kind> <level> <room>, sell|repair <kind> <room>, tile-broken <room>
-//   (kind: turret, generator, bed, door, tile; level: 0-based, after the change)
-// With a trace interval it also reports "player <x> <y>" (world units) every interval of game
-// time and "health <owner> <value> <max>" when a door's or a monster's health is first seen and
-// whenever it changes (owner: "door <id> room <n>" or "monster <id>").
-//   rival-sit <id> room <n>, rival-died <id> room <n> (a rival lay down in, or died in, that room)
+// match's events through a MatchReporter (the lines are listed in MatchReporter.h), with the
+// seconds since the round clock started; with a trace interval also the "player" and "health"
+// lines.
 //
 // The timed actions (a rival's building attempt every 0.8 s) are started and delivered every
 // frame here; with `gameClock` (headless runs) they follow the game's clock.
@@ -37,6 +28,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/core/MessageManager.h"
+#include "game/sandbox/MatchReporter.h"
 
 class GamePanel;
 namespace Role {
@@ -65,12 +57,11 @@ struct Options {
     std::vector<std::pair<int, int>> props;
 };
 
-/// An event line: seconds since the round clock started, then the event text.
-using EventSink = std::function<void(double t, const std::string& event)>;
-
 /// The component that opens the match once the tables are read and reports its events.
 /// Lives on the sandbox's root object.
 class MatchDriver : public eng::Component {
+    friend MatchDriver* Create(const Options& options, EventSink sink);
+
 public:
     Options options;
     EventSink sink;
@@ -87,11 +78,11 @@ public:
     bool Failed() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }
     bool ClockStarted() const { return clockStarted_; }
-    bool Over() const { return over_; }
-    bool Won() const { return won_; }
-    int GameOverCount() const { return gameOvers_; }
+    bool Over() const { return over_ || (reporter_ && reporter_->Over()); }
+    bool Won() const { return reporter_ && reporter_->Won(); }
+    int GameOverCount() const { return reporter_ ? reporter_->GameOverCount() : 0; }
     /// Reward buttons pressed so far (each opens a fresh match).
-    int RewardCount() const { return rewards_; }
+    int RewardCount() const { return reporter_ ? reporter_->RewardCount() : 0; }
     /// Matches opened so far.
     int MatchCount() const { return matches_; }
     /// Seconds of game time since the round clock started (0 before).
@@ -99,21 +90,10 @@ public:
     GamePanel* Panel() const { return panel_.get(); }
     Role::SelfRole* Player() const;
 
-    // Bus listeners.
-    void OnPlayerSit(int bed);
-    void OnDoorDie(int door);
-    void OnMonsterDie(int monster);
-    void OnGameOver(bool won);
-    void OnNpcDie(int rival);
-
-    /// A room's index under the map's rooms object (-1 for a room not on the map).
-    int RoomIndex(int roomId) const;
+    /// The reporter of the match's lines (on the same object).
+    MatchReporter* Reporter() const { return reporter_.get(); }
     /// "<id> room <n>" for a room's identity.
-    std::string RoomText(int roomId) const;
-    /// The identity of the room an object lies in (the object itself when it is a room; 0 when none).
-    int RoomOf(eng::GameObject* obj) const;
-    /// A room some rival lay down in.
-    bool IsRivalRoom(int roomId) const;
+    std::string RoomText(int roomId) const { return reporter_ ? reporter_->RoomText(roomId) : std::string(); }
 
 private:
     void Start() override;
@@ -125,7 +105,6 @@ private:
     void NoteProps();
     void Fail(std::string why);
     void Emit(const std::string& e) const;
-    void Trace();
 
     void Watch();
     void HoldPlayerDoor();
@@ -134,21 +113,12 @@ private:
     eng::Ref<eng::GameObject> watched_;
     bool watchRivalFound_ = false;
     bool doorHeld_ = false;
-    std::map<int, int> rivalRoom_;  // rival identity -> its room's identity, from its lying down
-    std::map<int, int> doorRoom_;   // door identity -> room identity, taken when the match opens
-    std::map<int, int> roomIndex_;  // room identity -> its index under the rooms object
-    struct Health {
-        float now, max;
-        std::string owner;
-    };
-    std::map<int, Health> health_;  // last reported, by the bar's identity
-    double nextTrace_ = 0;
+    eng::Ref<MatchReporter> reporter_;
     double waitStart_ = -1;
     std::string error_;
     double clockStart_ = 0;
-    BusSubscriptions bus_;
-    bool opened_ = false, clockStarted_ = false, over_ = false, won_ = false;
-    int gameOvers_ = 0, rewards_ = 0, matches_ = 0;
+    bool opened_ = false, clockStarted_ = false, over_ = false;
+    int matches_ = 0;
     bool reopen_ = false;
 };
 

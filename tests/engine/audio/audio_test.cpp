@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <malloc.h>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/AudioSource.h"
 #include "kit/TestWorld.h"
@@ -145,4 +147,22 @@ TEST(AudioFallback, NoDeviceMeansOneLogLineAndTheSilentBackend) {
     Audio::Shutdown();
     if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
+}
+
+// A decoded clip keeps its samples only, not the decoder's larger conversion buffer (a long mono
+// clip played in stereo at a higher rate had kept four times its samples and more).
+TEST(AudioDevice, ADecodedClipHoldsItsSamplesOnly) {
+    Audio::Shutdown();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (Audio::Backend().silent()) GTEST_SKIP() << "no dummy audio device here";
+    {
+        testkit::TestWorld w;
+        AssetStore::Get().SetRoot(std::string(SNOOZE_TEST_FIXTURES) + "/engine");
+        AudioSource* s = w.Create("speaker")->AddComponent<AudioSource>();
+        ASSERT_TRUE(s->SetClip("Audio/beep"));
+        const Mix_Chunk* chunk = s->clip()->chunk;
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_LE(malloc_usable_size(chunk->abuf), chunk->alen + chunk->alen / 8);  // the allocator rounds a little
+    }
+    Audio::Shutdown();
 }

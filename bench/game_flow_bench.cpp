@@ -1,0 +1,171 @@
+// The whole game's speed figures, with the shipped assets:
+//   StartToLoadingScreen   the game's process from its start through the loading screen's first
+//                          frame to its exit (snooze-siege --headless for one frame): wall ms, a
+//                          bound on start -> first frame (target 300 ms)
+//   StartingTickToMatch    matchmaking's starting tick to the end of the match's first frame: the
+//                          frame the tick opens the match in (rivals, player, round clock) and the
+//                          next one (their first steps, drawn off-screen): wall ms (target 200 ms)
+//   DemoPeakMemory         peak resident memory of a whole demo run, loading -> menu ->
+//                          matchmaking -> match -> game over -> menu (target 120 MB)
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchRun.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/UiSystem.h"
+#include "game/config/ConfigTools.h"
+#include "game/core/GameMain.h"
+#include "game/core/TimeManager.h"
+#include "game/core/UiManager.h"
+#include "game/ui/match/GamePanel.h"
+#include "game/ui/menu/MatePanel.h"
+#include "game/world/DataCenter.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using benchrun::Clock;
+using benchrun::kDt;
+
+fs::path OwnDataFolder() {
+    const fs::path p = fs::temp_directory_path() / ("snooze-bench-flow-" + std::to_string(::getpid()));
+    fs::create_directories(p);
+    return p;
+}
+
+// Runs the game with `args`; its data in a folder of the benchmark's own. Returns the exit status
+// and, in `peakKb`, the child's peak resident memory.
+int RunGame(const std::vector<std::string>& args, long& peakKb) {
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                    "XDG_DATA_HOME=" + OwnDataFolder().string(),
+                                    std::string("SNOOZE_ASSETS_DIR=") + SNOOZE_BENCH_ASSETS};
+    std::vector<char*> envp, argv;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string game = SNOOZE_BENCH_GAME;
+    argv.push_back(game.data());
+    std::vector<std::string> own = args;
+    for (auto& a : own) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, game.c_str(), &quiet, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage use{};
+    if (wait4(pid, &status, 0, &use) != pid) return -1;
+    peakKb = use.ru_maxrss;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void StartToLoadingScreen(benchmark::State& state) {
+    std::vector<double> ms;
+    long peak = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const int status = RunGame({"--headless", "--seconds", "0.016"}, peak);
+        const double took = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (status != 0) {
+            state.SkipWithError("the game did not run");
+            return;
+        }
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(StartToLoadingScreen)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void StartingTickToMatch(benchmark::State& state) {
+    benchrun::FreshRun();
+    eng::DataFolders::SetPersistent(OwnDataFolder());
+    TimeManager::Ins().UseGameClock();
+    eng::Scene scene;
+    eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
+    eng::InstallUi(scene);
+    if (!eng::Instantiate(GameMain::kMainScene)) {
+        state.SkipWithError("no main scene");
+        return;
+    }
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (!ConfigTools::Ins().isReady && Clock::now() < until) scene.Step(kDt);
+    UiManager& ui = UiManager::Ins();
+    // As the loading screen leaves them: the match's panels made and hidden, the main menu's choice.
+    ui.OpenUI(PanelName::GameOverPanel);
+    ui.CloseUI(PanelName::GameOverPanel);
+    ui.OpenUI(PanelName::TryTipsPanel);
+    ui.OpenUI(PanelName::ClickTipsPanel);
+    ui.CloseUI(PanelName::TryTipsPanel);
+    ui.CloseUI(PanelName::ClickTipsPanel);
+    DataCenter::Ins().SelectRoleIndex = 1;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        DataCenter::Ins().SelectPattern = "Planetxt";
+        ui.OpenUI(PanelName::MatePanel);
+        auto* mate = dynamic_cast<MatePanel*>(ui.uidic[PanelName::MatePanel].get());
+        if (!mate) {
+            state.SkipWithError("no matchmaking screen");
+            return;
+        }
+        mate->OnReady();
+        while (mate->Timer() < 6) scene.Step(kDt);
+        auto* panel = dynamic_cast<GamePanel*>(ui.LoadUiBase(PanelName::GamePanel));
+        // Frame by frame until the one whose tick opens the match; then the match's first frame.
+        Clock::time_point t0;
+        for (int i = 0; i < 120 && !(panel && panel->IsStart()); ++i) {
+            t0 = Clock::now();
+            scene.Step(kDt);
+        }
+        if (!panel || !panel->IsStart()) {
+            state.SkipWithError("the match did not start");
+            return;
+        }
+        scene.Step(kDt);
+        const double took = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000);
+        state.PauseTiming();
+        panel->OnStopButton();  // back to the menu, for the next search
+        for (int i = 0; i < 5; ++i) scene.Step(kDt);
+        state.ResumeTiming();
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+    TimeManager::Ins().ResetForTests();
+}
+BENCHMARK(StartingTickToMatch)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+void DemoPeakMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        long peakKb = 0;
+        if (RunGame({"--headless", "--demo"}, peakKb) != 0) {
+            state.SkipWithError("the demo did not get back to the menu");
+            return;
+        }
+        state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
+    }
+}
+BENCHMARK(DemoPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "game/ui/menu/MatePanel.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Random.h"
+#include "game/config/ConfigData.h"
+#include "game/config/ConfigTools.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MyTools.h"
+#include "game/core/ResManager.h"
+#include "game/core/TimeManager.h"
+#include "game/core/UiManager.h"
+#include "game/roles/RoleManager.h"
+#include "game/ui/match/PanelParts.h"
+#include "game/world/DataCenter.h"
+#include "game/world/MapBuilder.h"
+
+namespace {
+
+constexpr const char* kNormalMap = "Planetxt";
+constexpr const char* kEndlessMap = "Plane2";
+constexpr const char* kWaiting = "等待...";
+constexpr float kPictureSize = 2.5f;
+
+template <class T>
+T* Part(eng::Transform& root, const std::string& name) {
+    eng::Transform* t = panel_parts::FindDeep(root, name);
+    T* c = t ? t->gameObject().GetComponent<T>() : nullptr;
+    if (!c) eng::Log::Error("MatePanel: missing control {}", name);
+    return c;
+}
+eng::GameObject* Named(eng::Transform& root, const std::string& name) {
+    eng::Transform* t = panel_parts::FindDeep(root, name);
+    if (!t) eng::Log::Error("MatePanel: missing object {}", name);
+    return t ? &t->gameObject() : nullptr;
+}
+void SetActive(const eng::Ref<eng::GameObject>& o, bool on) {
+    if (eng::GameObject* g = o.get()) g->SetActive(on);
+}
+
+}  // namespace
+
+void MatePanel::InitPanel() {
+    UiBase::InitPanel();
+    eng::Transform& root = transform();
+    btn_Back = Part<eng::Button>(root, "btn_Back");
+    btn_Ready = Part<eng::Button>(root, "btn_Ready");
+    txt_Ready = Part<eng::Text>(root, "txt_Ready");
+    txt_Timer = Part<eng::Text>(root, "txt_Timer");
+    txt_mate = Part<eng::Text>(root, "txt_mate");
+    txt_MoShiName = Part<eng::Text>(root, "txt_MoShiName");
+    roleView = Named(root, "RoleView");
+    endlessView = Named(root, "EndlessView");
+    for (int i = 0; i < kSlots; ++i) {
+        eng::GameObject* slot = Named(root, fmt::format("Slot{}", i));
+        if (!slot) continue;
+        img_AllRole[static_cast<size_t>(i)] = Part<eng::Image>(slot->transform(), "img_Role");
+        txt_AllRole[static_cast<size_t>(i)] = Part<eng::Text>(slot->transform(), "txt_Name");
+    }
+    monster2 = Part<eng::Image>(root, "monster2");
+    monster3 = Part<eng::Image>(root, "monster3");
+    roleWuJing = Part<eng::Image>(root, "roleWuJing");
+    if (eng::Button* b = btn_Back.get()) b->onClick.AddListener([this] { OnBack(); });
+    if (eng::Button* b = btn_Ready.get()) b->onClick.AddListener([this] { OnReady(); });
+    icon_null = ResManager::Ins().MyLoad<eng::Sprite>("icon_null", ResFile::Img);
+}
+
+void MatePanel::Show() {
+    UiBase::Show();
+    DataCenter& dc = DataCenter::Ins();
+    // Opened again while a search still ticks (it never should): one ticking, the new one.
+    if (TickTime >= 0) TimeManager::Ins().CloseToTime(TickTime);
+    Timer_ = 0;
+    SetLabel(txt_Timer, "0");
+    if (dc.SelectPattern == kNormalMap) {
+        SetLabel(txt_mate, "匹配中");
+        SetLabel(txt_MoShiName, "普通模式");
+        RoleManager::Ins().TrueWuJing = false;
+        SetActive(endlessView, false);
+        SetActive(roleView, true);
+        for (const auto& img : img_AllRole)
+            if (eng::Image* i = img.get()) i->gameObject().SetActive(true);
+        dc.list_Head.clear();
+        list_roleName = {0, 1, 3, 4, 5, 6};
+        TickTime = TimeManager::Ins().StartActionToTick(
+            1000, [this](int id) { TickNormal(id); }, [this](int id) { OpenStart(id); }, 0, true);
+        SetPicture(img_AllRole[kPlayerSlot], fmt::format("Role{0}", dc.SelectRoleIndex));
+    } else if (dc.SelectPattern == kEndlessMap) {
+        SetLabel(txt_MoShiName, "无尽模式");
+        SetLabel(txt_mate, "加载中");
+        RoleManager::Ins().TrueWuJing = true;
+        SetActive(roleView, false);
+        SetActive(endlessView, true);
+        TickTime = TimeManager::Ins().StartActionToTick(
+            1000, [this](int id) { TickEndless(id); }, [this](int id) { OpenStart(id); }, 0, true);
+        SetPicture(roleWuJing, fmt::format("Role{0}", dc.SelectRoleIndex));
+    }
+}
+
+void MatePanel::Hide() {
+    UiBase::Hide();
+    IsOk_ = false;
+    SetLabel(txt_Ready, "准备");
+    for (int i = 0; i < kSlots; ++i) {
+        if (i == kPlayerSlot) continue;
+        if (eng::Image* img = img_AllRole[static_cast<size_t>(i)].get()) {
+            img->SetSprite(icon_null);
+            MyTools::SetImageSize(img, kPictureSize);
+        }
+        SetLabel(txt_AllRole[static_cast<size_t>(i)], kWaiting);
+    }
+}
+
+void MatePanel::TickNormal(int id) {
+    DataCenter& dc = DataCenter::Ins();
+    ++Timer_;
+    SetLabel(txt_Timer, std::to_string(Timer_));
+    if (!list_roleName.empty()) {
+        const int r = eng::Random::RangeInclusive(0, static_cast<int>(list_roleName.size()) - 1);
+        const int index = list_roleName[static_cast<size_t>(r)];
+        const auto slot = static_cast<size_t>(index);
+        if (index == indexMonster) {
+            SetLabel(txt_AllRole[slot], "怪");
+            SetPicture(img_AllRole[slot], fmt::format("Monster{0}", 1));
+        } else {
+            const int a = eng::Random::RangeInclusive(1, 9);
+            dc.list_Head.push_back(a);
+            const RoleSkinData* skin = ConfigTools::Ins().GetRoleSkinData(index);
+            SetLabel(txt_AllRole[slot], skin && skin->Name ? *skin->Name : std::string());
+            SetPicture(img_AllRole[slot], fmt::format("Role{0}", a));
+        }
+        list_roleName.erase(list_roleName.begin() + r);
+        SetPicture(monster2, fmt::format("Monster{0}", 2));
+        SetPicture(monster3, fmt::format("Monster{0}", 3));
+        if (Timer_ == 4) {
+            if (eng::Button* b = btn_Back.get()) b->gameObject().SetActive(false);
+            LoadMap(kNormalMap, false);
+        }
+    } else if (IsOk_) {
+        // A map that could not be built starts no match; back stays open (LoadMap).
+        if (!dc._grid) return;
+        dc.list_Head.push_back(dc.SelectRoleIndex);
+        if (TickTime == id) TimeManager::Ins().CloseToTime(TickTime);
+        else TimeManager::Ins().CloseToTime(id);
+    }
+}
+
+void MatePanel::TickEndless(int id) {
+    ++Timer_;
+    SetLabel(txt_Timer, std::to_string(Timer_));
+    if (Timer_ < 2) {
+        const auto slot = static_cast<size_t>(indexMonster);
+        SetLabel(txt_AllRole[slot], "怪物");
+        SetPicture(img_AllRole[slot], fmt::format("Monster{0}", 1));
+        SetPicture(monster2, fmt::format("Monster{0}", 2));
+        SetPicture(monster3, fmt::format("Monster{0}", 3));
+        LoadMap(kEndlessMap, true);
+    } else if (IsOk_) {
+        if (!DataCenter::Ins()._grid) return;
+        if (TickTime == id) TimeManager::Ins().CloseToTime(TickTime);
+        else TimeManager::Ins().CloseToTime(id);
+    }
+}
+
+void MatePanel::LoadMap(const char* map, bool endless) {
+    DataCenter& dc = DataCenter::Ins();
+    eng::GameObject* grid = BuildMapObject(map);
+    if (!grid) {
+        // Nothing to play on: the player can only go back.
+        eng::Log::Error("MatePanel: the map {} could not be built", map);
+        if (eng::Button* b = btn_Back.get()) b->gameObject().SetActive(true);
+        return;
+    }
+    dc._grid = grid;
+    if (endless) dc.InitEndlessData();
+    else dc.InitCommonData();
+    // While the player waits, not on the frame the match opens.
+    RoleManager::Ins().PreloadMonsters();
+    RoleManager::Ins().PreloadBuildings();
+}
+
+void MatePanel::OpenStart(int) {
+    UiManager::Ins().OpenUI(PanelName::GamePanel);
+    UiManager::Ins().CloseUI(PanelName::MatePanel);
+}
+
+void MatePanel::OnBack() {
+    UiManager::Ins().CloseUI(PanelName::MatePanel);
+    UiManager::Ins().OpenUI(PanelName::MainPanel);
+    TimeManager::Ins().CloseToTime(TickTime);
+    DataCenter::Ins().ClearData();
+    if (eng::Button* b = btn_Back.get()) b->gameObject().SetActive(true);
+}
+
+void MatePanel::OnReady() {
+    SetLabel(txt_Ready, "已就绪");
+    IsOk_ = true;
+    DataCenter::Ins().mainMusicInit += 1;
+}
+
+const std::string& MatePanel::SlotName(int i) const {
+    static const std::string none;
+    if (i < 0 || i >= kSlots) return none;
+    const eng::Text* t = txt_AllRole[static_cast<size_t>(i)].get();
+    return t ? t->text() : none;
+}
+
+eng::Image* MatePanel::SlotImage(int i) const {
+    return i >= 0 && i < kSlots ? img_AllRole[static_cast<size_t>(i)].get() : nullptr;
+}
+
+void MatePanel::SetPicture(const eng::Ref<eng::Image>& img, const std::string& sprite) {
+    eng::Image* i = img.get();
+    if (!i) return;
+    i->SetSprite(ResManager::Ins().MyLoad<eng::Sprite>(sprite, ResFile::Img));
+    MyTools::SetImageSize(i, kPictureSize);
+}
+
+void MatePanel::SetLabel(const eng::Ref<eng::Text>& t, const std::string& s) {
+    if (eng::Text* text = t.get()) text->SetText(s);
+}

@@ -1,0 +1,162 @@
+// The whole game, as its own program runs it: snooze-siege --headless --demo in a data folder of
+// the test's own, from the loading screen through the main menu, matchmaking, a match on the
+// autopilot and its game-over screen back to the main menu, read from the lines it prints; the
+// profile it saves is read back by the next start.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "game/profile/PlayerData.h"
+#include "game/profile/ProfileFile.h"
+#include "kit/ToolRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Line {
+    double t;
+    std::string what;
+};
+
+std::vector<Line> LinesOf(const std::string& out) {
+    std::vector<Line> lines;
+    std::istringstream in(out);
+    std::string s;
+    while (std::getline(in, s)) {
+        std::istringstream words(s);
+        Line l;
+        if (!(words >> l.t)) continue;  // log lines and the closing line
+        std::getline(words >> std::ws, l.what);
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+class WholeGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::temp_directory_path() / fmt::format("snooze-whole-{}-{}", ::getpid(), Name());
+        fs::remove_all(home);
+        fs::create_directories(home);
+    }
+    void TearDown() override { fs::remove_all(home); }
+    static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
+    testkit::ToolRun Play(const std::string& args) {
+        return testkit::RunGame(args, fmt::format("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME='{}' "
+                                                  "SNOOZE_ASSETS_DIR='{}'",
+                                                  home.string(), SNOOZE_TEST_ASSETS));
+    }
+    std::shared_ptr<PlayerData> SavedProfile() const {
+        const fs::path file = profile_file::ProfilePath(home / "snooze-siege");
+        if (!fs::exists(file)) return nullptr;
+        return profile_file::Load(file);
+    }
+
+    /// The demo went the whole way, in this order; returns the coins of its reward.
+    static int ExpectWholeWay(const std::vector<Line>& lines, const std::string& out) {
+        const std::vector<std::string> milestones = {"screen LoadPanel", "screen MainPanel", "screen MatePanel",
+                                                     "screen GamePanel", "gameover",         "reward",
+                                                     "screen MainPanel", "demo done"};
+        size_t next = 0;
+        double last = -1;
+        int coins = -1;
+        for (const Line& l : lines) {
+            EXPECT_GE(l.t, last) << "the times go forward: " << l.what;
+            last = l.t;
+            if (next < milestones.size() && l.what.rfind(milestones[next], 0) == 0) {
+                if (milestones[next] == "reward") coins = std::stoi(l.what.substr(7));
+                ++next;
+            }
+        }
+        EXPECT_EQ(next, milestones.size())
+            << "stopped before: " << (next < milestones.size() ? milestones[next] : "") << "\n"
+            << out;
+        return coins;
+    }
+    /// Two runs in a row of one mode: the first run's save is the second run's start.
+    void TwiceInARow(const char* mode, double search) {
+        int coins = 0;
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(testing::Message() << "run " << run);
+            const testkit::ToolRun r = Play(fmt::format("--headless --demo --strategy passive {}", mode));
+            ASSERT_EQ(r.status, 0) << r.out;
+            const std::vector<Line> lines = LinesOf(r.out);
+            const int reward = ExpectWholeWay(lines, r.out);
+            // Ready is pressed at once: the match comes on matchmaking's seventh tick (endless: second).
+            EXPECT_NEAR(SearchSeconds(lines), search, 0.05);
+            ASSERT_GT(reward, 0);
+            // The first start of a new profile takes the daily reward; the second, the same day,
+            // finds it taken in the saved profile.
+            const bool daily =
+                std::any_of(lines.begin(), lines.end(), [](const Line& l) { return l.what == "screen LogPanel"; });
+            EXPECT_EQ(daily, run == 1);
+            auto saved = SavedProfile();
+            ASSERT_NE(saved, nullptr) << "the profile is saved";
+            if (run == 1) EXPECT_GE(saved->ComMoney, reward);
+            else EXPECT_EQ(saved->ComMoney, coins + reward) << "the first run's coins and this run's reward";
+            coins = saved->ComMoney;
+            EXPECT_GT(saved->Score, 0) << "the best wave is kept";
+        }
+    }
+    /// Seconds of game time from the matchmaking screen to the match.
+    static double SearchSeconds(const std::vector<Line>& lines) {
+        double mate = -1;
+        for (const Line& l : lines) {
+            if (l.what == "screen MatePanel") mate = l.t;
+            if (l.what == "screen GamePanel" && mate >= 0) return l.t - mate;
+        }
+        return -1;
+    }
+
+    fs::path home;
+};
+
+TEST_F(WholeGame, NormalModeTwiceInARowFromStartToTheMenuKeepsTheProfile) { TwiceInARow("", 7); }
+TEST_F(WholeGame, EndlessModeTwiceInARowFromStartToTheMenuKeepsTheProfile) { TwiceInARow("--endless", 2); }
+
+TEST_F(WholeGame, AScriptPlaysFromTheFirstFrame) {
+    // A tap where the loading screen's start button sits: on frame 480 (8 s) it reads 知道了 and
+    // opens the main menu; on frame 300 (5 s) it is still counting and does nothing.
+    struct Case {
+        int frame;
+        bool menu;
+    };
+    for (const Case c : {Case{480, true}, Case{300, false}}) {
+        SCOPED_TRACE(c.frame);
+        const fs::path script = home / "tap.txt";
+        std::ofstream(script) << c.frame << " tap 360 906\n";
+        const testkit::ToolRun r = Play(fmt::format("--headless --seconds 9 --script '{}'", script.string()));
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::optional<double> menuAt;
+        for (const Line& l : LinesOf(r.out))
+            if (l.what == "screen MainPanel") menuAt = l.t;
+        EXPECT_EQ(menuAt.has_value(), c.menu) << r.out;
+        if (menuAt) {
+            EXPECT_NEAR(*menuAt, (c.frame + 1) / 60.0, 0.05) << "a tap takes effect on the frame after it";
+        }
+    }
+}
+
+TEST_F(WholeGame, ABadStrategyOrScriptIsRefusedBeforeAnythingRuns) {
+    const testkit::ToolRun strategy = Play("--headless --demo --strategy sleepwalk");
+    EXPECT_EQ(strategy.status, 2) << strategy.out;
+    EXPECT_NE(strategy.out.find("unknown strategy 'sleepwalk'"), std::string::npos) << strategy.out;
+    const testkit::ToolRun script = Play("--headless --script /no/such/file");
+    EXPECT_EQ(script.status, 2) << script.out;
+    EXPECT_NE(script.out.find("--script"), std::string::npos) << script.out;
+    EXPECT_FALSE(fs::exists(profile_file::ProfilePath(home / "snooze-siege")));
+}
+
+}  // namespace
