@@ -9,6 +9,7 @@ const path = require('node:path');
 const { serve, launch, Phone } = require('./kit');
 
 const kJoystick = { x: 160, y: 1060 };  // where the joystick rests on the 720 x 1280 view
+const kPlayerAt = /^web: player at (-?[\d.]+) (-?[\d.]+)$/;
 const kFirstFrameBudgetMs = 2000;
 const kFrameBudgetMs = 16;
 // The menus open from the main scene; the steps whose screens are not in the game yet are skipped
@@ -161,9 +162,18 @@ test('a tap on start reaches matchmaking, then the match starts',
     await phone.waitForLine(/^web: panel shown MatePanel$/);
     await phone.page.waitForTimeout(500);
     await phone.shot('06-matchmaking');
+    const ready = await control(phone, 'MatePanel/btn_Ready');
+    await phone.tap(ready.x, ready.y);
     await phone.waitForLine(/^web: panel shown GamePanel$/, 60000);
     await phone.page.waitForTimeout(500);
     await phone.shot('07-match');
+    // The match takes the finger: the joystick walks the player.
+    const before = await phone.waitForLine(kPlayerAt);
+    const from = phone.lines.length;
+    await phone.drag(kJoystick, { x: kJoystick.x + 80, y: kJoystick.y }, { holdMs: 900 });
+    await phone.page.waitForTimeout(300);
+    const moves = phone.lines.slice(from).map((l) => kPlayerAt.exec(l)).filter(Boolean);
+    assert.ok(moves.length > 0 && Number(moves[moves.length - 1][1]) - Number(before[1]) > 0.75, 'walked right');
   } finally {
     await phone.close();
   }
@@ -174,14 +184,14 @@ test('a match starts, runs within a frame budget, and the joystick walks the pla
   try {
     await phone.waitForLine(/^.*sandbox: [\d.]+ /);
     await phone.waitForLine(/^web: panel shown GamePanel$/);
-    const before = await phone.waitForLine(/^web: player at (-?[\d.]+) (-?[\d.]+)$/);
+    const before = await phone.waitForLine(kPlayerAt);
     await phone.page.waitForTimeout(300);
     await phone.shot('08-match-start');
     const from = phone.lines.length;
     await phone.drag(kJoystick, { x: kJoystick.x + 80, y: kJoystick.y }, { holdMs: 900 });
     await phone.page.waitForTimeout(300);
     await phone.shot('09-walked-right');
-    const moves = phone.lines.slice(from).map((l) => /^web: player at (-?[\d.]+) (-?[\d.]+)$/.exec(l)).filter(Boolean);
+    const moves = phone.lines.slice(from).map((l) => kPlayerAt.exec(l)).filter(Boolean);
     assert.ok(moves.length > 0, 'the player walked');
     const last = moves[moves.length - 1];
     const dx = Number(last[1]) - Number(before[1]), dy = Number(last[2]) - Number(before[2]);
