@@ -1,3 +1,7 @@
+if(EMSCRIPTEN)  # the browser build brings its own static libraries
+  include(${CMAKE_CURRENT_LIST_DIR}/SnoozeWeb.cmake)
+  return()
+endif()
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)

@@ -90,6 +90,7 @@ void App::PausedFrame() {
         scene_->RenderOnly();
     }
     if (config_.headless) return;  // nothing to wait for: the frames keep counting toward runSeconds
+#ifndef __EMSCRIPTEN__             // a page must not block: the browser calls the next frame when it has one
     // A paused game neither steps nor draws: it sleeps until the window or the user says something
     // (the timeout only bounds how long a quit from elsewhere may wait).
     SDL_Event e;
@@ -97,6 +98,7 @@ void App::PausedFrame() {
         HandleEvent(e);
         while (SDL_PollEvent(&e)) HandleEvent(e);
     }
+#endif
 }
 
 bool App::RunFrame() {
@@ -109,7 +111,12 @@ bool App::RunFrame() {
         return !quit_;
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PollEvent(&e)) {
+#ifdef __EMSCRIPTEN__
+        if (!touchMouse_.Pass(e)) continue;  // a browser's mouse copy of a tap
+#endif
+        HandleEvent(e);
+    }
     if (quit_) return false;
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());

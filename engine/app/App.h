@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/TouchMouseFilter.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -83,6 +84,7 @@ private:
     double elapsed_ = 0;
     Uint64 lastCounter_ = 0;
     std::vector<std::function<void(const SDL_Event&)>> listeners_;
+    TouchMouseFilter touchMouse_;  // used by the browser build, whose taps come with mouse copies
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
+#include "engine/platform/Threads.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -150,6 +151,10 @@ void AssetStore::ReadTextAsync(std::string_view rel, std::function<void(std::opt
     auto file = ConfinedPath(Root(), rel);
     if (!file) {
         MainThread::Post([done = std::move(done)] { done(std::nullopt); });
+        return;
+    }
+    if constexpr (!kHasThreads) {  // read now; `done` still runs at the start of a frame
+        MainThread::Post([done = std::move(done), text = ReadWholeFile(*file)]() mutable { done(std::move(text)); });
         return;
     }
     {

@@ -6,6 +6,8 @@
 //
 /// The bake follows the camera's zoom: chunks hold screen pixels, so a frame copies them pixel for
 /// pixel (no stretching) and a chunk with no transparent pixel is copied without blending.
+/// A chunk's picture is drawn the first time the chunk comes into view: a match that stays in one
+/// part of its map keeps only those chunks in memory (4 MB each at full size).
 ///
 /// Template data: "sortingLayer", "sortingOrder" as for SpriteRenderer; "pixelsPerUnit" (0: the
 /// screen's, rebaked when the zoom changes; a fixed number bakes at that and stretches when drawn).
@@ -14,8 +16,11 @@
 
 #include "engine/render/Drawable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace eng {
+
+class SpriteRenderer;
 
 class StaticLayer : public Component, public Drawable {
 public:
@@ -27,8 +32,11 @@ public:
     void MarkDirty() { dirty_ = true; }
     bool baked() const { return !dirty_ && !chunks_.empty(); }
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
-    /// Bakes now on `device` at `ppu` texture pixels per unit (0: `pixelsPerUnit`, else 64).
-    /// Done automatically at the first draw, at the screen's resolution.
+    /// Chunks whose picture has been drawn (those that came into view since the last bake).
+    int drawnChunkCount() const;
+    /// Lays the chunks out on `device` at `ppu` texture pixels per unit (0: `pixelsPerUnit`, else
+    /// 64); each chunk's picture follows when it is first drawn. Done automatically at the first
+    /// draw, at the screen's resolution.
     void Bake(RenderDevice& device, float ppu = 0);
     /// The resolution of the last bake (texture pixels per world unit).
     float bakedPixelsPerUnit() const { return bakedPpu_; }
@@ -43,9 +51,14 @@ public:
 private:
     struct Chunk {
         Rect world;
+        int pw = 0, ph = 0;  ///< its picture's size in texture pixels
         std::unique_ptr<Texture> tex;
     };
+    /// Draws one chunk's picture from the sprites below (in bake order).
+    void RenderChunk(RenderDevice& device, Chunk& chunk);
     std::vector<Chunk> chunks_;
+    std::vector<Ref<SpriteRenderer>> sprites_;  ///< sprites below, in drawing order, at the last bake
+    std::vector<Rect> bounds_;                  ///< their world bounds, same order
     bool dirty_ = true;
     unsigned long bakedOn_ = 0;
     float bakedPpu_ = 0;

@@ -17,24 +17,24 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::suspend_always Routine::promise_type::await_transform(Wait w) {
+co::suspend_always Routine::promise_type::await_transform(Wait w) {
     kind = Kind::Scaled;
     wakeAt = Time::TimeSinceStart() + w.seconds;
     suspendedFrame = Time::FrameCount();
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitUnscaled w) {
+co::suspend_always Routine::promise_type::await_transform(WaitUnscaled w) {
     kind = Kind::Unscaled;
     wakeAt = Time::UnscaledTime() + w.seconds;
     suspendedFrame = Time::FrameCount();
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+co::suspend_always Routine::promise_type::await_transform(NextFrame) {
     kind = Kind::Frame;
     suspendedFrame = Time::FrameCount();
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+co::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
     kind = Kind::Until;
     until = std::move(w.done);
     suspendedFrame = Time::FrameCount();

@@ -5,8 +5,8 @@
 //   eng::Routine Blink() { while (true) { Toggle(); co_await eng::Wait{0.5f}; } }
 //
 // A wait is never over in the frame it began, so `co_await Wait{0}` resumes next frame.
-#include <coroutine>
 #include <functional>
+#include "engine/time/Coroutine.h"
 
 namespace eng {
 
@@ -30,17 +30,17 @@ public:
         long suspendedFrame = 0;
         std::function<bool()> until;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
-        std::suspend_always await_transform(Wait w);
-        std::suspend_always await_transform(WaitUnscaled w);
-        std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(WaitUntil w);
+        co::suspend_always await_transform(Wait w);
+        co::suspend_always await_transform(WaitUnscaled w);
+        co::suspend_always await_transform(NextFrame);
+        co::suspend_always await_transform(WaitUntil w);
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace csv {
 
@@ -38,6 +41,28 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 namespace {
 
 bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// [-] digits [. digits] [e|E [+|-] digits], with at least one digit before the exponent (".5"
+// and "5." are numbers): what the tables write, and what from_chars reads as a general number.
+bool IsPlainDecimal(std::string_view s) {
+    size_t i = 0, digits = 0;
+    if (i < s.size() && s[i] == '-') ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t exponentDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    return i == s.size();
+}
 
 std::string_view TrimWhite(std::string_view s) {
     while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
@@ -66,10 +91,16 @@ std::optional<float> ParseDecimal(std::string_view field) {
         s.remove_prefix(1);
         if (!s.empty() && s.front() == '-') return std::nullopt;
     }
-    if (s.empty()) return std::nullopt;
-    float value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+    if (!IsPlainDecimal(s)) return std::nullopt;
+    // The text is checked above, so strtof reads all of it and nothing else (no hex, no inf,
+    // no leading blanks). It rounds correctly, as from_chars does, and the game never changes
+    // the C locale, so the point is always the decimal mark. (The browser's C++ library has no
+    // floating-point from_chars.)
+    const std::string text(s);
+    errno = 0;
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

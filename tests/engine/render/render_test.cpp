@@ -267,6 +267,14 @@ TEST(Render, StaticLayerBakesItsTilesIntoFewDraws) {
     // The picture matches the tiles: (0,0) is tile c=20, r=23 -> odd -> red; (1,0) blue.
     EXPECT_GT(w.Frame({0, 0}).r, 200);
     EXPECT_GT(w.Frame({1, 0}).b, 200);
+    // Only the chunks in view have pictures; one comes when the camera gets there.
+    const int drawn = layer->drawnChunkCount();
+    EXPECT_GE(drawn, 1);
+    EXPECT_LT(drawn, 9);
+    w.camera->transform().SetPosition({17, 0});
+    w.Step();
+    EXPECT_GT(layer->drawnChunkCount(), drawn);
+    EXPECT_GT(w.Frame({17, 0}).r + w.Frame({17, 0}).b, 200);  // a tile, not the background
 }
 
 // The bake follows the camera's zoom, so chunks are copied pixel for pixel; the picture is the

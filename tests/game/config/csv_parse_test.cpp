@@ -1,6 +1,15 @@
 // The CSV field rules and the six file layouts, as the game reads them.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
 #include "game/config/CsvTables.h"
 
 using namespace csv;
@@ -26,6 +35,51 @@ TEST(CsvFields, DecimalsUseAPointAndFlagsAreOnlyOne) {
     for (const char* bad : {"", "1,5", "abc", "inf", "nan", "1.5x"}) EXPECT_EQ(ParseDecimal(bad), std::nullopt) << bad;
     EXPECT_TRUE(ParseFlag("1"));
     for (const char* no : {"0", "true", "1\r", " 1", "01", ""}) EXPECT_FALSE(ParseFlag(no)) << no;
+}
+
+TEST(CsvFields, DecimalsReadAsTheTablesWriteThemAndRoundToTheNearestFloat) {
+    struct Case {
+        const char* text;
+        std::optional<float> want;
+    };
+    for (auto c : {Case{"0.1", 0.1f},
+                   Case{".5", 0.5f},
+                   Case{"5.", 5.f},
+                   Case{"-.25", -0.25f},
+                   Case{"+0.5", 0.5f},
+                   Case{"1.5e2", 150.f},
+                   Case{"25E-1", 2.5f},
+                   Case{"-0", -0.f},
+                   Case{"3.4028235e38", FLT_MAX},
+                   Case{"1e39", std::nullopt},
+                   Case{"1e-60", std::nullopt},
+                   Case{"1e", std::nullopt},
+                   Case{"1e+", std::nullopt},
+                   Case{"e5", std::nullopt},
+                   Case{".", std::nullopt},
+                   Case{"-", std::nullopt},
+                   Case{"0x1p3", std::nullopt},
+                   Case{"1_0", std::nullopt},
+                   Case{"- 1", std::nullopt},
+                   Case{"1.2.3", std::nullopt}}) {
+        auto got = ParseDecimal(c.text);
+        ASSERT_EQ(got.has_value(), c.want.has_value()) << '"' << c.text << '"';
+        if (got) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(*got), std::bit_cast<uint32_t>(*c.want)) << '"' << c.text << '"';
+        }
+    }
+    // Any float written in its shortest form reads back to the same bits (the browser build parses
+    // the tables as the desktop does only if both round correctly).
+    std::mt19937 bits(7);
+    for (int i = 0; i < 20000; ++i) {
+        const float f = std::bit_cast<float>(static_cast<uint32_t>(bits()));
+        if (!std::isfinite(f) || (f != 0 && std::fabs(f) < FLT_MIN)) continue;  // no infinities, no subnormals
+        for (const std::string& text : {fmt::format("{}", f), fmt::format("{:.9e}", f)}) {
+            auto got = ParseDecimal(text);
+            ASSERT_TRUE(got.has_value()) << text;
+            EXPECT_EQ(std::bit_cast<uint32_t>(*got), std::bit_cast<uint32_t>(f)) << text;
+        }
+    }
 }
 
 TEST(CsvFields, LinesAndFieldsAreCutExactly) {

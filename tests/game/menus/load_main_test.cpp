@@ -34,6 +34,7 @@
 #include "game/ui/menu/MainPanel.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
+#include "kit/FreshServices.h"
 #include "kit/Phone.h"
 
 namespace {
@@ -98,7 +99,9 @@ protected:
 
     /// The game starts: the main scene, whose GameMain opens the loading screen.
     void Start() {
+        testkit::FreshServices();
         ASSERT_NE(eng::Instantiate(GameMain::kMainScene), nullptr);
+        UiManager::Ins().ResetForTests();  // the new scene's canvas; no panel of an earlier test
         phone.Step();
         load = PanelOf<LoadMainPanel>(PanelName::LoadPanel);
         ASSERT_NE(load, nullptr);

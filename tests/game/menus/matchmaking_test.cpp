@@ -28,6 +28,7 @@
 #include "game/ui/menu/MatePanel.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
+#include "kit/FreshServices.h"
 #include "kit/Phone.h"
 
 namespace {
@@ -78,7 +79,10 @@ protected:
     /// Start, the loading screen, the main menu (with `endless` the mode chooser first), start:
     /// the matchmaking screen.
     void StartToMatchmaking(bool endless = false) {
+        testkit::FreshServices();
+        TimeManager::Ins().UseGameClock();
         ASSERT_NE(eng::Instantiate(GameMain::kMainScene), nullptr);
+        UiManager::Ins().ResetForTests();  // the new scene's canvas; no panel of an earlier test
         phone.Step();
         auto* load = dynamic_cast<LoadMainPanel*>(Loaded(PanelName::LoadPanel));
         ASSERT_NE(load, nullptr);

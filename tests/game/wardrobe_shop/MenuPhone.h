@@ -27,6 +27,7 @@
 #include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
+#include "kit/FreshServices.h"
 #include "kit/Phone.h"
 
 namespace menu_test {
@@ -34,23 +35,8 @@ namespace menu_test {
 /// The component the table reads run on.
 struct Reader : eng::Component {};
 
-/// What an earlier test of the same program left in the game's services goes: bus listeners,
-/// timed actions, loaded assets, the profile and its claim, the selections and the prop notes.
-/// Each test calls it before its phone plays (ctest runs a test alone, a shuffled run does not);
-/// the panel manager is reset once the new scene has handed its canvas over.
-inline void FreshRun() {
-    MessageManager::Ins().ResetForTests();
-    TimeManager::Ins().ResetForTests();
-    ResManager::Ins().resdic.clear();
-    CurrentPlayerData().reset();
-    MyTools::Ins().path.clear();
-    MyTools::Ins().profileLock.reset();
-    DataCenter& dc = DataCenter::Ins();
-    dc.pre_PropData.reset();
-    dc.joinClothPanel = 0;
-    dc.SelectRoleIndex = 1;
-    dc.list_Head.clear();
-}
+/// What an earlier test of the same program left in the game's services goes.
+inline void FreshRun() { testkit::FreshServices(); }
 
 class MenuPhone {
 public:

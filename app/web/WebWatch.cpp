@@ -1,0 +1,72 @@
+#include "WebWatch.h"
+
+#include <cmath>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/builds/Floor_F.h"
+#include "game/core/UiManager.h"
+#include "game/roles/RoleManager.h"
+#include "game/world/DataCenter.h"
+
+void WebWatch::Frame() {
+    for (auto& [name, panel] : UiManager::Ins().uidic) {
+        // A hidden panel stays active, transparent and ignoring input (UiBase::Hide).
+        const bool shown =
+            panel && panel->gameObject().activeInHierarchy() &&
+            (!panel->_canvasGroup || (panel->_canvasGroup->alpha > 0 && panel->_canvasGroup->blocksRaycasts));
+        auto [it, added] = shown_.try_emplace(name, false);
+        if (it->second == shown) continue;
+        it->second = shown;
+        eng::Log::Info("web: panel {} {}", shown ? "shown" : "hidden", PanelNameText(name));
+    }
+    eng::GameObject* player = RoleManager::Ins().RoleMain();
+    if (!player) {
+        hadPlayer_ = false;
+        return;
+    }
+    const eng::Vec2 at = player->transform().position();
+    if (!hadPlayer_ || std::hypot(at.x - lastPlayer_.x, at.y - lastPlayer_.y) >= kStep) {
+        hadPlayer_ = true;
+        lastPlayer_ = at;
+        eng::Log::Info("web: player at {:.2f} {:.2f}", at.x, at.y);
+    }
+}
+
+namespace {
+eng::Transform* FindBelow(eng::Transform& t, std::string_view name) {
+    for (eng::Transform* child : t.children()) {
+        if (child->gameObject().name() == name) return child;
+        if (eng::Transform* found = FindBelow(*child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::optional<eng::Vec2> WebWatch::ControlOnScreen(std::string_view path) {
+    const size_t slash = path.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view panelName = path.substr(0, slash), below = path.substr(slash + 1);
+    for (auto& [name, panel] : UiManager::Ins().uidic) {
+        if (!panel || PanelNameText(name) != panelName) continue;
+        eng::Transform* control = panel->transform().Find(below);
+        if (!control && below.find('/') == std::string_view::npos) control = FindBelow(panel->transform(), below);
+        auto* rect = control ? control->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+        eng::Vec2 corners[4];
+        if (!rect || !rect->ScreenCorners(corners)) return std::nullopt;
+        return eng::Vec2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+    return std::nullopt;
+}
+
+std::optional<eng::Vec2> WebWatch::BareTileOnScreen() {
+    eng::GameObject* room = DataCenter::Ins().CityPlayer.get();
+    eng::Camera* camera = eng::Camera::Main();
+    if (!room || !camera) return std::nullopt;
+    for (Floor_F* tile : room->GetComponentsInChildren<Floor_F>()) {
+        if (tile->Turret() || tile->Generator()) continue;
+        return camera->WorldToScreenPoint(tile->transform().position());
+    }
+    return std::nullopt;
+}

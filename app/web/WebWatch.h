@@ -1,0 +1,30 @@
+#pragma once
+// What the browser build tells the page's console about the game, for players' bug reports and
+// for the browser tests, which read the console: a line when a panel shows or hides, and the
+// player's position as it walks. Checked once per frame; it only reads the game.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Math.h"
+#include "game/core/PanelName.h"
+
+class WebWatch {
+public:
+    static constexpr float kStep = 0.25f;  ///< world units walked between two position lines
+
+    void Frame();
+    /// The screen point (720 x 1280 view) of a bare floor tile in the player's room, when the
+    /// player lies in one.
+    static std::optional<eng::Vec2> BareTileOnScreen();
+    /// The centre on the screen (720 x 1280 view) of a shown panel's control, named
+    /// "<PanelName>/<path below the panel>" (a single name below the panel is looked for at any
+    /// depth); nullopt when the panel is not loaded or has no such control.
+    static std::optional<eng::Vec2> ControlOnScreen(std::string_view path);
+
+private:
+    std::map<PanelName, bool> shown_;
+    bool hadPlayer_ = false;
+    eng::Vec2 lastPlayer_{};
+};

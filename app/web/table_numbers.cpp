@@ -1,0 +1,43 @@
+// snooze-table-numbers FILE...: every field of the given CSV tables as the game reads numbers
+// from it, one line per field: "<file>:<line>:<field> int=<n|-> decimal=<hex float|->".
+// Built for the desktop and for the browser (run on Node): the browser tests compare the two,
+// so both builds must read every table number alike.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/config/CsvTables.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: snooze-table-numbers FILE...\n");
+        return 2;
+    }
+    int status = 0;
+    for (int a = 1; a < argc; ++a) {
+        std::ifstream in(argv[a], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "snooze-table-numbers: cannot read %s\n", argv[a]);
+            status = 1;
+            continue;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        const auto lines = csv::SplitLines(all);
+        for (size_t l = 0; l < lines.size(); ++l) {
+            const auto fields = csv::SplitFields(lines[l]);
+            for (size_t f = 0; f < fields.size(); ++f) {
+                const auto whole = csv::ParseInt(fields[f]);
+                const auto decimal = csv::ParseDecimal(fields[f]);
+                std::printf("%s:%zu:%zu int=", argv[a], l + 1, f + 1);
+                if (whole) std::printf("%d", *whole);
+                else std::printf("-");
+                if (decimal) std::printf(" decimal=%a\n", static_cast<double>(*decimal));
+                else std::printf(" decimal=-\n");
+            }
+        }
+    }
+    return status;
+}
