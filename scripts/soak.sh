@@ -2,7 +2,7 @@
 # Soak: simulated matches under the sanitizers, through `snooze-tool sim` (every match its own
 # worker process; a sanitizer report ends that worker with an error, so it counts as "crashed"
 # with the report's last line in its record's "error").
-#   scripts/soak.sh PRESET MATCHES [JOBS] [OUT_DIR]
+#   scripts/soak.sh PRESET MATCHES [JOBS] [OUT_DIR]     (SOAK_SEED=N: seeds from N, default 1)
 # PRESET is asan (address + undefined behaviour) or tsan (threads: the timed actions' tick
 # thread and the table reader); build it first: cmake --preset P && cmake --build --preset P.
 # The matches are split over the strategies and both modes (SOAK_RUNS="normal passive,endless
@@ -25,7 +25,7 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 IFS=',' read -r -a runs <<< "${SOAK_RUNS:-normal planner,normal greedy,normal passive,endless planner,endless builder}"
 each=$((matches / ${#runs[@]}))
 first=$((matches - each * (${#runs[@]} - 1)))
-seed=1
+seed=${SOAK_SEED:-1}  # SOAK_SEED: the first seed (a study continued on other seeds)
 for i in "${!runs[@]}"; do
   read -r mode strategy <<< "${runs[$i]}"
   n=$each
