@@ -290,29 +290,13 @@ TEST_F(AssetCatalog, TemplatesOfEveryShippedCategory) {
          {StringCon::BloodObj, StringCon::WrenchObj, StringCon::GoodsObj, StringCon::SpecialObj, StringCon::WarObj,
           StringCon::JoyStickObj}},
     };
-    // Templates of screens and buildings still being built: listed when missing, not failed.
-    // Take a name off this list when its screen or building lands.
-    const std::set<std::string> stillToCome = {
-        "Prefab/battery_obj",       "Prefab/cassette_obj",   "Role/NPC",           "UIPanel/TryTipsPanel",
-        "UIPanel/ClickTipsPanel",   "UIPanel/GameOverPanel", "UIPanel/MatePanel",  "UIPanel/LogPanel",
-        "UIPanel/SpecialShopPanel", "UIPanel/WarPanel",      "UIPanel/ClothPanel", "UiPrefab/Goods_obj",
-        "UiPrefab/War_obj"};
     Catalog cat;
-    std::string absent;
     for (const Family& f : families) {
         std::string folder(ResFileFolder(f.category));
-        for (const std::string& n : f.names) {
-            std::string path = folder + "/" + n;
-            if (stillToCome.count(path) && !fs::exists(fs::path(SNOOZE_TEST_ASSETS) / (path + ".json"))) {
-                absent += " " + path;
-                continue;
-            }
-            cat.Add(n, f.category, Kind::Template, folder + " template");
-        }
+        for (const std::string& n : f.names) cat.Add(n, f.category, Kind::Template, folder + " template");
     }
     std::string missing = Check(cat.wants());
     EXPECT_TRUE(missing.empty()) << "templates the game loads but the store cannot give:\n" << missing;
-    if (!absent.empty()) GTEST_SKIP() << "templates of screens and buildings still to come:" << absent;
 }
 
 // The check itself: a missing name and a picture that decodes to nothing are both reported.
