@@ -30,6 +30,7 @@
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/ui/match/GamePanel.h"
+#include "game/ui/menu/LoadMainPanel.h"
 #include "game/ui/menu/MatePanel.h"
 #include "game/world/DataCenter.h"
 
@@ -111,12 +112,7 @@ void StartingTickToMatch(benchmark::State& state) {
     while (!ConfigTools::Ins().isReady && Clock::now() < until) scene.Step(kDt);
     UiManager& ui = UiManager::Ins();
     // As the loading screen leaves them: the match's panels made and hidden, the main menu's choice.
-    ui.OpenUI(PanelName::GameOverPanel);
-    ui.CloseUI(PanelName::GameOverPanel);
-    ui.OpenUI(PanelName::TryTipsPanel);
-    ui.OpenUI(PanelName::ClickTipsPanel);
-    ui.CloseUI(PanelName::TryTipsPanel);
-    ui.CloseUI(PanelName::ClickTipsPanel);
+    LoadMainPanel::PrepareMatchPanels();
     DataCenter::Ins().SelectRoleIndex = 1;
     std::vector<double> ms;
     for (auto _ : state) {

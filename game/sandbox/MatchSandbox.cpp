@@ -39,6 +39,7 @@
 #include "game/ui/match/GamePanel.h"
 #include "game/ui/match/PanelParts.h"
 #include "game/ui/match/TryTipsPanel.h"
+#include "game/ui/menu/LoadMainPanel.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapBuilder.h"
 #include "game/world/MapManager.h"
@@ -229,14 +230,7 @@ void MatchDriver::Watch() {
 
 void MatchDriver::PreparePanels() {
     // As the loading screen leaves them: created, listening, hidden (the overlay stays on top).
-    UiManager& ui = UiManager::Ins();
-    const bool buildMenu = eng::ComponentRegistry::Has("ClickTipsPanel");
-    ui.OpenUI(PanelName::GameOverPanel);
-    ui.CloseUI(PanelName::GameOverPanel);
-    ui.OpenUI(PanelName::TryTipsPanel);
-    if (buildMenu) ui.OpenUI(PanelName::ClickTipsPanel);
-    ui.CloseUI(PanelName::TryTipsPanel);
-    if (buildMenu) ui.CloseUI(PanelName::ClickTipsPanel);
+    LoadMainPanel::PrepareMatchPanels();
 }
 
 void MatchDriver::NoteProps() {

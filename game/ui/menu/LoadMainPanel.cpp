@@ -111,18 +111,22 @@ void LoadMainPanel::OnStart() {
     if (isOk) OpenPanel();
 }
 
-void LoadMainPanel::OpenPanel() {
-    timer = 0;
+void LoadMainPanel::PrepareMatchPanels() {
     UiManager& ui = UiManager::Ins();
-    // Loading these now registers their listeners; they wait hidden for the first match.
     ui.OpenUI(PanelName::GameOverPanel);
     ui.CloseUI(PanelName::GameOverPanel);
     ui.OpenUI(PanelName::TryTipsPanel);
     ui.OpenUI(PanelName::ClickTipsPanel);
     ui.CloseUI(PanelName::TryTipsPanel);
     ui.CloseUI(PanelName::ClickTipsPanel);
-    ui.OpenUI(PanelName::MainPanel);
-    ui.CloseUI(PanelName::LoadPanel);
+}
+
+void LoadMainPanel::OpenPanel() {
+    timer = 0;
+    // Loading these now registers their listeners; they wait hidden for the first match.
+    PrepareMatchPanels();
+    UiManager::Ins().OpenUI(PanelName::MainPanel);
+    UiManager::Ins().CloseUI(PanelName::LoadPanel);
 }
 
 bool LoadMainPanel::TipsShown() const {

@@ -23,6 +23,10 @@ public:
     void Hide() override;
     /// Leaves the loading screen: prepares the match's panels, opens the main menu, closes this.
     void OpenPanel();
+    /// Makes the game-over screen, the tips overlay and the build menu, in that order, and leaves
+    /// them hidden: from then on they listen on the bus. (A match opened without the menus, in the
+    /// sandbox or a benchmark, prepares them the same way.)
+    static void PrepareMatchPanels();
 
     // What is on screen, for tests.
     bool BarPhase() const { return isOpen; }
