@@ -77,7 +77,9 @@ void Renderer::DrawFrame(Scene& scene) {
         for (auto& it : items_) it.d->Draw(view);
         lastDrawn_ = static_cast<int>(items_.size());
     }
-    for (auto& l : layers_) l.draw(*device_, scene);
+    // With nothing to draw on (a null device) the layers are not walked either.
+    if (device_->kind() != RenderDevice::Kind::Null)
+        for (auto& l : layers_) l.draw(*device_, scene);
     lastDrawCalls_ = device_->drawCalls();
 }
 
