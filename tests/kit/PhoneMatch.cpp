@@ -1,5 +1,7 @@
 #include "PhoneMatch.h"
 
+#include "FreshServices.h"
+
 #include <chrono>
 
 #include "game/core/ResManager.h"
@@ -11,6 +13,7 @@
 namespace testkit {
 
 PhoneMatch::PhoneMatch(MatchSandbox::Options options, float frameTime, uint64_t seed) : phone_(frameTime, seed) {
+    FreshServices();  // nothing of an earlier test's match in this process: its profile, claim, timers
     driver_ = MatchSandbox::Create(options, [this](double t, const std::string& e) { events_.push_back({t, e}); });
 }
 
