@@ -43,8 +43,10 @@ fi
 shuffle_seed=${SNOOZE_SHUFFLE_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
 echo "test.sh: every test program in shuffled order, seed $shuffle_seed"
 mkdir -p build/dev/shuffled
-ls build/dev/bin/test_* | xargs -P "$jobs" -I{} sh -c \
-  '{} --gtest_shuffle --gtest_random_seed='"$shuffle_seed"' --gtest_brief=1 > build/dev/shuffled/$(basename {}).log 2>&1 ||
+# Tests that only start other programs (the command-line tools, the whole game run as its own
+# process) have no leftovers in theirs to lean on, so they are not run twice.
+ls build/dev/bin/test_* | grep -v '/test_app_' | xargs -P "$jobs" -I{} sh -c \
+  '{} --gtest_shuffle --gtest_random_seed='"$shuffle_seed"' --gtest_filter=-WholeGame.* --gtest_brief=1 > build/dev/shuffled/$(basename {}).log 2>&1 ||
    { echo "test.sh: {} failed in shuffled order (seed '"$shuffle_seed"'):"; grep -A8 "Failure\|FAILED" build/dev/shuffled/$(basename {}).log | head -40; exit 1; }'
 # Each fuzz target for 30 s, side by side on one core each, where clang is installed
 # (SNOOZE_FUZZ=0 skips them). Longer runs: scripts/fuzz.sh TARGET MINUTES.
