@@ -144,8 +144,7 @@ void MatePanel::TickNormal(int id) {
         // A map that could not be built starts no match; back stays open (LoadMap).
         if (!dc._grid) return;
         dc.list_Head.push_back(dc.SelectRoleIndex);
-        if (TickTime == id) TimeManager::Ins().CloseToTime(TickTime);
-        else TimeManager::Ins().CloseToTime(id);
+        TimeManager::Ins().CloseToTime(id);  // runs OpenStart
     }
 }
 
@@ -161,8 +160,7 @@ void MatePanel::TickEndless(int id) {
         LoadMap(kEndlessMap, true);
     } else if (IsOk_) {
         if (!DataCenter::Ins()._grid) return;
-        if (TickTime == id) TimeManager::Ins().CloseToTime(TickTime);
-        else TimeManager::Ins().CloseToTime(id);
+        TimeManager::Ins().CloseToTime(id);  // runs OpenStart
     }
 }
 
@@ -184,6 +182,7 @@ void MatePanel::LoadMap(const char* map, bool endless) {
 }
 
 void MatePanel::OpenStart(int) {
+    TickTime = -1;
     UiManager::Ins().OpenUI(PanelName::GamePanel);
     UiManager::Ins().CloseUI(PanelName::MatePanel);
 }
@@ -192,6 +191,7 @@ void MatePanel::OnBack() {
     UiManager::Ins().CloseUI(PanelName::MatePanel);
     UiManager::Ins().OpenUI(PanelName::MainPanel);
     TimeManager::Ins().CloseToTime(TickTime);
+    TickTime = -1;
     DataCenter::Ins().ClearData();
     if (eng::Button* b = btn_Back.get()) b->gameObject().SetActive(true);
 }
