@@ -2,9 +2,13 @@
 // The start of every match benchmark: headless drivers (unless told otherwise), a quiet log,
 // a reset clock and seed, the shipped assets, every component type registered, and the match
 // services emptied (one process runs several benchmarks, each on a fresh run).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
@@ -27,6 +31,27 @@ using Clock = std::chrono::steady_clock;
 /// (valgrind --tool=callgrind --fair-sched=yes --toggle-collect='*MeasuredStep*'; fair scheduling lets
 /// the table reader's thread finish while the main thread waits for it).
 [[gnu::noinline]] inline void MeasuredStep(eng::Scene& scene) { scene.Step(kDt); }
+
+/// The measured frames of a benchmark and what they come to: the median frame, game seconds per
+/// wall second, and how many frames.
+struct FrameTimes {
+    std::vector<double> us;
+    double wall = 0;  ///< seconds
+    /// One measured frame.
+    void Step(eng::Scene& scene) {
+        const auto t0 = Clock::now();
+        MeasuredStep(scene);
+        const double frame = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        us.push_back(frame);
+        wall += frame / 1e6;
+    }
+    void Report(benchmark::State& state) {
+        std::sort(us.begin(), us.end());
+        state.counters["median_frame_us"] = us.empty() ? 0 : us[us.size() / 2];
+        state.counters["sim_per_wall"] = wall > 0 ? static_cast<double>(us.size()) * kDt / wall : 0;
+        state.counters["frames"] = static_cast<double>(us.size());
+    }
+};
 
 /// A sandbox match a benchmark plays, and the waves it has seen.
 struct Match {

@@ -79,13 +79,6 @@ bool LieDown(Match& m) {
     return RoleManager::Ins().PlayerIsSet();
 }
 
-void Report(benchmark::State& state, std::vector<double>& frameUs, double wallSeconds) {
-    std::sort(frameUs.begin(), frameUs.end());
-    state.counters["median_frame_us"] = frameUs.empty() ? 0 : frameUs[frameUs.size() / 2];
-    state.counters["sim_per_wall"] = wallSeconds > 0 ? static_cast<double>(frameUs.size()) * kDt / wallSeconds : 0;
-    state.counters["frames"] = static_cast<double>(frameUs.size());
-}
-
 void TurretsUnderFire(benchmark::State& state) {
     const bool turretsOn = state.range(0) != 0;
     Match m;
@@ -122,14 +115,9 @@ void TurretsUnderFire(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) m.scene->Step(kDt);
     int shotsBefore = 0;
     for (auto& b : turrets) shotsBefore += b ? b->Shots() : 0;
-    std::vector<double> frameUs;
-    double wall = 0;
+    benchrun::FrameTimes frames;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        MeasuredStep(*m.scene);
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-        frameUs.push_back(us);
-        wall += us / 1e6;
+        frames.Step(*m.scene);
     }
     int shots = 0;
     for (auto& b : turrets) shots += b ? b->Shots() : 0;
@@ -141,7 +129,7 @@ void TurretsUnderFire(benchmark::State& state) {
         }
     state.counters["turrets_standing"] = standing;
     state.counters["turrets_that_fired"] = firing;
-    Report(state, frameUs, wall);
+    frames.Report(state);
     state.counters["turrets"] = static_cast<double>(turrets.size());
     state.counters["monsters"] = rm.MonsterNum;
     state.counters["shots"] = shots - shotsBefore;
@@ -159,15 +147,10 @@ void BuilderWaves15(benchmark::State& state) {
             state.SkipWithError("the match did not open");
             return;
         }
-        std::vector<double> frameUs;
-        double wall = 0;
+        benchrun::FrameTimes frames;
         bool held = false;
         while (m.waves < 15 && !m.driver->Over() && m.driver->ClockTime() < 600) {
-            const auto t0 = Clock::now();
-            MeasuredStep(*m.scene);
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-            frameUs.push_back(us);
-            wall += us / 1e6;
+            frames.Step(*m.scene);
             if (!held && RoleManager::Ins().PlayerIsSet() && DataCenter::Ins().CityPlayer) {
                 held = true;
                 for (auto* d : DataCenter::Ins().CityPlayer->GetComponentsInChildren<Door_D>())
@@ -179,7 +162,7 @@ void BuilderWaves15(benchmark::State& state) {
             turrets = static_cast<int>(DataCenter::Ins()._grid->GetComponentsInChildren<Battery_B>().size());
         state.counters["waves"] = m.waves;
         state.counters["turrets"] = turrets;
-        Report(state, frameUs, wall);
+        frames.Report(state);
         state.PauseTiming();
         m.scene.reset();
         TimeManager::Ins().StopTicking();

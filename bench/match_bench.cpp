@@ -70,13 +70,6 @@ bool LieDownAndHoldTheDoors(Match& m) {
     return true;
 }
 
-void Report(benchmark::State& state, std::vector<double>& frameUs, double wallSeconds) {
-    std::sort(frameUs.begin(), frameUs.end());
-    state.counters["median_frame_us"] = frameUs.empty() ? 0 : frameUs[frameUs.size() / 2];
-    state.counters["sim_per_wall"] = wallSeconds > 0 ? static_cast<double>(frameUs.size()) * kDt / wallSeconds : 0;
-    state.counters["frames"] = static_cast<double>(frameUs.size());
-}
-
 void Endless100(benchmark::State& state) {
     Match m;
     Open(m, true);
@@ -91,18 +84,13 @@ void Endless100(benchmark::State& state) {
     RoleManager& rm = RoleManager::Ins();
     while (rm.MonsterNum < 100) rm.CreatMonster(true);
     for (int i = 0; i < 60; ++i) m.scene->Step(kDt);  // on their way
-    std::vector<double> frameUs;
-    double wall = 0;
+    benchrun::FrameTimes frames;
     int fewest = rm.MonsterNum;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        MeasuredStep(*m.scene);
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-        frameUs.push_back(us);
-        wall += us / 1e6;
+        frames.Step(*m.scene);
         fewest = std::min(fewest, rm.MonsterNum);
     }
-    Report(state, frameUs, wall);
+    frames.Report(state);
     state.counters["monsters_alive_min"] = fewest;
     TimeManager::Ins().StopTicking();
 }
@@ -114,15 +102,10 @@ void TenWaves(benchmark::State& state) {
         Match m;
         Open(m, false);
         state.ResumeTiming();
-        std::vector<double> frameUs;
-        double wall = 0;
+        benchrun::FrameTimes frames;
         bool held = false;
         while (m.waves < 10 && !m.driver->Over() && m.driver->ClockTime() < 400) {
-            const auto t0 = Clock::now();
-            MeasuredStep(*m.scene);
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-            frameUs.push_back(us);
-            wall += us / 1e6;
+            frames.Step(*m.scene);
             auto* p = m.driver->Player();
             if (!held && p && p->CityTarget() && DataCenter::Ins().CityPlayer) {
                 held = true;
@@ -133,7 +116,7 @@ void TenWaves(benchmark::State& state) {
         }
         state.counters["waves"] = m.waves;
         state.counters["monsters_alive"] = RoleManager::Ins().MonsterNum;
-        Report(state, frameUs, wall);
+        frames.Report(state);
         state.PauseTiming();
         m.scene.reset();
         TimeManager::Ins().StopTicking();

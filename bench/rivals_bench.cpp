@@ -108,21 +108,13 @@ void FifteenWaves(benchmark::State& state) {
         if (!rivals) RemoveRivals();
         const std::vector<eng::Ref<Door_D>> doors = Doors();
         state.ResumeTiming();
-        std::vector<double> frameUs;
-        double wall = 0;
+        benchrun::FrameTimes frames;
         int frame = 0;
         while (m.waves < 15 && !m.driver->Over() && m.driver->ClockTime() < 600) {
-            const auto t0 = Clock::now();
-            MeasuredStep(*m.scene);
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-            frameUs.push_back(us);
-            wall += us / 1e6;
+            frames.Step(*m.scene);
             if (++frame % 30 == 0) HoldClosedDoors(doors);
         }
-        std::sort(frameUs.begin(), frameUs.end());
-        state.counters["median_frame_us"] = frameUs.empty() ? 0 : frameUs[frameUs.size() / 2];
-        state.counters["sim_per_wall"] = wall > 0 ? static_cast<double>(frameUs.size()) * kDt / wall : 0;
-        state.counters["frames"] = static_cast<double>(frameUs.size());
+        frames.Report(state);
         state.counters["waves"] = m.waves;
         state.counters["monsters_alive"] = RoleManager::Ins().MonsterNum;
         state.counters["rival_levels"] = RivalLevels();
