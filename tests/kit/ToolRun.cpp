@@ -9,8 +9,8 @@
 namespace testkit {
 
 namespace {
-ToolRun Run(const char* program, const std::string& args, const std::string& env) {
-    const std::string cmd = fmt::format("{} '{}' {} 2>&1", env, program, args);
+ToolRun Run(const char* program, const std::string& args, const std::string& env, bool withErrors = true) {
+    const std::string cmd = fmt::format("{} '{}' {} {}", env, program, args, withErrors ? "2>&1" : "2>/dev/null");
     ToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -24,6 +24,9 @@ ToolRun Run(const char* program, const std::string& args, const std::string& env
 }  // namespace
 
 ToolRun RunTool(const std::string& args, const std::string& env) { return Run(SNOOZE_TOOL_PATH, args, env); }
+ToolRun RunToolOutput(const std::string& args, const std::string& env) {
+    return Run(SNOOZE_TOOL_PATH, args, env, false);
+}
 ToolRun RunGame(const std::string& args, const std::string& env) { return Run(SNOOZE_GAME_PATH, args, env); }
 
 }  // namespace testkit

@@ -11,6 +11,8 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const std::string& args, const std::string& env = "");
+/// The same with its standard output alone (standard error is dropped).
+ToolRun RunToolOutput(const std::string& args, const std::string& env = "");
 /// The same for the game itself (snooze-siege).
 ToolRun RunGame(const std::string& args, const std::string& env = "");
 

@@ -1,7 +1,6 @@
 // snooze-tool sim, sim-match and sim-report run as programs: a seed replays its match, shards
 // merged equal one unsharded run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,14 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/ToolRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
+using testkit::ToolRun;
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
@@ -28,18 +26,9 @@ std::string Quote(const std::string& s) {
 }
 
 ToolRun Tool(const std::vector<std::string>& args) {
-    std::string cmd = Quote(SNOOZE_TOOL_PATH);
-    for (const std::string& a : args) cmd.append(" ").append(Quote(a));
-    cmd += " 2>/dev/null";
-    ToolRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    std::string line;
+    for (const std::string& a : args) line.append(" ").append(Quote(a));
+    return testkit::RunToolOutput(line);
 }
 
 std::vector<std::string> SortedLines(const fs::path& file) {
