@@ -115,23 +115,25 @@ bool WritePlots(const std::vector<sim::Record>& records, const sim::Summary& sum
             out << '\n';
         }
     }
+    // One line per group from the data file's columns 2, 3, ... (a blank plot when there is none).
+    auto OneLinePerGroup = [&](const char* data) {
+        std::string plot;
+        for (size_t i = 0; i < n; ++i)
+            plot += fmt::format("{}'{}' using 1:{} title {} lw 2", i ? ", " : "", data, i + 2,
+                                Quoted(GroupName(groups[i])));
+        return plot + (n ? "\n" : "NaN notitle\n");
+    };
     std::string script =
         "set terminal pngcairo size 1000,600 font 'sans,11'\nset datafile missing '?'\n"
         "set termoption noenhanced\nset key outside right top\nset grid\nset yrange [0:*]\n";
     script +=
         "set output 'waves.png'\nset title 'Wave reached, by strategy'\nset xlabel 'wave'\n"
         "set ylabel 'matches'\nset style data linespoints\nplot ";
-    for (size_t i = 0; i < n; ++i)
-        script +=
-            fmt::format("{}'waves.dat' using 1:{} title {} lw 2", i ? ", " : "", i + 2, Quoted(GroupName(groups[i])));
-    script += n ? "\n" : "NaN notitle\n";
+    script += OneLinePerGroup("waves.dat");
     script +=
         "set output 'economy.png'\nset title 'Coins earned over the match (mean of the matches still running)'\n"
         "set xlabel 'game seconds'\nset ylabel 'coins earned'\nplot ";
-    for (size_t i = 0; i < n; ++i)
-        script +=
-            fmt::format("{}'economy.dat' using 1:{} title {} lw 2", i ? ", " : "", i + 2, Quoted(GroupName(groups[i])));
-    script += n ? "\n" : "NaN notitle\n";
+    script += OneLinePerGroup("economy.dat");
     script +=
         "set output 'losses.png'\nset title 'Causes of loss'\nset style data histograms\n"
         "set style histogram clustered gap 1\nset style fill solid 0.8 border -1\nset xtics rotate by -20\n"
