@@ -4,8 +4,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
 jobs=$(nproc)
+mkdir -p build
+# The optional passes (sanitizers, fuzzing) each need a build tree of their own: on a machine
+# short of disk they are skipped with a line saying so rather than failing half-way.
+free_mb() { df -Pm build | awk 'NR == 2 { print $4 }'; }
+room_for() {  # room_for PASS MEGABYTES
+  local free
+  free=$(free_mb)
+  if [ "$free" -lt "$2" ]; then
+    echo "test.sh: $1 skipped: $free MB free on disk, it needs about $2 MB"
+    return 1
+  fi
+}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-cmake --preset dev >/dev/null
+# Line tables only (SNOOZE_DEBUG_INFO=full for a debugger's whole view): a fraction of the disk.
+cmake --preset dev -DSNOOZE_DEBUG_INFO="${SNOOZE_DEBUG_INFO:-lines}" >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 # CMake's default generator (Unix Makefiles), as a newcomer types it: configure and build the
@@ -23,13 +36,15 @@ fi
 if [ "$sanitizers" != "1" ]; then
   echo "test.sh: sanitizer passes skipped on $jobs cores (SNOOZE_SANITIZERS=1 runs them)"
 fi
-if [ "$sanitizers" = "1" ]; then
+if [ "$sanitizers" = "1" ] && room_for "the thread sanitizer pass" 1000; then
   # The timed actions run a tick thread: their tests also run under the thread sanitizer.
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan -j "$jobs" --target test_game_core snooze-tool
   TSAN_OPTIONS=halt_on_error=1 ./build/tsan/bin/test_game_core --gtest_brief=1
   # A short soak: whole simulated matches (tick thread, table reads, a match end to end).
   SOAK_RUNS="normal passive,endless passive" bash scripts/soak.sh tsan 2 "$jobs" build/tsan/soak
+fi
+if [ "$sanitizers" = "1" ] && room_for "the address sanitizer pass" 2500; then
   # The same suite under address + undefined behaviour sanitizers.
   cmake --preset asan >/dev/null
   cmake --build --preset asan -j "$jobs"
@@ -50,7 +65,8 @@ ls build/dev/bin/test_* | grep -v '/test_app_' | xargs -P "$jobs" -I{} sh -c \
    { echo "test.sh: {} failed in shuffled order (seed '"$shuffle_seed"'):"; grep -A8 "Failure\|FAILED" build/dev/shuffled/$(basename {}).log | head -40; exit 1; }'
 # Each fuzz target for 30 s, side by side on one core each, where clang is installed
 # (SNOOZE_FUZZ=0 skips them). Longer runs: scripts/fuzz.sh TARGET MINUTES.
-if [ "${SNOOZE_FUZZ:-1}" != "0" ] && command -v clang++ >/dev/null; then
+if [ "${SNOOZE_FUZZ:-1}" != "0" ] && command -v clang++ >/dev/null &&
+  room_for "the fuzz targets" 1500; then
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$jobs"
   mkdir -p build/fuzz
