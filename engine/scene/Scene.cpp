@@ -227,35 +227,44 @@ void Scene::MarkStructureChanged(Transform& at) {
     for (Transform* t = &at; t; t = t->parent_) t->stepsDirty_ = true;
 }
 
-void Scene::CollectSubtree(Transform& t, bool reuse) {
+void Scene::CollectSubtree(Transform& t, const uint32_t* lastBegin, const uint32_t* parentBegin) {
     std::vector<Component*>* lists[3] = {&fixedList_.items, &updateList_.items, &lateList_.items};
-    if (reuse && !t.stepsDirty_ && t.stepsGeneration_ + 1 == collectGeneration_) {
-        // Nothing changed at or below it since the last walk: the same entries, in the same order.
+    uint32_t begin[3], last[3];
+    for (int k = 0; k < 3; ++k) {
+        begin[k] = static_cast<uint32_t>(lists[k]->size());
+        if (lastBegin) last[k] = lastBegin[k] + t.stepsOffset_[k];
+    }
+    if (lastBegin && !t.stepsDirty_) {
+        // Nothing changed at or below it since its entries were gathered: the same ones again.
         for (int k = 0; k < 3; ++k) {
-            const auto& last = lastLists_[k];
-            const uint32_t begin = static_cast<uint32_t>(lists[k]->size());
-            lists[k]->insert(lists[k]->end(), last.begin() + t.stepsBegin_[k], last.begin() + t.stepsEnd_[k]);
-            t.stepsBegin_[k] = begin;
-            t.stepsEnd_[k] = static_cast<uint32_t>(lists[k]->size());
+            const auto from = lastLists_[k].begin() + last[k];
+            lists[k]->insert(lists[k]->end(), from, from + t.stepsLength_[k]);
         }
-        t.stepsGeneration_ = collectGeneration_;
-        return;
-    }
-    for (int k = 0; k < 3; ++k) t.stepsBegin_[k] = static_cast<uint32_t>(lists[k]->size());
-    GameObject& g = t.gameObject();
-    if (g.activeSelf_ && !g.IsDestroyed()) {
-        static constexpr unsigned kBits[3] = {Component::kFixedUpdateStep, Component::kUpdateStep,
-                                              Component::kLateUpdateStep};
-        for (auto& c : g.components_) {
-            if (!c->enabled_ || !c->started_ || c->IsDestroyed()) continue;
-            for (int k = 0; k < 3; ++k)
-                if (!(c->baseSteps_ & kBits[k])) lists[k]->push_back(c.get());
+    } else {
+        const unsigned lastLayout = t.stepsLayout_;
+        t.stepsLayout_ = collectGeneration_;
+        GameObject& g = t.gameObject();
+        if (g.activeSelf_ && !g.IsDestroyed()) {
+            static constexpr unsigned kBits[3] = {Component::kFixedUpdateStep, Component::kUpdateStep,
+                                                  Component::kLateUpdateStep};
+            for (auto& c : g.components_) {
+                if (!c->enabled_ || !c->started_ || c->IsDestroyed()) continue;
+                for (int k = 0; k < 3; ++k)
+                    if (!(c->baseSteps_ & kBits[k])) lists[k]->push_back(c.get());
+            }
+            // A child's old entries can be found when this subtree's last walk placed it (not
+            // another parent's, before it moved here).
+            for (Transform* child : t.children_) {
+                const bool placed = child->stepsPlacedBy_ == &t && child->stepsPlacedIn_ == lastLayout;
+                CollectSubtree(*child, lastBegin && placed ? last : nullptr, begin);
+            }
         }
-        for (Transform* child : t.children_) CollectSubtree(*child, reuse);
+        for (int k = 0; k < 3; ++k) t.stepsLength_[k] = static_cast<uint32_t>(lists[k]->size()) - begin[k];
+        t.stepsDirty_ = false;
     }
-    for (int k = 0; k < 3; ++k) t.stepsEnd_[k] = static_cast<uint32_t>(lists[k]->size());
-    t.stepsDirty_ = false;
-    t.stepsGeneration_ = collectGeneration_;
+    for (int k = 0; k < 3; ++k) t.stepsOffset_[k] = begin[k] - parentBegin[k];
+    t.stepsPlacedIn_ = collectGeneration_;
+    t.stepsPlacedBy_ = t.parent_;
 }
 
 void Scene::CollectComponents() {
@@ -267,8 +276,12 @@ void Scene::CollectComponents() {
     }
     const bool reuse = !everyStepDirty_;
     everyStepDirty_ = false;
-    ++collectGeneration_;
-    for (Transform* root : roots_) CollectSubtree(*root, reuse);
+    // The roots are placed by every walk: one placed by the last walk can be found in its lists.
+    static constexpr uint32_t kListStart[3] = {0, 0, 0};
+    const unsigned lastWalk = collectGeneration_++;
+    for (Transform* root : roots_)
+        CollectSubtree(*root, reuse && !root->stepsPlacedBy_ && root->stepsPlacedIn_ == lastWalk ? kListStart : nullptr,
+                       kListStart);
     for (FrameList* l : lists) l->version = structureVersion_;
     if (!g_checkFrameLists || !reuse) return;
     // The whole walk, for comparison.
@@ -276,7 +289,7 @@ void Scene::CollectComponents() {
     for (int k = 0; k < 3; ++k) partial[k] = lists[k]->items;
     for (int k = 0; k < 3; ++k) lists[k]->items.clear();
     ++collectGeneration_;
-    for (Transform* root : roots_) CollectSubtree(*root, false);
+    for (Transform* root : roots_) CollectSubtree(*root, nullptr, kListStart);
     for (int k = 0; k < 3; ++k)
         if (partial[k] != lists[k]->items) {
             Log::Error(

@@ -138,7 +138,10 @@ private:
     /// Refills the fixed, update and late step lists in one walk of the tree; a subtree with no
     /// change since the last walk gives its entries of the last lists again, unwalked.
     void CollectComponents();
-    void CollectSubtree(Transform& t, bool reuse);
+    /// Appends `t`'s subtree to the lists. `lastBegin`: where its parent's entries began in the
+    /// last lists, when `t`'s placement there is known (else nullptr); `parentBegin`: where they
+    /// begin in the new ones.
+    void CollectSubtree(Transform& t, const uint32_t* lastBegin, const uint32_t* parentBegin);
     void RunStep(FrameList& list, void (Component::*step)());
     void RunRoutines();
     void FlushDestroyed();

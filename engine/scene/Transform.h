@@ -112,11 +112,16 @@ private:
     mutable bool worldKnown_ = false;
     bool watched_ = false;
     bool subtreeChanged_ = true;  // a new transform has never been looked at
-    // The frame lists' walk (Scene::CollectComponents): this subtree's entries, [begin, end) in
-    // each of the three lists of walk `stepsGeneration_`, still true unless `stepsDirty_`.
+    // The frame lists' walk (Scene::CollectComponents). This subtree's entries in each of the
+    // three lists: `stepsLength_` of them, from `stepsOffset_` past its parent's first entry (a
+    // root's: past the list's start), as laid out by walk `stepsPlacedIn_` of `stepsPlacedBy_`
+    // (its parent then; nullptr: the scene's roots); its own
+    // children were placed by its walk `stepsLayout_`. A subtree copied whole keeps its inner
+    // layout, so these stay true below it until `stepsDirty_` (a change at or below it).
     bool stepsDirty_ = true;
-    unsigned stepsGeneration_ = 0;
-    uint32_t stepsBegin_[3] = {}, stepsEnd_[3] = {};
+    unsigned stepsLayout_ = 0, stepsPlacedIn_ = 0;
+    const Transform* stepsPlacedBy_ = nullptr;
+    uint32_t stepsOffset_[3] = {}, stepsLength_[3] = {};
     static inline unsigned s_watchedChanges = 0;
 };
 

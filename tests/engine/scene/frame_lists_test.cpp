@@ -42,7 +42,7 @@ void Expect(const Transform& t, std::vector<int>& updates, std::vector<int>& lat
 }  // namespace
 
 TEST(FrameLists, EveryFrameReachesTheEnabledComponentsInHierarchyOrderAfterAnyChange) {
-    for (unsigned seed = 1; seed <= 12; ++seed) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
         testkit::TestWorld w;
         std::mt19937 rng(seed);
         auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
