@@ -3,7 +3,7 @@
 // `snooze-tool sim --replay` runs it in its own process, windowed when there is a display.
 //   snooze-tool sim-match --seed S --mode normal|endless --strategy NAME [--max-seconds T]
 //                         [--window] [--events]
-// Headless it draws nothing (no picture is needed to play); headless or in a window it steps a
+// Headless it draws nothing (no picture is needed to play, nor a sound); headless or in a window it steps a
 // fixed 1/60 s a frame on the game's clock, so a seed gives the same match, bit for bit, on one
 // build (in a window at the display's pace).
 // Exit status: 0 with the record on stdout; 1 when the match could not open (stderr says why).
@@ -17,10 +17,12 @@
 #include "ToolCommand.h"
 #include "engine/Engine.h"
 #include "engine/app/App.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 #include "game/core/TimeManager.h"
@@ -35,7 +37,11 @@ int RunSimMatch(const SimMatchOptions& o) {
     eng::AppConfig config;
     config.headless = !o.window;
     config.windowedFixedFrameTime = config.headlessFrameTime;  // a window replays exactly too
-    if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (config.headless) {
+        // Nothing is seen or heard: images are only measured and sounds never decoded.
+        eng::Texture::SetDecodePixels(false);
+        eng::Audio::UseSilentBackend();
+    }
     const std::optional<MatchSandbox::Strategy> strategy = MatchSandbox::StrategyByName(o.strategy);
     if (!strategy) {
         std::fprintf(stderr, "sim-match: unknown strategy '%s' (one of: %s)\n", o.strategy.c_str(),

@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -19,12 +22,41 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
     return c;
 }
 
+bool g_decodePixels = true;
+
+// The size a scaled SVG is rasterised at, from its own size (DecodeSvg asks for the same).
+int ScaledSide(int side, float scale) {
+    return scale == 1.f ? side : std::max(1, static_cast<int>(side * scale + 0.5f));
+}
+
+// A root-element attribute holding a whole number of pixels ("64" or "64px"); anything else
+// (a fraction, a unit, a percentage) is left to the decoder.
+std::optional<int> PixelAttribute(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || (tag[at - 1] != ' ' && tag[at - 1] != '\t' && tag[at - 1] != '\n' && tag[at - 1] != '\r'))
+            continue;
+        std::string_view rest = tag.substr(at + name.size());
+        if (rest.size() < 2 || rest[0] != '=' || (rest[1] != '"' && rest[1] != '\'')) continue;
+        const char quote = rest[1];
+        rest.remove_prefix(2);
+        const size_t end = rest.find(quote);
+        if (end == std::string_view::npos) return std::nullopt;
+        std::string_view value = rest.substr(0, end);
+        if (value.ends_with("px")) value.remove_suffix(2);
+        int n = 0;
+        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec != std::errc() || ptr != value.data() + value.size() || n <= 0 || n > 16384) return std::nullopt;
+        return n;
+    }
+    return std::nullopt;
+}
+
 SDL_Surface* DecodeSvg(std::string_view bytes, float scale) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* s = IMG_LoadSVG_RW(rw);
     SDL_RWclose(rw);
     if (!s || scale == 1.f) return s;
-    int w = std::max(1, static_cast<int>(s->w * scale + 0.5f)), h = std::max(1, static_cast<int>(s->h * scale + 0.5f));
+    const int w = ScaledSide(s->w, scale), h = ScaledSide(s->h, scale);
     SDL_FreeSurface(s);
     rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     s = IMG_LoadSizedSVG_RW(rw, w, h);
@@ -72,7 +104,44 @@ SDL_Texture* Texture::Acquire(RenderDevice& device) const {
     return tex_;
 }
 
+void Texture::SetDecodePixels(bool decode) { g_decodePixels = decode; }
+bool Texture::DecodesPixels() { return g_decodePixels; }
+
+std::optional<IntRect> Texture::MeasureImage(std::string_view bytes, bool svg, float svgScale) {
+    if (!svg) {
+        // PNG: the signature, then the IHDR chunk's big-endian width and height.
+        static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        if (bytes.size() < 24 || std::memcmp(bytes.data(), kPng, sizeof kPng) != 0 || bytes.substr(12, 4) != "IHDR")
+            return std::nullopt;
+        auto be32 = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+            return v;
+        };
+        const uint32_t w = be32(16), h = be32(20);
+        if (w == 0 || h == 0 || w > 16384 || h > 16384) return std::nullopt;
+        return IntRect{0, 0, static_cast<int>(w), static_cast<int>(h)};
+    }
+    const size_t open = bytes.find("<svg");
+    if (open == std::string_view::npos) return std::nullopt;
+    const size_t close = bytes.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = bytes.substr(open, close - open);
+    const auto w = PixelAttribute(tag, "width"), h = PixelAttribute(tag, "height");
+    if (!w || !h) return std::nullopt;
+    if (svgScale == 1.f) return IntRect{0, 0, *w, *h};
+    // DecodeSvg asks for the scaled size; the rasteriser keeps the aspect with the smaller of
+    // the two scales and rounds each side up (in floats, as it does).
+    const float iw = static_cast<float>(*w), ih = static_cast<float>(*h);
+    const float scale =
+        std::min(static_cast<float>(ScaledSide(*w, svgScale)) / iw, static_cast<float>(ScaledSide(*h, svgScale)) / ih);
+    return IntRect{0, 0, static_cast<int>(std::ceil(iw * scale)), static_cast<int>(std::ceil(ih * scale))};
+}
+
 std::shared_ptr<Texture> Texture::LoadMemory(std::string_view bytes, bool svg, float svgScale) {
+    if (!g_decodePixels)
+        if (const auto size = MeasureImage(bytes, svg, svgScale))
+            return std::shared_ptr<Texture>(new Texture(SizeOnly{}, size->w, size->h));
     SDL_Surface* s = nullptr;
     if (svg) {
         s = DecodeSvg(bytes, svgScale);

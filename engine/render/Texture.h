@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace eng {
@@ -42,7 +43,19 @@ public:
     /// Decodes an image held in memory (e.g. an SVG document written in code).
     static std::shared_ptr<Texture> LoadMemory(std::string_view bytes, bool svg, float svgScale = 1.f);
 
+    /// False: images loaded from now on are only measured, not decoded (no pixels, the same size),
+    /// for a process that never draws (the simulator's headless matches spend half their start-up
+    /// rasterising SVGs otherwise). An image whose size cannot be read from its header is decoded.
+    static void SetDecodePixels(bool decode);
+    static bool DecodesPixels();
+    /// The pixel size an image decodes to, read from its header alone (PNG, or an SVG whose root
+    /// element gives a plain pixel width and height); nothing when it cannot tell.
+    static std::optional<IntRect> MeasureImage(std::string_view bytes, bool svg, float svgScale = 1.f);
+
 private:
+    struct SizeOnly {};
+    Texture(SizeOnly, int w, int h) : w_(w), h_(h) {}
+
     SDL_Surface* surface_ = nullptr;
     int w_ = 0, h_ = 0;
     bool target_ = false;

@@ -17,14 +17,14 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (IsDestroyed() || !owner_) return;
-    owner_->scene().MarkStructureChanged();
+    owner_->scene().MarkStructureChanged(owner_->transform());
     RefreshState(owner_->activeInHierarchy());
 }
 
 void Component::NoteBaseStep(unsigned bit) {
     if (baseSteps_ & bit) return;
     baseSteps_ |= bit;
-    if (owner_) owner_->scene().MarkStructureChanged();
+    if (owner_) owner_->scene().MarkStructureChanged(owner_->transform());
 }
 
 void Component::FixedUpdate() { NoteBaseStep(kFixedUpdateStep); }

@@ -36,7 +36,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
-    scene_.MarkStructureChanged();
+    scene_.MarkStructureChanged(transform_);
     UpdateActivation(*this);
 }
 
@@ -45,7 +45,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, bool awakeNow) {
     raw->owner_ = this;
     components_.push_back(std::move(c));
     ForgetLookups();
-    scene_.MarkStructureChanged();
+    scene_.MarkStructureChanged(transform_);
     scene_.QueueStart(raw);
     if (awakeNow) raw->RefreshState(activeInHierarchy());
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
@@ -11,6 +12,11 @@ namespace eng {
 namespace {
 // Live scenes, oldest first: the newest is the active one, whatever order they go in.
 std::vector<Scene*> g_live;
+
+bool g_checkFrameLists = [] {
+    const char* v = std::getenv("SNOOZE_CHECK_FRAME_LISTS");
+    return v && v[0] == '1';
+}();
 
 void CollectTree(GameObject& g, std::vector<GameObject*>& out) {
     out.push_back(&g);
@@ -34,12 +40,13 @@ Scene* Scene::Active() { return g_live.empty() ? nullptr : g_live.back(); }
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
-    MarkStructureChanged();
+    ++structureVersion_;  // a new transform is dirty; a new child makes its parent so below
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
     if (parent && !parent->gameObject().IsDestroyed()) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
+        MarkStructureChanged(*parent);
     } else {
         roots_.push_back(&raw->transform_);
     }
@@ -85,7 +92,7 @@ void Scene::DestroyImmediate(GameObject* obj) {
 void Scene::DestroyImmediate(Component* c) {
     if (!c || c->IsDestroyed()) return;
     GameObject* owner = c->owner_;
-    MarkStructureChanged();
+    MarkStructureChanged(owner->transform_);
     c->DestroyNow();
     auto& list = owner->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -99,7 +106,7 @@ void Scene::DestroyImmediate(Component* c) {
 }
 
 void Scene::DestroyTree(GameObject& root) {
-    MarkStructureChanged();
+    MarkStructureChanged(root.transform_);  // its parent's list loses it
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     for (GameObject* g : tree) g->destroyQueued_ = true;
@@ -198,7 +205,7 @@ void Scene::RunStarts() {
             }
             c->started_ = true;
             ranAny = true;
-            MarkStructureChanged();
+            MarkStructureChanged(c->owner_->transform_);
             c->Start();
         }
         keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
@@ -211,25 +218,72 @@ void Scene::RunStarts() {
     if (settled) startsCheckedAt_ = structureVersion_;
 }
 
-void Scene::CollectComponents() {
-    // One walk of the tree fills the three step lists: a change of structure makes them all stale.
-    FrameList* lists[3] = {&fixedList_, &updateList_, &lateList_};
-    const unsigned bits[3] = {Component::kFixedUpdateStep, Component::kUpdateStep, Component::kLateUpdateStep};
-    for (FrameList* l : lists) l->items.clear();
-    std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        GameObject& g = t->gameObject();
-        if (!g.activeSelf_ || g.IsDestroyed()) continue;
+void Scene::SetCheckFrameLists(bool on) { g_checkFrameLists = on; }
+
+void Scene::MarkStructureChanged(Transform& at) {
+    ++structureVersion_;
+    // Every ancestor, always: a mark cannot stop at one already set, because a walk leaves
+    // the marks of subtrees it does not enter (under inactive objects) as they were.
+    for (Transform* t = &at; t; t = t->parent_) t->stepsDirty_ = true;
+}
+
+void Scene::CollectSubtree(Transform& t, bool reuse) {
+    std::vector<Component*>* lists[3] = {&fixedList_.items, &updateList_.items, &lateList_.items};
+    if (reuse && !t.stepsDirty_ && t.stepsGeneration_ + 1 == collectGeneration_) {
+        // Nothing changed at or below it since the last walk: the same entries, in the same order.
+        for (int k = 0; k < 3; ++k) {
+            const auto& last = lastLists_[k];
+            const uint32_t begin = static_cast<uint32_t>(lists[k]->size());
+            lists[k]->insert(lists[k]->end(), last.begin() + t.stepsBegin_[k], last.begin() + t.stepsEnd_[k]);
+            t.stepsBegin_[k] = begin;
+            t.stepsEnd_[k] = static_cast<uint32_t>(lists[k]->size());
+        }
+        t.stepsGeneration_ = collectGeneration_;
+        return;
+    }
+    for (int k = 0; k < 3; ++k) t.stepsBegin_[k] = static_cast<uint32_t>(lists[k]->size());
+    GameObject& g = t.gameObject();
+    if (g.activeSelf_ && !g.IsDestroyed()) {
+        static constexpr unsigned kBits[3] = {Component::kFixedUpdateStep, Component::kUpdateStep,
+                                              Component::kLateUpdateStep};
         for (auto& c : g.components_) {
             if (!c->enabled_ || !c->started_ || c->IsDestroyed()) continue;
             for (int k = 0; k < 3; ++k)
-                if (!(c->baseSteps_ & bits[k])) lists[k]->items.push_back(c.get());
+                if (!(c->baseSteps_ & kBits[k])) lists[k]->push_back(c.get());
         }
-        stack.insert(stack.end(), t->children_.rbegin(), t->children_.rend());
+        for (Transform* child : t.children_) CollectSubtree(*child, reuse);
     }
+    for (int k = 0; k < 3; ++k) t.stepsEnd_[k] = static_cast<uint32_t>(lists[k]->size());
+    t.stepsDirty_ = false;
+    t.stepsGeneration_ = collectGeneration_;
+}
+
+void Scene::CollectComponents() {
+    // One walk of the tree fills the three step lists: a change of structure makes them all stale.
+    FrameList* lists[3] = {&fixedList_, &updateList_, &lateList_};
+    for (int k = 0; k < 3; ++k) {
+        lastLists_[k].swap(lists[k]->items);
+        lists[k]->items.clear();
+    }
+    const bool reuse = !everyStepDirty_;
+    everyStepDirty_ = false;
+    ++collectGeneration_;
+    for (Transform* root : roots_) CollectSubtree(*root, reuse);
     for (FrameList* l : lists) l->version = structureVersion_;
+    if (!g_checkFrameLists || !reuse) return;
+    // The whole walk, for comparison.
+    std::vector<Component*> partial[3];
+    for (int k = 0; k < 3; ++k) partial[k] = lists[k]->items;
+    for (int k = 0; k < 3; ++k) lists[k]->items.clear();
+    ++collectGeneration_;
+    for (Transform* root : roots_) CollectSubtree(*root, false);
+    for (int k = 0; k < 3; ++k)
+        if (partial[k] != lists[k]->items) {
+            Log::Error(
+                "frame list {} rebuilt from unchanged subtrees differs from a whole walk ({} against {} entries)", k,
+                partial[k].size(), lists[k]->items.size());
+            std::abort();
+        }
 }
 
 void Scene::RunStep(FrameList& list, void (Component::*step)()) {

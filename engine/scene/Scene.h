@@ -105,8 +105,17 @@ public:
     // Used by Component, GameObject and Transform.
     void QueueStart(Component* c) { pendingStart_.push_back(c); }
     /// Something that decides who gets frame steps changed (objects, components, activity,
-    /// order): the cached frame lists are rebuilt before their next use.
-    void MarkStructureChanged() { ++structureVersion_; }
+    /// order): the cached frame lists are rebuilt before their next use. `at` is the transform
+    /// whose own components, activity or children changed: only the subtrees that hold a
+    /// change are walked again (without one, the whole tree is).
+    void MarkStructureChanged(Transform& at);
+    void MarkStructureChanged() {
+        ++structureVersion_;
+        everyStepDirty_ = true;
+    }
+    /// Checks every rebuild of the frame lists against a walk of the whole tree, and logs and
+    /// stops at the first difference (tests, and SNOOZE_CHECK_FRAME_LISTS=1).
+    static void SetCheckFrameLists(bool on);
     /// Grows with every change of objects, components, hierarchy or activity.
     unsigned structureVersion() const { return structureVersion_; }
     void StartRoutine(Component* owner, Routine r);
@@ -126,8 +135,10 @@ private:
         std::vector<Component*> items;
         unsigned version = ~0u;
     };
-    /// Refills the fixed, update and late step lists in one walk of the tree.
+    /// Refills the fixed, update and late step lists in one walk of the tree; a subtree with no
+    /// change since the last walk gives its entries of the last lists again, unwalked.
     void CollectComponents();
+    void CollectSubtree(Transform& t, bool reuse);
     void RunStep(FrameList& list, void (Component::*step)());
     void RunRoutines();
     void FlushDestroyed();
@@ -147,6 +158,9 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
     mutable std::vector<std::pair<const void*, void*>> systemCache_;
     FrameList fixedList_, updateList_, lateList_;
+    std::vector<Component*> lastLists_[3];  // the lists as the walk before this one left them
+    unsigned collectGeneration_ = 0;
+    bool everyStepDirty_ = true;
     unsigned structureVersion_ = 0;
     unsigned startsCheckedAt_ = ~0u;
     double fixedAccumulator_ = 0;

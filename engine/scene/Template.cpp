@@ -102,7 +102,10 @@ struct TemplateBuilder {
             for (const auto& child : *it)
                 if (!Build(child, &obj.transform(), depth + 1)) return false;
         }
-        if (auto it = node.find("active"); it != node.end() && it->is_boolean()) obj.activeSelf_ = it->get<bool>();
+        if (auto it = node.find("active"); it != node.end() && it->is_boolean()) {
+            obj.activeSelf_ = it->get<bool>();  // before its components wake: no activation calls
+            obj.scene().MarkStructureChanged(obj.transform());
+        }
         return true;
     }
 

@@ -38,7 +38,8 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
-    owner_.scene().MarkStructureChanged();
+    if (parent_) owner_.scene().MarkStructureChanged(*parent_);
+    else owner_.scene().MarkStructureChanged(*this);  // the roots are walked every time
 }
 
 void Transform::SetAsLastSibling() {
@@ -79,12 +80,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     float worldRot = rotation();
     Vec2 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
-    owner_.scene().MarkStructureChanged();
+    owner_.scene().MarkStructureChanged(*this);  // the old parents lose it
     if (parent_) parent_->NoteSubtreeChanged();
     Detach();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
     else owner_.scene().roots_.push_back(this);
+    owner_.scene().MarkStructureChanged(*this);  // the new ones gain it
     if (worldPositionStays) {
         Vec2 ps = newParent ? newParent->lossyScale() : Vec2{1, 1};
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0};

@@ -1,6 +1,7 @@
 #pragma once
 // Placement and hierarchy of a GameObject: local position, rotation (degrees about the
 // screen's normal) and scale, relative to the parent; ordered children.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -111,6 +112,11 @@ private:
     mutable bool worldKnown_ = false;
     bool watched_ = false;
     bool subtreeChanged_ = true;  // a new transform has never been looked at
+    // The frame lists' walk (Scene::CollectComponents): this subtree's entries, [begin, end) in
+    // each of the three lists of walk `stepsGeneration_`, still true unless `stepsDirty_`.
+    bool stepsDirty_ = true;
+    unsigned stepsGeneration_ = 0;
+    uint32_t stepsBegin_[3] = {}, stepsEnd_[3] = {};
     static inline unsigned s_watchedChanges = 0;
 };
 

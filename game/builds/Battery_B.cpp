@@ -1,6 +1,7 @@
 #include "game/builds/Battery_B.h"
 
 #include <cmath>
+#include <span>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -103,7 +104,9 @@ void Battery_B::FindToTarget() {
     // it is the costly part of a turret's frame.
     if (!MonsterNearby::Any(here, kEngageDistance + MonsterNearby::kStale)) return;
     _colliders.fill(nullptr);
-    const int n = eng::Physics2D::OverlapCircle(here, kSearchRadius, 1u << WorldLayers::Get("Monster"), _colliders);
+    // Only the first monster found counts: the search stops at it.
+    const int n = eng::Physics2D::OverlapCircle(here, kSearchRadius, 1u << WorldLayers::Get("Monster"),
+                                                std::span(_colliders).first(1));
     if (n <= 0 || !_colliders[0]) return;
     // The first of the buffer, not the nearest.
     auto* m = _colliders[0]->gameObject().GetComponent<Role::MonsterRole>();

@@ -163,7 +163,8 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseBuilder() {
         if (Role::RoleBlood* b = door->Blood(); b && b->MaxHealth() > 0 && b->NowHealth < 0.5f * b->MaxHealth())
             return Plan{door->transform().position(), 0};  // the repair entry comes first
 
-    std::vector<Floor_F*> turrets, generators, empty;
+    std::vector<Floor_F*> turrets, generators;
+    EmptyTiles empty(*this);
     SortTiles(turrets, generators, empty);
     // A broken empty tile takes nothing new until it is repaired.
     for (auto& r : tiles_)
@@ -264,7 +265,8 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseGreedy() {
     if (Chair_C* bed = RoomBed(room); bed && bed->Leven() < 9)
         if (ChairData* row = bed->chairData(); row && affords(row->money, row->power))
             return Plan{bed->transform().position(), 0};
-    std::vector<Floor_F*> turrets, generators, empty;
+    std::vector<Floor_F*> turrets, generators;
+    EmptyTiles empty(*this);
     SortTiles(turrets, generators, empty);
     BatteryData* turret0 = cfg.GetBatteryData(0);
     if (static_cast<int>(turrets.size()) < kGreedyTurrets && !empty.empty() && turret0 && dc.money >= turret0->money)
@@ -305,7 +307,8 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
     ConfigTools& cfg = ConfigTools::Ins();
     DataCenter& dc = DataCenter::Ins();
     if (std::optional<Plan> p = Repairs()) return p;
-    std::vector<Floor_F*> turrets, generators, empty;
+    std::vector<Floor_F*> turrets, generators;
+    EmptyTiles empty(*this);
     SortTiles(turrets, generators, empty);
     bool powerShort = false;  // something wanted could be paid in coins but not in power
     auto Affords = [&](int money, int power) {
@@ -410,13 +413,37 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
 }
 
 void BuilderPilot::SortTiles(std::vector<Floor_F*>& turrets, std::vector<Floor_F*>& generators,
-                             std::vector<Floor_F*>& empty) const {
+                             EmptyTiles& empty) const {
     for (auto& r : tiles_)
         if (Floor_F* f = r.get()) {
             if (f->Turret()) turrets.push_back(f);
             else if (f->Generator()) generators.push_back(f);
-            else if (!f->isWeather && OnScreen(f->transform().position())) empty.push_back(f);
+            else if (!f->isWeather) empty.Add(f);
         }
+}
+
+Floor_F* BuilderPilot::EmptyTiles::front() {
+    if (!front_) {
+        front_ = nullptr;
+        for (Floor_F* f : tiles_)
+            if (pilot_.OnScreen(f->transform().position())) {
+                front_ = f;
+                break;
+            }
+    }
+    return *front_;
+}
+
+Floor_F* BuilderPilot::EmptyTiles::back() {
+    if (!back_) {
+        back_ = nullptr;
+        for (auto it = tiles_.rbegin(); it != tiles_.rend(); ++it)
+            if (pilot_.OnScreen((*it)->transform().position())) {
+                back_ = *it;
+                break;
+            }
+    }
+    return *back_;
 }
 
 bool BuilderPilot::OnScreen(eng::Vec2 world) const {

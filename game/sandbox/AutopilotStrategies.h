@@ -63,9 +63,24 @@ private:
     std::optional<Plan> Repairs();
     void PickTiles();
     bool TapWorld(eng::Vec2 world);
+    /// The empty, unbroken tiles on the screen, in the room's order. A strategy asks only for
+    /// the first and the last, so each is looked for when first asked (a look at the screen
+    /// is a tap test through the interface), from its own end.
+    class EmptyTiles {
+    public:
+        explicit EmptyTiles(const BuilderPilot& pilot) : pilot_(pilot) {}
+        void Add(Floor_F* f) { tiles_.push_back(f); }
+        bool empty() { return front() == nullptr; }
+        Floor_F* front();
+        Floor_F* back();
+
+    private:
+        const BuilderPilot& pilot_;
+        std::vector<Floor_F*> tiles_;
+        std::optional<Floor_F*> front_, back_;
+    };
     /// The room's tiles by what stands on them; empty ones only where they are on the screen.
-    void SortTiles(std::vector<Floor_F*>& turrets, std::vector<Floor_F*>& generators,
-                   std::vector<Floor_F*>& empty) const;
+    void SortTiles(std::vector<Floor_F*>& turrets, std::vector<Floor_F*>& generators, EmptyTiles& empty) const;
     bool OnScreen(eng::Vec2 world) const;
 
     enum class Phase { Idle, MenuOpening, Pressing };
