@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/config/CsvTables.h"
 #include "kit/ToolRun.h"
 
 namespace {
@@ -44,6 +46,13 @@ TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
     std::string sitRoom;
     std::map<std::string, std::vector<int>> doorHealth;  // by door, as reported once the player lies
     std::set<std::string> doorsSeen;
+    // Every door starts at the door table's first row (the rivals' doors grow as their rivals
+    // upgrade them).
+    std::ifstream table(std::string(SNOOZE_TEST_ASSETS) + "/Config/AllData.csv", std::ios::binary);
+    const std::string tableText{std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>()};
+    const auto rows = csv::ParseAllData(tableText);
+    ASSERT_FALSE(rows.door.empty());
+    const std::string startHealth = std::to_string(static_cast<int>(rows.door.front()->blood));
     std::smatch m;
     for (const std::string& l : Lines(run.out)) {
         if (std::regex_match(l, m, player)) {
@@ -52,9 +61,8 @@ TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
         } else if (std::regex_match(l, m, sit)) {
             sitRoom = m[1];
         } else if (std::regex_match(l, m, health)) {
-            // Every door starts at 300 (the rivals' doors grow as their rivals upgrade them).
             if (doorsSeen.insert(m[2]).second) {
-                EXPECT_EQ(m[5], "300") << l;
+                EXPECT_EQ(m[5], startHealth) << l;
             }
             if (!sitRoom.empty()) doorHealth[m[2]].push_back(std::stoi(m[4]));
         }

@@ -75,12 +75,23 @@ TEST(ShippedBalance, BattlePassRunsFromZeroTo3250) {
     for (size_t i = 1; i < war.rows.size(); ++i) EXPECT_GT(war.rows[i]->countEx, war.rows[i - 1]->countEx);
 }
 
+// Rows of one kind in AllData.csv, counted by the line's first field alone.
+static size_t LinesOfKind(const std::string& text, const std::string& kind) {
+    std::istringstream in(text);
+    size_t n = 0;
+    for (std::string l; std::getline(in, l);) n += l.rfind(kind + ",", 0) == 0;
+    return n;
+}
+
 TEST(CheckDataTool, TheShippedFilesAreClean) {
     auto r = RunTool("check-data");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(
-        r.out,
-        "RoleSkin 10\nBattery 10\nCassette 7\nChair 10\nDoor 11\nMonster 30\nDay 7\nSpecial 7\nOtherBuild 8\nWar 10\n");
+    // The levels are fixed by the buildings; the monster table grows with the balance, so the
+    // tool must report every monster line the file holds.
+    const std::string all = ReadShipped("AllData.csv");
+    ASSERT_GE(LinesOfKind(all, "Monster"), 30u);
+    EXPECT_EQ(r.out, "RoleSkin 10\nBattery 10\nCassette 7\nChair 10\nDoor 11\nMonster " +
+                         std::to_string(LinesOfKind(all, "Monster")) + "\nDay 7\nSpecial 7\nOtherBuild 8\nWar 10\n");
 }
 
 TEST(CheckDataTool, PointsAtTheBadLinesOfEachFile) {
