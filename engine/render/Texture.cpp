@@ -105,7 +105,6 @@ SDL_Texture* Texture::Acquire(RenderDevice& device) const {
 }
 
 void Texture::SetDecodePixels(bool decode) { g_decodePixels = decode; }
-bool Texture::DecodesPixels() { return g_decodePixels; }
 
 std::optional<IntRect> Texture::MeasureImage(std::string_view bytes, bool svg, float svgScale) {
     if (!svg) {

@@ -47,7 +47,6 @@ public:
     /// for a process that never draws (the simulator's headless matches spend half their start-up
     /// rasterising SVGs otherwise). An image whose size cannot be read from its header is decoded.
     static void SetDecodePixels(bool decode);
-    static bool DecodesPixels();
     /// The pixel size an image decodes to, read from its header alone (PNG, or an SVG whose root
     /// element gives a plain pixel width and height); nothing when it cannot tell.
     static std::optional<IntRect> MeasureImage(std::string_view bytes, bool svg, float svgScale = 1.f);

@@ -13,7 +13,9 @@ namespace {
 // Live scenes, oldest first: the newest is the active one, whatever order they go in.
 std::vector<Scene*> g_live;
 
-bool g_checkFrameLists = [] {
+// SNOOZE_CHECK_FRAME_LISTS=1: every rebuild of the frame lists is compared with a walk of the
+// whole tree, and the first difference is logged and stops the program.
+const bool g_checkFrameLists = [] {
     const char* v = std::getenv("SNOOZE_CHECK_FRAME_LISTS");
     return v && v[0] == '1';
 }();
@@ -217,8 +219,6 @@ void Scene::RunStarts() {
     }
     if (settled) startsCheckedAt_ = structureVersion_;
 }
-
-void Scene::SetCheckFrameLists(bool on) { g_checkFrameLists = on; }
 
 void Scene::MarkStructureChanged(Transform& at) {
     ++structureVersion_;

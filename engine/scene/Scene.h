@@ -113,9 +113,6 @@ public:
         ++structureVersion_;
         everyStepDirty_ = true;
     }
-    /// Checks every rebuild of the frame lists against a walk of the whole tree, and logs and
-    /// stops at the first difference (tests, and SNOOZE_CHECK_FRAME_LISTS=1).
-    static void SetCheckFrameLists(bool on);
     /// Grows with every change of objects, components, hierarchy or activity.
     unsigned structureVersion() const { return structureVersion_; }
     void StartRoutine(Component* owner, Routine r);

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,24 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Line {
-    double t;
-    std::string what;
-};
-
-std::vector<Line> LinesOf(const std::string& out) {
-    std::vector<Line> lines;
-    std::istringstream in(out);
-    std::string s;
-    while (std::getline(in, s)) {
-        std::istringstream words(s);
-        Line l;
-        if (!(words >> l.t)) continue;  // log lines and the closing line
-        std::getline(words >> std::ws, l.what);
-        lines.push_back(l);
-    }
-    return lines;
-}
+using Line = testkit::TimedLine;
 
 class WholeGame : public ::testing::Test {
 protected:
@@ -92,7 +74,7 @@ protected:
             SCOPED_TRACE(testing::Message() << "run " << run);
             const testkit::ToolRun r = Play(fmt::format("--headless --demo --strategy passive {}", mode));
             ASSERT_EQ(r.status, 0) << r.out;
-            const std::vector<Line> lines = LinesOf(r.out);
+            const std::vector<Line> lines = testkit::TimedLines(r.out);
             const int reward = ExpectWholeWay(lines, r.out);
             // Ready is pressed at once: the match comes on matchmaking's seventh tick (endless: second).
             EXPECT_NEAR(SearchSeconds(lines), search, 0.05);
@@ -140,7 +122,7 @@ TEST_F(WholeGame, AScriptPlaysFromTheFirstFrame) {
         const testkit::ToolRun r = Play(fmt::format("--headless --seconds 9 --script '{}'", script.string()));
         ASSERT_EQ(r.status, 0) << r.out;
         std::optional<double> menuAt;
-        for (const Line& l : LinesOf(r.out))
+        for (const Line& l : testkit::TimedLines(r.out))
             if (l.what == "screen MainPanel") menuAt = l.t;
         EXPECT_EQ(menuAt.has_value(), c.menu) << r.out;
         if (menuAt) {

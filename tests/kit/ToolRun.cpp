@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <regex>
+#include <sstream>
 
 namespace testkit {
 
@@ -28,5 +30,15 @@ ToolRun RunToolOutput(const std::string& args, const std::string& env) {
     return Run(SNOOZE_TOOL_PATH, args, env, false);
 }
 ToolRun RunGame(const std::string& args, const std::string& env) { return Run(SNOOZE_GAME_PATH, args, env); }
+
+std::vector<TimedLine> TimedLines(const std::string& out) {
+    std::vector<TimedLine> lines;
+    const std::regex event(R"((\d+\.\d\d) (.+))");
+    std::istringstream in(out);
+    std::smatch m;
+    for (std::string l; std::getline(in, l);)
+        if (std::regex_match(l, m, event)) lines.push_back({std::stod(m[1]), m[2]});
+    return lines;
+}
 
 }  // namespace testkit

@@ -2,6 +2,7 @@
 // Runs the built snooze-tool with arguments (and optional environment assignments in front)
 // and returns its exit status and everything it printed, standard error included.
 #include <string>
+#include <vector>
 
 namespace testkit {
 
@@ -15,5 +16,13 @@ ToolRun RunTool(const std::string& args, const std::string& env = "");
 ToolRun RunToolOutput(const std::string& args, const std::string& env = "");
 /// The same for the game itself (snooze-siege).
 ToolRun RunGame(const std::string& args, const std::string& env = "");
+
+/// An event line of a run: "<t> <what>", t in game seconds with two decimals.
+struct TimedLine {
+    double t;
+    std::string what;
+};
+/// The event lines of a run's output, in order; log lines and the rest are left out.
+std::vector<TimedLine> TimedLines(const std::string& out);
 
 }  // namespace testkit

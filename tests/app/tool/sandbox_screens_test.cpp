@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,20 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Line {
-    double t;
-    std::string what;
-};
-
-std::vector<Line> Events(const std::string& out) {
-    std::vector<Line> lines;
-    const std::regex event(R"((\d+\.\d\d) (.+))");
-    std::istringstream in(out);
-    std::smatch m;
-    for (std::string l; std::getline(in, l);)
-        if (std::regex_match(l, m, event)) lines.push_back({std::stod(m[1]), m[2]});
-    return lines;
-}
+using Line = testkit::TimedLine;
 
 int IndexOf(const std::vector<Line>& lines, const std::string& prefix, int from = 0) {
     for (int i = from; i < static_cast<int>(lines.size()); ++i)
@@ -55,7 +41,7 @@ protected:
 TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFreshMatch) {
     const auto run = testkit::RunTool("sandbox --headless --autopilot --seconds 300 --prop 0:50 --prop 4:20", Env(200));
     ASSERT_EQ(run.status, 0) << run.out;
-    const std::vector<Line> lines = Events(run.out);
+    const std::vector<Line> lines = testkit::TimedLines(run.out);
     const int sit = IndexOf(lines, "sit ");
     ASSERT_GE(sit, 0) << run.out;
     // Both props, in slot order, at the moment the player lies down.
@@ -84,7 +70,7 @@ TEST_F(SandboxScreens, AWonMatchsPlainRewardPaysFiveToNineTokensAndTheGiftOfferI
     const auto run =
         testkit::RunTool("sandbox --headless --autopilot --seconds 30 --send-at 6 gift --send-at 8 won", Env(60));
     ASSERT_EQ(run.status, 0) << run.out;
-    const std::vector<Line> lines = Events(run.out);
+    const std::vector<Line> lines = testkit::TimedLines(run.out);
     EXPECT_GE(IndexOf(lines, "offer gift"), 0) << run.out;
     const int over = IndexOf(lines, "gameover won");
     ASSERT_GE(over, 0) << run.out;
@@ -101,7 +87,7 @@ TEST_F(SandboxScreens, TheBuildingPropAndATakenGiftEachPlaceARandomBuildingInThe
     const auto run =
         testkit::RunTool("sandbox --headless --autopilot --seconds 14 --prop 6:3 --send-at 10 gift", Env(60));
     ASSERT_EQ(run.status, 0) << run.out;
-    const std::vector<Line> lines = Events(run.out);
+    const std::vector<Line> lines = testkit::TimedLines(run.out);
     const int prop = IndexOf(lines, "prop 6 3");
     ASSERT_GE(prop, 0) << run.out;
     const int first = IndexOf(lines, "build random 3 ", prop);
