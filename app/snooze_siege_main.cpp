@@ -28,6 +28,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFolders.h"
+#include "engine/platform/WholeFile.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -188,7 +189,13 @@ int main(int argc, char** argv) {
     // A headless run has no business with the sound card.
     if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
+    eng::IgnoreFileSizeSignal();  // a save past `ulimit -f` fails and keeps the old one
     eng::Log::OpenFile((eng::DataFolders::Persistent() / "snooze-siege.log").string());
+    if (const std::string problem = eng::DataFolders::AssetsOverrideProblem(); !problem.empty()) {
+        eng::Log::Error("{}", problem);
+        std::fprintf(stderr, "snooze-siege: %s\n", problem.c_str());
+        return cli::kUsageError;
+    }
     eng::RegisterEngineComponents();
     game::RegisterGameComponents();
     int status = 0;

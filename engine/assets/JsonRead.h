@@ -18,6 +18,18 @@ namespace eng {
 
 namespace json_read {
 
+/// The deepest nesting any data file of ours may have. Copying, printing and walking a parsed
+/// document recurse, so a document nested deeper is refused before it is parsed.
+inline constexpr int kMaxNesting = 64;
+
+/// How deep the lists and objects of a JSON text nest (brackets inside strings not counted);
+/// stops counting past `limit`.
+int NestingDepth(std::string_view text, int limit = kMaxNesting);
+
+/// The text parsed, or a discarded value when it is not JSON or nests deeper than `maxDepth`
+/// (then `why` says which).
+nlohmann::json ParseBounded(std::string_view text, std::string* why = nullptr, int maxDepth = kMaxNesting);
+
 /// What a value is, in words for a log line: "a number", "a string", "a list" ...
 std::string_view KindOf(const nlohmann::json& v);
 /// A short one-line excerpt of a value for a log line: at most `maxChars` characters,

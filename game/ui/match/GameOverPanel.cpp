@@ -1,4 +1,5 @@
 #include "game/ui/match/GameOverPanel.h"
+#include "game/config/Amounts.h"
 
 #include <fmt/format.h>
 
@@ -174,8 +175,8 @@ void GameOverPanel::OnGameOver(bool win) {
 void GameOverPanel::TakeReward(int coins, int tokens) {
     DataCenter& dc = DataCenter::Ins();
     if (PlayerData* profile = dc.player_data.get()) {
-        profile->ComMoney += coins;
-        profile->RareMoney += tokens;
+        profile->ComMoney = amounts::Add(profile->ComMoney, coins);
+        profile->RareMoney = amounts::Add(profile->RareMoney, tokens);
         const int skin = dc.SelectRoleIndex - 1;
         if (profile->ListRoleSkinS && skin >= 0 && skin < static_cast<int>(profile->ListRoleSkinS->size()))
             if (auto& record = (*profile->ListRoleSkinS)[static_cast<size_t>(skin)]; record && record->Count > 0)
