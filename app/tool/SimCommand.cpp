@@ -176,9 +176,9 @@ int RunSim(const SimOptions& o) {
     }
     const std::string table = sim::SummaryTable(sim::Summarize(all));
     std::fprintf(file ? stdout : stderr, "%s", table.c_str());
-    if (failed > 0) {
-        std::fprintf(stderr, "sim: %d of %zu matches crashed and %d timed out (see their records' \"error\")\n",
-                     crashed, jobs.size(), failed - crashed);
+    // A timeout is a study's result (the game clock ran out, or the match hung); a crash is a fault.
+    if (crashed > 0) {
+        std::fprintf(stderr, "sim: %d of %zu matches crashed (see their records' \"error\")\n", crashed, jobs.size());
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 // throw on a field of the wrong type (and a wrong-typed map or template must not end the
 // game); these check the kind and the range first, and a wrong field is a log line that
 // names the file, the field and what was expected.
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -107,6 +108,19 @@ public:
             return true;
         }
         Wrong(key, json_read::Expected<T>(), *it);
+        return false;
+    }
+    /// Read, and the value must also lie in lo .. hi; one outside is logged by name ("field
+    /// 'count' should be a number from 0 to 2000, found 2e9"), left out and returns false.
+    template <class T>
+    bool ReadWithin(const nlohmann::json& obj, std::string_view key, T& out, T lo, T hi) {
+        T v = out;
+        if (!Read(obj, key, v)) return false;
+        if (v >= lo && v <= hi) {
+            out = v;
+            return true;
+        }
+        Wrong(key, fmt::format("a number from {} to {}", lo, hi), obj.at(std::string(key)));
         return false;
     }
     /// The field as T, `fallback` when missing; nothing (and a log line) when wrong.

@@ -174,15 +174,14 @@ std::string TakeInt(const Json& v, int& out) {
     return "expected an integer";
 }
 
-// A count the game adds to (coins, tokens, the streak, experience): an integer, clamped into
-// 0 .. amounts::kMax with a log line naming the key, so a bad number neither wraps round nor
-// costs the player the rest of the profile.
+// A count the game adds to (coins, tokens, the streak, experience): an integer (of int's range,
+// as every integer of the profile), clamped into 0 .. amounts::kMax with a log line naming the
+// key, so a bad number neither wraps round nor costs the player the rest of the profile.
 std::string TakeAmount(const Json& v, const char* key, int& out) {
-    if (!v.is_number_integer()) return "expected an integer";
-    const bool huge = v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(amounts::kMax);
-    const std::int64_t n = huge ? amounts::kMax : v.get<std::int64_t>();
-    const std::int64_t kept = std::clamp<std::int64_t>(n, 0, amounts::kMax);
-    if (huge || kept != n)
+    int n = 0;
+    if (std::string why = TakeInt(v, n); !why.empty()) return why;
+    const int kept = std::clamp(n, 0, amounts::kMax);
+    if (kept != n)
         eng::Log::Warning("玩家数据 {} = {} 超出 0..{}，按 {} 读取", key, v.dump(), amounts::kMax, kept);
     out = static_cast<int>(kept);
     return "";

@@ -93,7 +93,7 @@ TEST_F(ProfileTest, EveryPropertyAndSkinSurvivesARoundTrip) {
     PlayerData p;
     p.Init();
     p.ComMoney = 1234;
-    p.RareMoney = -5;
+    p.RareMoney = 5;  // amounts are 0 .. amounts::kMax (AmountsOutOfRangeAreClampedByName)
     p.Name = "夜猫\n\"x\"";
     p.ID = 7;
     p.LV = 8;
@@ -410,7 +410,7 @@ TEST_F(ProfileTest, AmountsOutOfRangeAreClampedByName) {
         int coins, tokens, streak;
     } cases[] = {
         {R"({"ComMoney":-5,"RareMoney":2147483647,"Continuous":3})", 0, 999999999, 3},
-        {R"({"ComMoney":-2147483648,"RareMoney":7,"Continuous":4000000000})", 0, 7, 999999999},
+        {R"({"ComMoney":-2147483648,"RareMoney":7,"Continuous":2147483647})", 0, 7, 999999999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
