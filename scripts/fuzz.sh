@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a while. Usage: bash scripts/fuzz.sh TARGET MINUTES
-#   TARGET: csv, profile, template, map or input_script (fuzz/README.md says what each reads).
+#   TARGET: csv, profile, template, map, input_script, sim_records or picture (fuzz/README.md says what each reads).
 # Builds the fuzz preset (clang) if needed, seeds a working corpus in build/fuzz/corpus/TARGET
 # from the shipped files, and runs on one core. Findings land in build/fuzz/findings/TARGET/;
 # the last lines printed are the figures for docs/reliability.md.
@@ -16,8 +16,11 @@ case "$target" in
   template) seeds=(assets/Prefab/*.json assets/UiPrefab/*.json assets/UIPanel/*.json assets/Scene/*.json
                    tests/fixtures/engine/Prefab/*.json tests/fixtures/hostile/templates/Bad/*.json) ;;
   map) seeds=(assets/MapGrid/*.tmj tests/fixtures/world/maps/*.tmj tests/fixtures/hostile/maps/*.tmj) ;;
-  input_script) seeds=(fuzz/seeds/input_script/* tests/fixtures/hostile/scripts/*) ;;
-  *) echo "fuzz.sh: unknown target '$target' (csv, profile, template, map, input_script)" >&2; exit 2 ;;
+  input_script) seeds=(fuzz/seeds/input_script/*) ;;
+  sim_records) seeds=(fuzz/seeds/sim_records/*) ;;
+  picture) seeds=(fuzz/seeds/picture/* assets/Img/Door4.svg assets/Img/Other1.svg) ;;
+  *) echo "fuzz.sh: unknown target '$target' (csv, profile, template, map, input_script, sim_records, picture)" >&2
+     exit 2 ;;
 esac
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is not installed; the fuzz targets need it" >&2

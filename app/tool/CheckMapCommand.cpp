@@ -57,9 +57,10 @@ std::optional<LoadedMap> ReadMap(const std::string& arg) {
         }
         std::stringstream ss;
         ss << in.rdbuf();
-        m.tmj = nlohmann::json::parse(ss.str(), nullptr, false);
+        std::string why;
+        m.tmj = eng::json_read::ParseBounded(ss.str(), &why);
         if (m.tmj.is_discarded()) {
-            std::fprintf(stderr, "'%s' is not JSON\n", arg.c_str());
+            std::fprintf(stderr, "'%s' is refused: %s\n", arg.c_str(), why.c_str());
             return std::nullopt;
         }
         m.name = std::filesystem::path(arg).stem().string();

@@ -26,7 +26,8 @@ constexpr int Times(int a, int b) {
 /// A float amount (a bonus on a purse) as a whole number within -kMax .. kMax, toward zero.
 inline int FromFloat(float v) {
     if (!(v == v)) return 0;  // NaN
-    return static_cast<int>(std::clamp(v, -static_cast<float>(kMax), static_cast<float>(kMax)));
+    // In double: kMax itself is no float (it rounds up to a billion).
+    return static_cast<int>(std::clamp(static_cast<double>(v), -static_cast<double>(kMax), static_cast<double>(kMax)));
 }
 
 }  // namespace amounts
