@@ -219,5 +219,6 @@ int main(int argc, char** argv) {
         UiManager::Ins().opened = nullptr;
     }  // the scene goes here: GameMain saves the profile and cancels the timed actions
     TimeManager::Ins().StopTicking();
+    if (const int sig = eng::App::StopSignal()) return 128 + sig;  // as if killed, but saved first
     return status;
 }
