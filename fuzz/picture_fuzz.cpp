@@ -1,7 +1,16 @@
 // Picture loading: the input as a PNG and as an SVG, through the same checks and decoders the
 // asset store's picture loaders use (sizes capped before any pixel is made).
+#include <SDL.h>
+
 #include "FuzzKit.h"
 #include "engine/render/Texture.h"
+
+// SDL keeps its error text in a buffer of the thread made at the first error and never freed:
+// made here, before any input, so it is not taken for a leak of one.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SDL_SetError("fuzzing");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzkit::SetUpOnce();

@@ -13,9 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<sim::Record> records;
     std::vector<std::string> refused;
     int bad = 0;
-    sim::ReadCheckedRecords(in, records, bad, refused, [](const std::string& name) {
-        return MatchSandbox::StrategyByName(name).has_value();
-    });
+    sim::ReadCheckedRecords(in, records, bad, refused,
+                            [](const std::string& name) { return MatchSandbox::StrategyByName(name).has_value(); });
     const sim::Summary summary = sim::Summarize(records);
     (void)sim::SummaryTable(summary);
     return 0;

@@ -51,8 +51,7 @@ std::optional<Record> ParseRecord(const std::string& line) {
             quoted = c != '"';
         } else if (c == '"') {
             quoted = true;
-        }
-        else if ((c == '[' || c == '{') && ++depth > kMaxDepth) return std::nullopt;
+        } else if ((c == '[' || c == '{') && ++depth > kMaxDepth) return std::nullopt;
         else if (c == ']' || c == '}') --depth;
     }
     Record r = Record::parse(line, nullptr, false);
@@ -100,8 +99,8 @@ std::string RecordFault(const Record& r, const std::function<bool(const std::str
         return fmt::format("result \"{}\" is not won, lost, crashed or timeout", Shown(result));
     if (auto it = r.find("loss_cause"); it != r.end()) {
         static const char* const kCauses[] = {"", "not_in_bed", "door_broken", "bed_reached"};
-        if (!it->is_string() || std::find(std::begin(kCauses), std::end(kCauses), it->get<std::string>()) ==
-                                    std::end(kCauses))
+        if (!it->is_string() ||
+            std::find(std::begin(kCauses), std::end(kCauses), it->get<std::string>()) == std::end(kCauses))
             return fmt::format("loss_cause {} is not one the simulator knows", Shown(it->dump()));
     }
     for (const auto& [key, hi, whole] : {std::tuple{"wave", double(kMaxWave), true},

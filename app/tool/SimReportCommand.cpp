@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -201,9 +201,8 @@ int RunReport(const ReportOptions& o) {
         }
         int bad = 0;
         std::vector<std::string> refused;
-        sim::ReadCheckedRecords(in, records, bad, refused, [](const std::string& name) {
-            return MatchSandbox::StrategyByName(name).has_value();
-        });
+        sim::ReadCheckedRecords(in, records, bad, refused,
+                                [](const std::string& name) { return MatchSandbox::StrategyByName(name).has_value(); });
         if (in.bad()) {
             std::fprintf(stderr, "sim-report: cannot read %s: %s\n", f.c_str(), std::strerror(errno));
             return 1;

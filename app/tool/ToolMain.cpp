@@ -1,8 +1,8 @@
 // snooze-tool: the designer's and developer's command line.
 //   snooze-tool <command> [arguments]     snooze-tool help [<command>]     snooze-tool --version
 #include <cstdio>
-#include <string>
 #include <map>
+#include <string>
 
 #include "ToolCommand.h"
 #include "engine/platform/DataFolders.h"

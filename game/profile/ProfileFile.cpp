@@ -31,7 +31,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string* why)
     // as the profile would wait forever or never end.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(std::strerror(errno));
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return fail("not a regular file");

@@ -37,7 +37,6 @@ bool WriteWhole(const std::filesystem::path& path, const std::string& text, cons
 /// Keeps a file the game cannot use: renames it to <name>.broken-<local time stamp>.
 void MoveAside(const std::filesystem::path& path);
 
-
 /// The largest profile read; a larger file is kept aside like a broken one (a real profile is
 /// a few kilobytes).
 inline constexpr long long kMaxProfileBytes = 16LL * 1024 * 1024;

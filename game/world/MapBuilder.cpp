@@ -305,7 +305,8 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
             area += a.x * b.y - b.x * a.y;
         }
         if (!(std::abs(area) / 2 >= 1.f)) {
-            boundsError = fmt::format("the CameraBounds polygon encloses {} square units, less than one", std::abs(area) / 2);
+            boundsError =
+                fmt::format("the CameraBounds polygon encloses {} square units, less than one", std::abs(area) / 2);
             return;
         }
         plan.bounds = std::move(pts);

@@ -159,7 +159,9 @@ TEST(SimPool, AWorkerThatCannotStartForWantOfFilesWaitsForASlot) {
     const pid_t child = ::fork();
     if (child == 0) {
         const int open = static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
-        struct rlimit limit{static_cast<rlim_t>(open + 6), static_cast<rlim_t>(open + 6)};
+        struct rlimit limit {
+            static_cast<rlim_t>(open + 6), static_cast<rlim_t>(open + 6)
+        };
         ::setrlimit(RLIMIT_NOFILE, &limit);
         std::vector<sim::Job> jobs;
         for (uint64_t s = 1; s <= 12; ++s) jobs.push_back(Shell(s, "sleep 0.05; echo ok"));

@@ -32,8 +32,8 @@ TEST(TemplateBounds, ParticleNumbersBeyondTheirRangeAreRefusedByName) {
         EXPECT_TRUE(testkit::TestWorld::LogContains(c.says));
     }
     // The largest legal stream never holds more than the cap, however long it runs.
-    nlohmann::json stream = {{"type", "ParticleSystem"}, {"count", 2000}, {"rate", 10000}, {"loop", true},
-                             {"lifetime", 100}};
+    nlohmann::json stream = {
+        {"type", "ParticleSystem"}, {"count", 2000}, {"rate", 10000}, {"loop", true}, {"lifetime", 100}};
     GameObject* g = InstantiateJson({{"name", "Fountain"}, {"components", {stream}}});
     ASSERT_NE(g, nullptr);
     w.StepSeconds(1);

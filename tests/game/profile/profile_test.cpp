@@ -432,7 +432,9 @@ TEST_F(ProfileTest, ASaveStoppedByTheFileSizeLimitFailsAndKeepsTheOldOne) {
     const pid_t child = ::fork();
     if (child == 0) {
         eng::IgnoreFileSizeSignal();  // as the game and the tools do at start
-        struct rlimit limit{64, 64};  // bytes: far less than a profile
+        struct rlimit limit {
+            64, 64
+        };  // bytes: far less than a profile
         ::setrlimit(RLIMIT_FSIZE, &limit);
         PlayerData q;
         q.Init();
