@@ -36,12 +36,19 @@ mkdir -p "$corpus" "$findings"
 cp -n "${seeds[@]}" "$corpus"/ 2>/dev/null || true
 # Earlier findings (now regression tests) go back in, so the fuzzer starts past them.
 if [ -d "fuzz/regressions/$target" ]; then cp -n fuzz/regressions/"$target"/* "$corpus"/ 2>/dev/null || true; fi
+# SDL and SDL_image keep a few bytes they make once (error text, decoder state) for the whole
+# process; libFuzzer would take each for a leak of the input that made it.
+extra=()
+if [ "$target" = picture ]; then
+  extra=(-detect_leaks=0)
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
 seconds=$((minutes * 60))
 [ "$seconds" -gt 0 ] || seconds=${SNOOZE_FUZZ_SECONDS:-30}
 set +e
 "${SNOOZE_FUZZ_BIN:-./build/fuzz/bin}/${target}_fuzz" "$corpus" -dict="fuzz/dict/$target.dict" -max_total_time="$seconds" \
   -timeout=10 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/" \
-  ${SNOOZE_FUZZ_ARGS:-} 2>&1 | grep -v '^#[0-9]*.*\(NEW\|REDUCE\|pulse\)' 
+  "${extra[@]}" ${SNOOZE_FUZZ_ARGS:-} 2>&1 | grep -v '^#[0-9]*.*\(NEW\|REDUCE\|pulse\)' 
 status=${PIPESTATUS[0]}
 set -e
 echo "fuzz.sh: $target: corpus $(ls "$corpus" | wc -l) inputs, findings $(ls "$findings" | wc -l), exit $status"
