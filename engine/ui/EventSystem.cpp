@@ -108,23 +108,31 @@ void EventSystem::Press(Scene& scene, Pointer& p, PointerEvent& ev) {
 }
 
 void EventSystem::OfferUntakenPresses(Scene& scene) {
+    // Held presses that found nothing, or that a fresh screen refused, wait for a control that
+    // comes under the finger outside every screen (a joystick made on a match's first frame).
+    // A screen never takes them, and a refused one never reaches the world.
+    auto waiting = [](const Pointer& p) { return !p.landed || p.refused; };
     bool any = false;
-    for (const Pointer& p : pointers_) any = any || (!p.refused && !p.landed);
+    for (const Pointer& p : pointers_) any = any || waiting(p);
     if (!any) return;
     UiSystem::For(scene).Layout(scene);
     for (size_t i = 0; i < pointers_.size(); ++i) {
-        if (pointers_[i].refused || pointers_[i].landed) continue;
+        if (!waiting(pointers_[i])) continue;
         Pointer p = pointers_[i];
+        Vec2 world;
+        bool overWorld = false;
+        GameObject* hit = HitAt(scene, p.lastPos, world, overWorld);
+        if (!hit || OnGuardedLayer(hit) || (p.refused && overWorld)) {
+            if (hit && !p.landed) pointers_[i].landed = pointers_[i].refused = true;  // came after the finger
+            continue;
+        }
         p.pressPos = p.lastPos;  // pressed from where the finger rests now
+        p.refused = false;
         PointerEvent ev;
         ev.pointerId = p.id;
         ev.position = p.lastPos;
         Press(scene, p, ev);
-        if (!p.landed) continue;
-        // Something that came after the finger: a guarded screen never takes it (refused).
-        if (OnGuardedLayer(p.hit.get())) p.refused = true;
         pointers_[i] = p;
-        if (p.refused) continue;
         if (auto* h = Live<PointerDownHandler>(p.down)) h->OnPointerDown(ev);
     }
 }

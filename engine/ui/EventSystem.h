@@ -44,9 +44,10 @@ public:
 /// aimed at: for `guardSeconds` of unscaled game time after any of them showed or hid
 /// (LayerChanged), a press that lands on one of them is taken by no one, neither the layer nor
 /// the world behind it; a press held on one of them when one changes still gets its release
-/// but no click. A held press that landed on nothing is offered again every frame to what is
-/// now under it, so a control that appears under a resting finger (a joystick made on the
-/// screen's first frame) takes it.
+/// but no click. A held press that landed on nothing, or that the guard refused, is offered
+/// again every frame to a control outside every guarded layer that is now under it, so a
+/// control that appears under a resting finger (a joystick made on a screen's first frame)
+/// takes it; a refused press never reaches the world.
 class EventSystem : public SceneSystem {
 public:
     static EventSystem& For(Scene& scene);
