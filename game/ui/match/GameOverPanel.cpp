@@ -168,7 +168,8 @@ void GameOverPanel::OnGameOver(bool win) {
     if (eng::Text* t = txt_Spmoney.get()) t->SetText(std::to_string(spMoney));
     // What each button pays, on the button.
     auto amount = [this](int k) {
-        return iswin ? fmt::format("+{0}金币  +{1}钻石", k * kCoins, k * spMoney) : fmt::format("+{0}金币", k * kCoins);
+        return iswin ? fmt::format("+{0}金币  +{1}稀有代币", k * kCoins, k * spMoney)
+                     : fmt::format("+{0}金币", k * kCoins);
     };
     if (eng::Text* t = txt_NextAmount.get()) t->SetText(amount(1));
     if (eng::Text* t = txt_DoubleAmount.get()) t->SetText(amount(2));
