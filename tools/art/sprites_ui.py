@@ -344,7 +344,11 @@ def light_rays():
 def edge_flash():
     """Red at the screen's edges, clear in the middle: flashed when the player's door breaks."""
     s = Svg(180, 320)
-    s.rect(0, 0, 180, 320, fill=s.rad(RED, RED, o1=0.0, o2=0.95, c_mid=RED, mid_at="62%", r="62%"), stroke=None)
+    band = 56
+    s.rect(0, 0, 180, band, fill=s.lin(RED, RED, o1=0.9, o2=0.0), stroke=None)
+    s.rect(0, 320 - band, 180, band, fill=s.lin(RED, RED, o1=0.0, o2=0.9), stroke=None)
+    s.rect(0, 0, band * 0.6, 320, fill=s.lin(RED, RED, vertical=False, o1=0.9, o2=0.0), stroke=None)
+    s.rect(180 - band * 0.6, 0, band * 0.6, 320, fill=s.lin(RED, RED, vertical=False, o1=0.0, o2=0.9), stroke=None)
     return s
 
 

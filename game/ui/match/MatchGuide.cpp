@@ -94,6 +94,7 @@ void MatchGuide::Update() {
     const float dt = eng::Time::DeltaTime();
     clock_ += dt;
     if (phase_ == Phase::Bed) StepBed();
+    else if (phase_ == Phase::BuildNext) ShowBuildHint();  // the frame after lying down: the room is the player's
     else if (phase_ == Phase::Build) StepBuild(dt);
 }
 
@@ -189,7 +190,7 @@ void MatchGuide::OnPlayerSit(int) {
     }
     if (phase_ != Phase::Bed) return;
     EndBed();
-    ShowBuildHint();
+    phase_ = Phase::BuildNext;
 }
 
 void MatchGuide::ShowBuildHint() {

@@ -46,7 +46,7 @@ public:
     void OnGameOver(bool won);
 
 private:
-    enum class Phase { Off, Bed, Build };
+    enum class Phase { Off, Bed, BuildNext, Build };
 
     void Awake() override;
     void Update() override;

@@ -19,8 +19,9 @@ struct MatchStory {
     std::string WaveText() const;
     /// "本局用时：m:ss"
     std::string TimeText() const;
-    /// The wave beats the profile's best (a record is also what the profile now keeps).
-    bool NewRecord() const { return wave > bestBefore; }
+    /// The wave beats the profile's best, which the profile now keeps. A match lost before any
+    /// wave came (still on wave 1) sets no record, even on a new profile.
+    bool NewRecord() const { return wave > bestBefore && wave > 1; }
     /// Why a lost match ended: the ending rule's tip, else the broken door; empty for a win or
     /// when nothing tells.
     std::string LossReason(bool won) const;
