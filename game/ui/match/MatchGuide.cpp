@@ -69,7 +69,8 @@ void MatchGuide::Awake() {
     } else {
         eng::Log::Error("MatchGuide: missing control img_GuideArrow");
     }
-    bus_.Listen(LocalMsg::PlayerSit, this, &MatchGuide::OnPlayerSit).Listen(LocalMsg::GameOver, this, &MatchGuide::OnGameOver);
+    bus_.Listen(LocalMsg::PlayerSit, this, &MatchGuide::OnPlayerSit)
+        .Listen(LocalMsg::GameOver, this, &MatchGuide::OnGameOver);
 }
 
 void MatchGuide::OnDestroy() {
@@ -101,7 +102,8 @@ void MatchGuide::Update() {
 void MatchGuide::StepBed() {
     // The countdown is over without the player in a bed: the earthquake takes over.
     const GamePanel* panel = GetComponent<GamePanel>();
-    if (panel && (!panel->IsStart() || (panel->NowType() != TimeType::RidTime && panel->NowType() != TimeType::FreeTime))) {
+    if (panel &&
+        (!panel->IsStart() || (panel->NowType() != TimeType::RidTime && panel->NowType() != TimeType::FreeTime))) {
         EndBed();
         phase_ = Phase::Off;
         return;
@@ -135,7 +137,8 @@ void MatchGuide::StepBed() {
         glow_ = Spawn("GuideGlow", bestGap);
         room_ = best;
     }
-    if (eng::GameObject* g = glow_.get(); g && g->transform().position() != bestGap) g->transform().SetPosition(bestGap);
+    if (eng::GameObject* g = glow_.get(); g && g->transform().position() != bestGap)
+        g->transform().SetPosition(bestGap);
     if (eng::GameObject* g = glow_.get()) {
         const float s = 1.f + 0.12f * std::sin(clock_ * 2.f * kPi);
         g->transform().SetLocalScale({s, s});
@@ -165,7 +168,8 @@ void MatchGuide::PlaceArrow(eng::Vec2 world) {
     } else {
         // On the edge, on the line from the screen's middle to the goal, turned toward it.
         const eng::Vec2 box{half.x - kEdgeInset, half.y - kEdgeInset};
-        const float k = std::min(box.x / std::max(std::fabs(goal.x), 1e-3f), box.y / std::max(std::fabs(goal.y), 1e-3f));
+        const float k =
+            std::min(box.x / std::max(std::fabs(goal.x), 1e-3f), box.y / std::max(std::fabs(goal.y), 1e-3f));
         at = goal * k;
         const float len = std::sqrt(goal.x * goal.x + goal.y * goal.y);
         if (len > 0) at = at - goal * (bob / len);

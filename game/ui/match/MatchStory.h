@@ -7,11 +7,11 @@
 #include <string>
 
 struct MatchStory {
-    int wave = 1;            ///< the wave label's number when the match ended
-    int bestBefore = 0;      ///< the profile's best wave when the match started
-    double seconds = 0;      ///< game time since the round clock started
-    std::string endTip;      ///< the tip of a rule that ends the match (the countdown's earthquake)
-    bool doorBroken = false; ///< the player's door broke during the match
+    int wave = 1;             ///< the wave label's number when the match ended
+    int bestBefore = 0;       ///< the profile's best wave when the match started
+    double seconds = 0;       ///< game time since the round clock started
+    std::string endTip;       ///< the tip of a rule that ends the match (the countdown's earthquake)
+    bool doorBroken = false;  ///< the player's door broke during the match
 
     void Begin(int bestWave);
 

@@ -102,7 +102,8 @@ TEST_F(MatchSigns, TheDoorBarByThePurseFollowsTheDoorsHealthAndFlashesWhenHit) {
     ASSERT_TRUE(signs->DoorBarShown());
     EXPECT_FALSE(signs->DoorBarFlashing());
     Role::RoleBlood* blood = door->Blood();
-    eng::Transform* fill = panel_parts::FindDeep(UiManager::Ins().uidic[PanelName::GamePanel]->transform(), "img_DoorFill");
+    eng::Transform* fill =
+        panel_parts::FindDeep(UiManager::Ins().uidic[PanelName::GamePanel]->transform(), "img_DoorFill");
     ASSERT_NE(fill, nullptr);
     auto drawnShare = [&] {
         eng::Vec2 c[4];
@@ -110,7 +111,8 @@ TEST_F(MatchSigns, TheDoorBarByThePurseFollowsTheDoorsHealthAndFlashesWhenHit) {
         const int x0 = static_cast<int>(std::lround(std::min(c[0].x, c[2].x)));
         const int x1 = static_cast<int>(std::lround(std::max(c[0].x, c[2].x)));
         const int y = static_cast<int>((c[0].y + c[2].y) / 2);
-        const int orange = phone().Screen().Count(x0, y, x1 - x0, 1, [](Pixel p) { return p.r > 150 && p.r > p.b + 60; });
+        const int orange =
+            phone().Screen().Count(x0, y, x1 - x0, 1, [](Pixel p) { return p.r > 150 && p.r > p.b + 60; });
         return static_cast<double>(orange) / (x1 - x0);
     };
     EXPECT_NEAR(signs->DoorBarFill(), 1.f, 1e-4f);
