@@ -60,12 +60,14 @@ struct OwnHome {
 
 TEST(FirstMatchLines, HintsOnAFreshProfileOnlyAndTheAlarmWhenThePlayersDoorBreaks) {
     OwnHome home;
-    const std::string env = "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.root.string() + "' timeout 500";
+    const std::string env =
+        "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.root.string() + "' timeout 500";
     // A player who never builds: the waves break the door, then the game is lost.
     const auto first = testkit::RunTool("sandbox --headless --autopilot passive --seconds 125", env);
     ASSERT_EQ(first.status, 0) << first.out;
     const std::vector<Line> lines = testkit::TimedLines(first.out);
-    const int bedHint = IndexOf(lines, "hint bed"), sit = IndexOf(lines, "sit "), buildHint = IndexOf(lines, "hint build");
+    const int bedHint = IndexOf(lines, "hint bed"), sit = IndexOf(lines, "sit "),
+              buildHint = IndexOf(lines, "hint build");
     ASSERT_GE(sit, 0) << first.out;
     EXPECT_GE(bedHint, 0);
     EXPECT_LT(bedHint, sit) << "the way to a bed is shown before lying down";
@@ -145,7 +147,8 @@ TEST_F(FirstMatchScreen, AnArrowAndAGlowingDoorwayLeadToAFreeRoomThenAnArrowToAT
     ASSERT_TRUE(guide->GlowShown());
     EXPECT_TRUE(match.First("hint bed"));
     // The arrow is drawn where it stands: gold on the screen.
-    eng::Transform* arrow = panel_parts::FindDeep(UiManager::Ins().uidic[PanelName::GamePanel]->transform(), "img_GuideArrow");
+    eng::Transform* arrow =
+        panel_parts::FindDeep(UiManager::Ins().uidic[PanelName::GamePanel]->transform(), "img_GuideArrow");
     ASSERT_NE(arrow, nullptr);
     const eng::Vec2 at = testkit::CentreOf(*arrow->gameObject().GetComponent<eng::RectTransform>());
     EXPECT_GT(phone().Screen().Count(static_cast<int>(at.x) - 20, static_cast<int>(at.y) - 20, 40, 40,

@@ -28,6 +28,8 @@ constexpr float kPi = 3.14159265f;
 constexpr float kEdgeInset = 64.f;   // canvas units kept between the edge arrow and the screen's edge
 constexpr float kAboveGoal = 80.f;   // an arrow with its goal on screen hovers this far above it
 constexpr float kGoalMargin = 40.f;  // a goal this close to the edge counts as off the screen
+// Where the match panel's controls leave the map in sight (screen pixels of 720 x 1280).
+constexpr float kClearLeft = 30, kClearRight = 560, kClearTop = 440, kClearBottom = 1120;
 
 float Dist2(eng::Vec2 a, eng::Vec2 b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
@@ -202,16 +204,27 @@ void MatchGuide::ShowBuildHint() {
     eng::GameObject* room = DataCenter::Ins().CityPlayer.get();
     eng::GameObject* player = RoleManager::Ins().RoleMain();
     if (!room || !player) return;
-    // The free tile nearest the bed the player lies on.
+    // The free tile nearest the bed the player lies on, among those the panel's controls leave
+    // in sight (the props bar on the right, the purse and portraits on top) when there are any.
     const eng::Vec2 bed = player->transform().position();
+    eng::Camera* cam = MyTools::Ins()._cameraMain.get();
+    auto inSight = [cam](eng::Vec2 world) {
+        if (!cam) return true;
+        const eng::Vec2 s = cam->WorldToScreenPoint(world);  // 720 x 1280, origin top-left
+        return s.x > kClearLeft && s.x < kClearRight && s.y > kClearTop && s.y < kClearBottom;
+    };
     Floor_F* best = nullptr;
     float bestD = std::numeric_limits<float>::max();
+    bool bestSeen = false;
     for (eng::Transform* c : room->transform().children()) {
         auto* tile = c->gameObject().GetComponent<Floor_F>();
         if (!tile || tile->GetExistBuild()) continue;
-        if (const float d = Dist2(bed, tile->transform().position()); d < bestD) {
+        const bool seen = inSight(tile->transform().position());
+        const float d = Dist2(bed, tile->transform().position());
+        if ((seen && !bestSeen) || (seen == bestSeen && d < bestD)) {
             bestD = d;
             best = tile;
+            bestSeen = seen;
         }
     }
     if (!best) return;

@@ -24,7 +24,11 @@ TEST(MatchStory, TheTimeIsWholeMinutesAndSeconds) {
     struct Case {
         double seconds;
         const char* text;
-    } cases[] = {{0, "本局用时：0:00"}, {29.99, "本局用时：0:29"}, {61, "本局用时：1:01"}, {754.5, "本局用时：12:34"}, {-3, "本局用时：0:00"}};
+    } cases[] = {{0, "本局用时：0:00"},
+                 {29.99, "本局用时：0:29"},
+                 {61, "本局用时：1:01"},
+                 {754.5, "本局用时：12:34"},
+                 {-3, "本局用时：0:00"}};
     for (const Case& c : cases) {
         MatchStory s;
         s.seconds = c.seconds;
