@@ -55,12 +55,16 @@ eng::Transform* FreeBed(eng::Transform& room) {
     return nullptr;
 }
 
-eng::GameObject* Spawn(const char* prefab, eng::Vec2 at) {
+eng::GameObject* Spawn(const char* prefab) {
     eng::GameObject* map = DataCenter::Ins()._grid.get();
     if (!map) return nullptr;
     eng::GameObject* o = eng::Instantiate(ResManager::FullPath(prefab, ResFile::Prefab), &map->transform());
-    if (o) o->transform().SetPosition(at);
+    if (o) o->SetActive(false);
     return o;
+}
+
+void Show(eng::GameObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->SetActive(on);
 }
 }  // namespace
 
@@ -84,7 +88,14 @@ void MatchGuide::Begin() {
     End();
     saidBed_ = false;
     phase_ = CurrentProgress().hasLainDown ? Phase::Off : Phase::Bed;
+    // Made for every match, shown or not, so a match's objects and their identities do not
+    // depend on the player's progress (a seed replays the same match either way).
+    glow_ = Spawn("GuideGlow");
+    hint_ = Spawn("GuideHint");
 }
+
+bool MatchGuide::GlowShown() const { return glow_ && glow_->activeSelf(); }
+bool MatchGuide::BuildHintShown() const { return hint_ && hint_->activeSelf(); }
 
 bool MatchGuide::ArrowShown() const { return arrow_ && arrow_->gameObject().activeSelf(); }
 eng::Vec2 MatchGuide::GlowAt() const { return glow_ ? glow_->transform().position() : eng::Vec2{}; }
@@ -134,14 +145,10 @@ void MatchGuide::StepBed() {
         EndBed();
         return;
     }
-    if (room_.get() != best || !glow_) {
-        if (eng::GameObject* g = glow_.get()) eng::Destroy(g);
-        glow_ = Spawn("GuideGlow", bestGap);
-        room_ = best;
-    }
-    if (eng::GameObject* g = glow_.get(); g && g->transform().position() != bestGap)
-        g->transform().SetPosition(bestGap);
+    room_ = best;
     if (eng::GameObject* g = glow_.get()) {
+        if (g->transform().position() != bestGap) g->transform().SetPosition(bestGap);
+        Show(g, true);
         const float s = 1.f + 0.12f * std::sin(clock_ * 2.f * kPi);
         g->transform().SetLocalScale({s, s});
     }
@@ -184,8 +191,7 @@ void MatchGuide::PlaceArrow(eng::Vec2 world) {
 
 void MatchGuide::EndBed() {
     if (eng::Image* a = arrow_.get()) a->gameObject().SetActive(false);
-    if (eng::GameObject* g = glow_.get()) eng::Destroy(g);
-    glow_.reset();
+    Show(glow_.get(), false);
     room_.reset();
 }
 
@@ -229,7 +235,10 @@ void MatchGuide::ShowBuildHint() {
     }
     if (!best) return;
     tile_ = best;
-    hint_ = Spawn("GuideHint", best->transform().position());
+    eng::GameObject* hint = hint_.get();
+    if (!hint) return;
+    hint->transform().SetPosition(best->transform().position());
+    Show(hint, true);
     hintLeft_ = kBuildHintSeconds;
     phase_ = Phase::Build;
     Say("build");
@@ -238,7 +247,7 @@ void MatchGuide::ShowBuildHint() {
 void MatchGuide::StepBuild(float dt) {
     hintLeft_ -= dt;
     Floor_F* tile = tile_.get();
-    if (hintLeft_ <= 0 || !tile || tile->GetExistBuild() || !hint_) {
+    if (hintLeft_ <= 0 || !tile || tile->GetExistBuild() || !BuildHintShown()) {
         End();
         return;
     }
@@ -249,8 +258,7 @@ void MatchGuide::StepBuild(float dt) {
 
 void MatchGuide::End() {
     EndBed();
-    if (eng::GameObject* h = hint_.get()) eng::Destroy(h);
-    hint_.reset();
+    Show(hint_.get(), false);
     tile_.reset();
     phase_ = Phase::Off;
 }

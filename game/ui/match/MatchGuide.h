@@ -8,8 +8,8 @@
 // ends, the second when its time is up or the tile is built on.
 //
 // Lives on the match panel (control img_GuideArrow); the match panel starts it with each match.
-// The glow and the tile's arrow are world objects (Prefab/GuideGlow, Prefab/GuideHint) under the
-// map, so they go with it.
+// The glow and the tile's arrow are world objects (Prefab/GuideGlow, Prefab/GuideHint) made under
+// the map with every match, shown or not, so they go with it.
 #include <functional>
 #include <string>
 
@@ -30,8 +30,8 @@ public:
     void Begin();
 
     bool ArrowShown() const;
-    bool GlowShown() const { return static_cast<bool>(glow_); }
-    bool BuildHintShown() const { return static_cast<bool>(hint_); }
+    bool GlowShown() const;
+    bool BuildHintShown() const;
     /// The room the arrow and the glow point at (nullptr when none).
     eng::GameObject* GuidedRoom() const { return room_.get(); }
     /// Where the glow stands (the guided doorway's gap).
