@@ -213,6 +213,8 @@ bool DataCenter::CheckPayRes(int m, int p) {
     return true;
 }
 
+int DataCenter::ShortOf(int m, int p) const { return (money < m ? 1 : 0) | (power < p ? 2 : 0); }
+
 bool DataCenter::CheckPlayerMoney(int m) {
     if (!player_data) return false;  // no profile loaded: nothing to pay with
     if (player_data->ComMoney < m) return false;
