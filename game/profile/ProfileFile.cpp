@@ -72,7 +72,6 @@ std::shared_ptr<PlayerData> Load(const fs::path& path) {
         return NewPlayer(path);
     }
     eng::Log::Info("Data内容:" + *text);
-    eng::Log::Info("<color=#ff7f00>Json配置文件内容：</color>" + *text);
     auto read = profile_json::Read(*text);
     if (read.status == profile_json::ReadResult::Status::Ok) {
         eng::Log::Info("玩家数据存在---");

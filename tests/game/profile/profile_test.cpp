@@ -172,7 +172,6 @@ TEST_F(ProfileTest, AStoredProfileIsLoaded) {
     EXPECT_EQ(p->ComMoney, 77);
     EXPECT_EQ(p->Score, 12);
     EXPECT_TRUE(testkit::TestWorld::LogContains(R"(Data内容:{"ComMoney":77,"Score":12})"));
-    EXPECT_TRUE(testkit::TestWorld::LogContains("<color=#ff7f00>Json配置文件内容：</color>{"));
     EXPECT_TRUE(testkit::TestWorld::LogContains("玩家数据存在---"));
 }
 
