@@ -11,7 +11,10 @@ const { serve, launch, Phone } = require('./kit');
 const kJoystick = { x: 160, y: 1060 };  // where the joystick rests on the 720 x 1280 view
 const kPlayerAt = /^web: player at (-?[\d.]+) (-?[\d.]+)$/;
 const kFrameBudgetMs = 16;      // the game's own work in a match frame, on average
-const kMinMatchFps = 30;        // animation frames the page shows per second in a match
+// Animation frames the page shows per second in a match: well below a phone's 60, as headless
+// Chromium draws in software on a loaded 2-core machine, and well above the 9-14 of a page
+// whose frames were stalled while the game's own work per frame looked fine.
+const kMinMatchFps = 20;
 const kLongestFrameMs = 100;    // no animation frame longer, from the loading screen to a match
 // The menus open from the main scene; the steps whose screens are not in the game yet are skipped
 // (the match itself is also opened straight away, with ?sandbox).
