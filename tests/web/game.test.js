@@ -223,7 +223,8 @@ test('from the loading screen through matchmaking into a match, no animation fra
 });
 
 test('a match runs at a steady frame rate within its budget, and the joystick walks the player', async () => {
-  const phone = await Phone.open(browser, server, '?sandbox&trace');
+  // At density 1: the frame rate measures the game's frames, not the software rasteriser's pixels.
+  const phone = await Phone.open(browser, server, '?sandbox&trace', { dpr: 1 });
   try {
     await phone.waitForLine(/^.*sandbox: [\d.]+ /);
     await phone.waitForLine(/^web: panel shown GamePanel$/);
