@@ -2,8 +2,8 @@
 # the static WebAssembly libraries scripts/web-deps.sh built from Debian's sources, named by
 # path under the same target names the desktop build uses. Nothing here names a library as
 # -l<name>: that would make Emscripten fetch its own port from the internet.
-set(SNOOZE_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web/third_party/prefix" CACHE PATH
-  "The prefix scripts/web-deps.sh installed the browser build's libraries into")
+set(SNOOZE_WEB_DEPS "" CACHE PATH
+  "The prefix scripts/web-deps.sh installed the browser build's libraries into (scripts/web.sh sets it)")
 if(NOT EXISTS "${SNOOZE_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "no browser libraries in ${SNOOZE_WEB_DEPS}: bash scripts/web.sh build makes them")
 endif()
@@ -36,9 +36,10 @@ snooze_web_library(spdlog::spdlog FILE libspdlog.a INCLUDES include LINKS fmt::f
 snooze_web_library(nlohmann_json::nlohmann_json INCLUDES include)
 snooze_web_library(CLI11::CLI11 INCLUDES include)
 
-# The runtime data folder comes from a host build (scripts/web.sh makes it): its generators are
-# programs that run at build time, which a WebAssembly build cannot run itself.
-set(SNOOZE_WEB_ASSETS "${PROJECT_SOURCE_DIR}/build/web/host/bin/assets" CACHE PATH
+# The runtime data folder comes from a host build, made lighter for a phone's download
+# (scripts/web.sh makes both): its generators are programs that run at build time, which a
+# WebAssembly build cannot run itself.
+set(SNOOZE_WEB_ASSETS "${PROJECT_SOURCE_DIR}/build/web/assets" CACHE PATH
   "The runtime data folder packed into the browser build")
 # Exceptions are caught in the browser too (JSON and command-line errors are reported, not fatal).
 add_compile_options(-fexceptions)

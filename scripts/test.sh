@@ -85,3 +85,10 @@ if [ "${SNOOZE_FUZZ:-1}" != "0" ] && command -v clang++ >/dev/null &&
 elif [ "${SNOOZE_FUZZ:-1}" != "0" ]; then
   echo "test.sh: fuzz targets skipped (clang++ is not installed)"
 fi
+# --- The browser game -----------------------------------------------------------------------
+# The WebAssembly build and its tests in headless Chromium (scripts/web.sh test). The third-party
+# libraries are built once per version into a cache outside the clone (bash scripts/web-deps.sh
+# --where), so only a machine's first run builds them. SNOOZE_WEB=0 skips the pass.
+if [ "${SNOOZE_WEB:-1}" != "0" ] && room_for "the browser build and tests" 1000; then
+  SNOOZE_WEB_JOBS=$jobs bash scripts/web.sh test
+fi

@@ -2,19 +2,18 @@
 # Builds the third-party libraries for the browser build as static WebAssembly libraries, from
 # Debian's source packages of the same versions the desktop build links (SDL2 and its image,
 # font and sound libraries, FreeType, Box2D, fmt, spdlog, nlohmann-json, CLI11).
-#   bash scripts/web-deps.sh [PREFIX_ROOT]     (default build/web/third_party)
+#   bash scripts/web-deps.sh [PREFIX_ROOT]     builds (or finds built) the libraries
+#   bash scripts/web-deps.sh --where           prints the default PREFIX_ROOT
+# The default PREFIX_ROOT is a cache outside the clone, one folder per set of versions
+# (${XDG_CACHE_HOME:-~/.cache}/snooze-siege/web-<Emscripten version>-<hash of the library
+# versions and of this script>), so every clone and every later run on the machine reuses it.
 # Everything lands under PREFIX_ROOT: src/ (the unpacked sources), build/, prefix/ (what the
 # game links) and stamps/. A library whose stamp names the same version is not built again,
 # so a second run takes seconds. Emscripten's own library ports download from the internet;
 # none of them is used.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(realpath -m "${1:-build/web/third_party}")
-src=$root/src
-bld=$root/build
-prefix=$root/prefix
-stamps=$root/stamps
-mkdir -p "$src" "$bld" "$prefix" "$stamps"
+script=$PWD/scripts/web-deps.sh
 jobs=${SNOOZE_WEB_JOBS:-4}
 # emcc runs its JavaScript tools on Node; Debian keeps their modules (acorn) here.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -41,6 +40,33 @@ version_of() {
   [ -n "$v" ] || v=$(apt-cache policy "$1" | awk '/Candidate:/ {print $2}')
   echo "$v"
 }
+
+# The cache folder for this machine's versions: a new Emscripten, library or build recipe
+# gets a folder of its own (the old ones can be deleted by hand).
+default_root() {
+  local versions="emscripten $(version_of emscripten)" entry name binary
+  for entry in "${libs[@]}"; do
+    read -r name binary <<<"$entry"
+    versions+=" $name $(version_of "$binary")"
+  done
+  local hash
+  hash=$( (echo "$versions"; cat "$script") | sha256sum | cut -c1-12)
+  echo "${XDG_CACHE_HOME:-$HOME/.cache}/snooze-siege/web-$(version_of emscripten | sed 's/[^0-9A-Za-z.]/_/g')-$hash"
+}
+
+if [ "${1:-}" = "--where" ]; then
+  default_root
+  exit 0
+fi
+root=$(realpath -m "${1:-$(default_root)}")
+src=$root/src
+bld=$root/build
+prefix=$root/prefix
+stamps=$root/stamps
+mkdir -p "$src" "$bld" "$prefix" "$stamps"
+# Two clones building at once on one machine share the folder: one builds, the other waits.
+exec 9>"$root/.lock"
+flock 9
 
 # Unpacks a source package once into src/<name>-<version>/; prints that folder.
 fetch() {
@@ -104,10 +130,11 @@ build_one() {
       cmake_build "$name" "$dir" "${sdl_dirs[@]}" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
         -DSDL2TTF_HARFBUZZ=OFF -Dfreetype_DIR="$prefix/lib/cmake/freetype" ;;
     libsdl2-mixer)
-      # The game's sounds are WAV, which SDL_mixer reads itself.
+      # The browser's music and sounds are Ogg Vorbis (a tenth of the WAV the desktop reads),
+      # decoded by the reader SDL_mixer carries in its own source; WAV stays readable.
       cmake_build "$name" "$dir" "${sdl_dirs[@]}" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
         -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-        -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON ;;
+        -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON ;;
     box2d)
       # The step profiler's timer stays out: the game links one that does not read the clock.
       sed -i 's|^\(\s*\)common/b2_timer.cpp|\1# common/b2_timer.cpp (the game links its own)|' "$dir/src/CMakeLists.txt"

@@ -1,9 +1,13 @@
 #include "WebWatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/builds/Floor_F.h"
 #include "game/core/UiManager.h"
@@ -21,6 +25,7 @@ void WebWatch::Frame() {
         it->second = shown;
         eng::Log::Info("web: panel {} {}", shown ? "shown" : "hidden", PanelNameText(name));
     }
+    if (!tracePlayer_) return;
     eng::GameObject* player = RoleManager::Ins().RoleMain();
     if (!player) {
         hadPlayer_ = false;
@@ -44,20 +49,45 @@ eng::Transform* FindBelow(eng::Transform& t, std::string_view name) {
 }
 }  // namespace
 
-std::optional<eng::Vec2> WebWatch::ControlOnScreen(std::string_view path) {
+namespace {
+eng::Transform* FindControl(std::string_view path) {
     const size_t slash = path.find('/');
-    if (slash == std::string_view::npos) return std::nullopt;
+    if (slash == std::string_view::npos) return nullptr;
     const std::string_view panelName = path.substr(0, slash), below = path.substr(slash + 1);
     for (auto& [name, panel] : UiManager::Ins().uidic) {
         if (!panel || PanelNameText(name) != panelName) continue;
         eng::Transform* control = panel->transform().Find(below);
         if (!control && below.find('/') == std::string_view::npos) control = FindBelow(panel->transform(), below);
-        auto* rect = control ? control->gameObject().GetComponent<eng::RectTransform>() : nullptr;
-        eng::Vec2 corners[4];
-        if (!rect || !rect->ScreenCorners(corners)) return std::nullopt;
-        return eng::Vec2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        return control;
     }
-    return std::nullopt;
+    return nullptr;
+}
+}  // namespace
+
+std::optional<eng::Vec2> WebWatch::ControlOnScreen(std::string_view path) {
+    eng::Transform* control = FindControl(path);
+    auto* rect = control ? control->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    eng::Vec2 corners[4];
+    if (!rect || !rect->ScreenCorners(corners)) return std::nullopt;
+    return eng::Vec2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+std::optional<WebWatch::TextOnScreen> WebWatch::TextControlOnScreen(std::string_view path) {
+    eng::Transform* control = FindControl(path);
+    auto* rect = control ? control->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    auto* text = control ? control->gameObject().GetComponent<eng::Text>() : nullptr;
+    eng::Vec2 corners[4];
+    if (!rect || !text || !text->label().texture || !rect->ScreenCorners(corners)) return std::nullopt;
+    TextOnScreen out;
+    out.min = {std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y)};
+    out.max = {std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y)};
+    const eng::Canvas* canvas = rect->canvas();
+    out.outputPixelSize = static_cast<float>(text->fontSize) * (canvas ? canvas->scaleFactor() : 1.f) *
+                          eng::TextCache::Get().outputScale();
+    out.pictureWidth = text->label().width;
+    out.pictureHeight = text->label().height;
+    out.text = text->text();
+    return out;
 }
 
 std::optional<eng::Vec2> WebWatch::BareTileOnScreen() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the browser build tells the page's console about the game, for players' bug reports and
-// for the browser tests, which read the console: a line when a panel shows or hides, and the
-// player's position as it walks. Checked once per frame; it only reads the game.
+// for the browser tests, which read the console: a line when a panel shows or hides, and (when
+// asked) the player's position as it walks. Checked once per frame; it only reads the game.
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +15,8 @@ public:
     static constexpr float kStep = 0.25f;  ///< world units walked between two position lines
 
     void Frame();
+    /// Position lines are a trace for tests and bug hunts: off unless asked for.
+    void SetTracePlayer(bool on) { tracePlayer_ = on; }
     /// The screen point (720 x 1280 view) of a bare floor tile in the player's room, when the
     /// player lies in one.
     static std::optional<eng::Vec2> BareTileOnScreen();
@@ -22,9 +24,19 @@ public:
     /// "<PanelName>/<path below the panel>" (a single name below the panel is looked for at any
     /// depth); nullopt when the panel is not loaded or has no such control.
     static std::optional<eng::Vec2> ControlOnScreen(std::string_view path);
+    /// A shown text control's label as drawn: its box on the view (720 x 1280), the pixel size
+    /// and the size of its picture in output pixels, and its text.
+    struct TextOnScreen {
+        eng::Vec2 min, max;
+        float outputPixelSize = 0;
+        int pictureWidth = 0, pictureHeight = 0;
+        std::string text;
+    };
+    static std::optional<TextOnScreen> TextControlOnScreen(std::string_view path);
 
 private:
     std::map<PanelName, bool> shown_;
+    bool tracePlayer_ = false;
     bool hadPlayer_ = false;
     eng::Vec2 lastPlayer_{};
 };

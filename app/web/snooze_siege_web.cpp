@@ -3,6 +3,7 @@
 //   index.html              the game from its main scene (loading screen, menus, matches)
 //   index.html?sandbox      a match straight on the normal map (endless: ?sandbox&endless;
 //                           &autopilot walks the player to the nearest bed and builds nothing)
+//   index.html?trace        also logs the player's walk (the browser tests read it)
 // Before main runs, the page has mounted the browser's persistent storage at /save (the
 // profile lives there) and the packed data folder at /assets.
 #include <emscripten.h>
@@ -19,6 +20,7 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextCache.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
@@ -86,6 +88,11 @@ EM_JS(void, ShowFailureOnPage, (const char* why), {
     if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(why));
 });
 
+// The pause screen holds the page's sound (pre.js), as a hidden page does.
+EM_JS(void, HoldSoundForPause, (bool on), {
+    if (Module.setSoundHeld) Module.setSoundHeld('pause', on);
+});
+
 int Fail(const std::string& why) {
     eng::Log::Error("web: {}", why);
     ShowFailureOnPage(why.c_str());
@@ -129,17 +136,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snooze_control_on_screen(const char*
     return answer.c_str();
 }
 
+// Asked by the browser tests: a text control's label ("<PanelName>/<name>") as
+// "minX minY maxX maxY outputPixelSize pictureWidth pictureHeight text" (the box on the 720 x 1280
+// view), or "" when it is not drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* snooze_text_on_screen(const char* path) {
+    static std::string answer;
+    const auto at = path ? WebWatch::TextControlOnScreen(path) : std::nullopt;
+    answer = at ? fmt::format("{:.1f} {:.1f} {:.1f} {:.1f} {:.2f} {} {} {}", at->min.x, at->min.y, at->max.x, at->max.y,
+                              at->outputPixelSize, at->pictureWidth, at->pictureHeight, at->text)
+                : std::string();
+    return answer.c_str();
+}
+
 int main(int argc, char** argv) {
-    bool sandbox = false, endless = false, autopilot = false;
+    bool sandbox = false, endless = false, autopilot = false, trace = false;
     CLI::App cli{"Snooze Siege in the browser", "snooze-siege"};
     cli.add_flag("--sandbox", sandbox, "a match straight on a map, without the menus");
     cli.add_flag("--endless", endless, "with --sandbox: the endless map");
     cli.add_flag("--autopilot", autopilot, "with --sandbox: walk the player to the nearest bed, build nothing");
+    cli.add_flag("--trace", trace, "log the player's position as it walks");
     cli.allow_extras();  // a page address may carry anything; what is not ours is left alone
     if (auto done = cli::Parse(cli, argc, argv)) return *done;
 
     eng::DataFolders::SetShipped("/assets");
     eng::DataFolders::SetPersistent("/save");
+    // The page carries the font cut to the game's own characters (scripts/web-assets.py).
+    eng::TextCache::Get().SetFontPath("Font/game-text.ttf");
     eng::RegisterEngineComponents();
     game::RegisterGameComponents();
     // No threads in the page: the timed actions are checked once per frame on the main thread.
@@ -148,11 +170,16 @@ int main(int argc, char** argv) {
     eng::AppConfig config;
     config.fpsCap = 0;         // the browser paces the frames (requestAnimationFrame)
     auto* game = new WebGame;  // lives as long as the page
+    game->watch.SetTracePlayer(trace);
     game->app = std::make_unique<eng::App>(config);
     if (!game->app->Init()) return Fail("the canvas could not be opened");
     // A phone closes a hidden page's tab without warning: the profile is saved when the page loses
     // focus or is hidden (and the page then stores it in the browser).
-    game->app->onPause = &SaveProfile;
+    game->app->onPause = [] {
+        SaveProfile();
+        HoldSoundForPause(true);
+    };
+    game->app->onResume = [] { HoldSoundForPause(false); };
     game->app->AddEventListener([](const SDL_Event& e) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN) SaveProfile();
     });

@@ -1,29 +1,42 @@
-// The page's offline copy: every answer for the game's own files is kept, and when the network is
-// not there the kept one is used, so a phone that opened the game once can play it without a
-// connection. The network comes first, so a new build is picked up as soon as it is reachable.
+// The page's offline copy. The game's big files carry their content in their names, so a kept
+// answer for one never goes stale: they are served from the cache first, and the network is asked
+// only for what is not kept. The page itself (and the manifest) comes from the network first, so
+// a new build is picked up when one is reachable; a new build is a new cache, and the old ones go.
 'use strict';
-const kCache = 'snooze-siege';
-const kFiles = ['./', 'index.html', 'snooze-siege.js', 'snooze-siege.wasm', 'snooze-siege.data'];
+const kCache = 'snooze-siege-@BUILD@';
+const kKept = @KEPT_FILES@;           // content-named: never change under their name
+const kPage = ['./', 'index.html', 'manifest.webmanifest'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kKept.concat(kPage))).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(self.clients.claim());
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((n) => n.startsWith('snooze-siege') && n !== kCache)
+                                      .map((n) => caches.delete(n))))
+    .then(() => self.clients.claim()));
 });
+
+function keep(request, response) {
+  if (response.ok) {
+    const copy = response.clone();
+    caches.open(kCache).then((cache) => cache.put(request, copy));
+  }
+  return response;
+}
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(
-    fetch(request)
-      .then((response) => {
-        if (response.ok) {
-          const copy = response.clone();
-          caches.open(kCache).then((cache) => cache.put(request, copy));
-        }
-        return response;
-      })
-      .catch(() => caches.match(request, { ignoreSearch: true }).then((kept) => kept || Response.error())));
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  const name = url.pathname.split('/').pop();
+  if (kKept.includes(name)) {
+    event.respondWith(caches.match(request, { ignoreSearch: true })
+      .then((kept) => kept || fetch(request).then((response) => keep(request, response))));
+    return;
+  }
+  event.respondWith(fetch(request)
+    .then((response) => keep(request, response))
+    .catch(() => caches.match(request, { ignoreSearch: true }).then((kept) => kept || Response.error())));
 });

@@ -3,6 +3,10 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <spdlog/sinks/base_sink.h>
+#endif
 
 #include <deque>
 #include <mutex>
@@ -12,6 +16,26 @@ namespace {
 
 constexpr size_t kCaptureLimit = 20000;
 
+#ifdef __EMSCRIPTEN__
+// A page's console: information as console.log, warnings as console.warn, errors as
+// console.error (standard error alone would make every line a warning).
+class BrowserConsoleSink final : public spdlog::sinks::base_sink<std::mutex> {
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        while (line.size() > 0 && (line[line.size() - 1] == '\n' || line[line.size() - 1] == '\r'))
+            line.resize(line.size() - 1);
+        line.push_back('\0');
+        const int kind = msg.level >= spdlog::level::err    ? EM_LOG_ERROR
+                         : msg.level == spdlog::level::warn ? EM_LOG_WARN
+                                                            : 0;
+        emscripten_log(EM_LOG_CONSOLE | kind, "%s", line.data());
+    }
+    void flush_() override {}
+};
+#endif
+
 struct LogState {
     std::mutex mutex;
     std::deque<LogEntry> captured;
@@ -20,8 +44,13 @@ struct LogState {
     bool consoleOn = true;
 
     LogState() {
+#ifdef __EMSCRIPTEN__
+        console = std::make_shared<spdlog::logger>("snooze", std::make_shared<BrowserConsoleSink>());
+        console->set_pattern("[%H:%M:%S.%e] %l %v");
+#else
         console = std::make_shared<spdlog::logger>("snooze", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         console->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
+#endif
     }
 };
 

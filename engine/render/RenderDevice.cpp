@@ -1,6 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -63,6 +64,14 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
     return std::unique_ptr<RenderDevice>(new RenderDevice(Kind::Window, r, nullptr, window));
 }
 
+float RenderDevice::OutputScale() const {
+    if (kind_ != Kind::Window || !renderer_) return 1.f;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return 1.f;
+    const float s = std::min(static_cast<float>(w) / kLogicalWidth, static_cast<float>(h) / kLogicalHeight);
+    return std::max(1.f, s);
+}
+
 std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
@@ -105,6 +114,7 @@ void RenderDevice::DrawTexture(const Texture& tex, const IntRect* src, const Scr
     SDL_FRect d = ToSdl(dst);
     ++drawCalls_;
     if (rotation == 0 && flip == Flip::None) {
+        SnapToOutputPixels(d, src ? s.w : tex.width(), src ? s.h : tex.height());
         SDL_RenderCopyF(renderer_, t, src ? &s : nullptr, &d);
         return;
     }
@@ -113,6 +123,21 @@ void RenderDevice::DrawTexture(const Texture& tex, const IntRect* src, const Scr
     SDL_RenderCopyExF(renderer_, t, src ? &s : nullptr, &d, rotation, pivot ? &c : nullptr,
                       static_cast<SDL_RendererFlip>((flip == Flip::X || flip == Flip::XY ? SDL_FLIP_HORIZONTAL : 0) |
                                                     (flip == Flip::Y || flip == Flip::XY ? SDL_FLIP_VERTICAL : 0)));
+}
+
+void RenderDevice::SnapToOutputPixels(SDL_FRect& d, int texelsWide, int texelsHigh) const {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    // Only a picture drawn one texel to one output pixel (text): anything scaled is filtered anyway.
+    if (std::abs(d.w * sx - static_cast<float>(texelsWide)) > 0.5f ||
+        std::abs(d.h * sy - static_cast<float>(texelsHigh)) > 0.5f)
+        return;
+    SDL_Rect vp{};
+    SDL_RenderGetViewport(renderer_, &vp);
+    d.x = std::round((static_cast<float>(vp.x) + d.x) * sx) / sx - static_cast<float>(vp.x);
+    d.y = std::round((static_cast<float>(vp.y) + d.y) * sy) / sy - static_cast<float>(vp.y);
+    d.w = static_cast<float>(texelsWide) / sx;
+    d.h = static_cast<float>(texelsHigh) / sy;
 }
 
 void RenderDevice::FillRect(const ScreenRect& r, Color c) {

@@ -44,6 +44,10 @@ public:
     static RenderDevice* Current();
 
     Kind kind() const { return kind_; }
+    /// Output pixels per logical pixel: a window on a high-density screen (a phone's browser
+    /// canvas at 3 device pixels per CSS pixel) has more than one; never less than 1, and 1 for
+    /// off-screen and null devices.
+    float OutputScale() const;
     SDL_Renderer* sdl() const { return renderer_; }
     /// Unique per device for the run; textures use it to know when to upload again.
     unsigned long generation() const { return generation_; }
@@ -87,6 +91,9 @@ public:
     Vec2 NormalizedToLogical(Vec2 normalized) const;
 
 private:
+    /// Moves a picture drawn one texel per output pixel onto whole output pixels (a text label
+    /// between pixels is smeared over two by the filtering).
+    void SnapToOutputPixels(SDL_FRect& d, int texelsWide, int texelsHigh) const;
     RenderDevice(Kind kind, SDL_Renderer* r, SDL_Surface* s, SDL_Window* w);
     Kind kind_;
     SDL_Renderer* renderer_ = nullptr;

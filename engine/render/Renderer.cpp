@@ -85,6 +85,7 @@ void Renderer::DrawFrame(Scene& scene) {
 }
 
 void Renderer::Render(Scene& scene) {
+    TextCache::Get().SetOutputScale(device_->OutputScale());
     DrawFrame(scene);
     device_->Present();
     TextCache::Get().EndFrame();

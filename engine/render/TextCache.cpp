@@ -1,5 +1,8 @@
 #include "engine/render/TextCache.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Log.h"
 
@@ -47,6 +50,10 @@ TTF_Font* TextCache::Font(int pixelSize) {
 
 std::shared_ptr<Texture> TextCache::Label(std::string_view utf8, int pixelSize, int wrapWidth) {
     if (utf8.empty()) return nullptr;
+    if (outputScale_ != 1.f) {
+        pixelSize = std::max(1, static_cast<int>(std::lround(pixelSize * outputScale_)));
+        if (wrapWidth > 0) wrapWidth = std::max(1, static_cast<int>(std::lround(wrapWidth * outputScale_)));
+    }
     auto key = std::make_tuple(std::string(utf8), pixelSize, wrapWidth);
     if (auto it = labels_.find(key); it != labels_.end()) {
         it->second.lastUsed = frame_;
@@ -70,14 +77,15 @@ std::shared_ptr<Texture> TextCache::Label(std::string_view utf8, int pixelSize, 
 
 Vec2 TextCache::Measure(std::string_view utf8, int pixelSize, int wrapWidth) {
     auto t = Label(utf8, pixelSize, wrapWidth);
-    return t ? Vec2{static_cast<float>(t->width()), static_cast<float>(t->height())} : Vec2{};
+    return t ? Vec2{static_cast<float>(t->width()) / outputScale_, static_cast<float>(t->height()) / outputScale_}
+             : Vec2{};
 }
 
 void TextCache::Draw(RenderDevice& device, std::string_view utf8, int pixelSize, Vec2 pos, Color color, Vec2 anchor,
                      int wrapWidth) {
     auto t = Label(utf8, pixelSize, wrapWidth);
     if (!t) return;
-    float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
+    const float w = static_cast<float>(t->width()) / outputScale_, h = static_cast<float>(t->height()) / outputScale_;
     device.DrawTexture(*t, nullptr, {pos.x - anchor.x * w, pos.y - anchor.y * h, w, h}, color);
 }
 

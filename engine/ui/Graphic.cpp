@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/platform/Log.h"
+#include "engine/render/TextCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -175,10 +176,12 @@ const TextLabel& Text::BuildLabel(float scale) {
 
 void Text::Draw(const UiDrawContext& ctx) {
     if (text_.empty()) return;
-    const TextLabel& l = BuildLabel(ctx.scale);
+    // Rasterised at the output's pixels (sharp on a high-density screen), laid out in the canvas's.
+    const float raster = ctx.scale * TextCache::Get().outputScale();
+    const TextLabel& l = BuildLabel(raster);
     if (!l.texture) return;
     Rect r = rectTransform().rect();
-    float w = l.width / ctx.scale, h = l.height / ctx.scale;
+    float w = l.width / raster, h = l.height / raster;
     int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
     float top = row == 0 ? r.y + r.h : row == 1 ? r.y + (r.h + h) * 0.5f : r.y + h;

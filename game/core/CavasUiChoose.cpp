@@ -12,9 +12,9 @@ void CavasUiChoose::Start() {
     screenHeight = screen.y;
     if (screenHeight == 3200 && screenWidth == 1440) {
         canvasScaler->screenMatchMode = eng::CanvasScaler::ScreenMatchMode::Shrink;
-        eng::Log::Info("进");
+        eng::Log::Info("canvas: shrunk to fit the 1440 x 3200 screen");
     } else {
         canvasScaler->screenMatchMode = eng::CanvasScaler::ScreenMatchMode::Expand;
-        eng::Log::Info("进+1");
+        eng::Log::Info("canvas: expanded to fit the screen");
     }
 }

@@ -68,7 +68,7 @@ eng::Transform* MyTools::CheckRayPos(Vec3 pos) const {
 eng::Routine MyTools::SaveToPPath() {
     auto file = profile_file::ProfilePath(eng::DataFolders::Persistent());
     path = file.string();
-    eng::Log::Info(path);
+    eng::Log::Info("profile: {}", path);
     // One game at a time writes the profile; a second one plays on without saving.
     if (!profileLock || !profileLock->held() || profileLock->profile() != file)
         profileLock = std::make_shared<profile_file::ProfileLock>(file);

@@ -130,7 +130,7 @@ void NPCControl::Update() {
         return;
     }
     // The player lay down in that room and its bed spot is gone.
-    eng::Log::Info("en");
+    eng::Log::Info("NPC {}: its bed spot is gone, it stays where it stands", gameObject().name());
     isSet = false;
     stranded = true;
 }

@@ -174,7 +174,6 @@ void DataCenter::ResetMoney() {
 void DataCenter::ResetPower() {
     power = 50;
     MessageManager::Ins().BroadCast(LocalMsg::ChangePower, power);
-    eng::Log::Info("@@@@@@@@{}", power);
 }
 
 void DataCenter::OnAddMoney(int obj) { addPercent = static_cast<float>(obj) / 100.0f; }

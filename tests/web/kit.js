@@ -1,6 +1,7 @@
-// The browser tests' kit: serves the built page from this machine, opens it in Debian's Chromium
-// (headless) as a phone would (a 390 x 844 portrait screen at twice the pixel density, touch),
-// collects the game's console lines, and touches the game's 720 x 1280 view.
+// The browser tests' kit: serves the built site from this machine as a web server would, opens it
+// in Debian's Chromium (headless) as a phone would (a 390 x 844 portrait screen at twice the pixel
+// density unless asked otherwise, touch), collects the game's console lines, times its animation
+// frames, and touches the game's 720 x 1280 view.
 'use strict';
 const fs = require('node:fs');
 const http = require('node:http');
@@ -10,36 +11,48 @@ const { execFileSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
 
 const root = process.env.SNOOZE_WEB_ROOT || path.resolve(__dirname, '../../build/web/bin');
-const shots = process.env.SNOOZE_WEB_SHOTS || path.resolve(root, '../shots');
+const site = process.env.SNOOZE_WEB_SITE || path.resolve(__dirname, '../../build/web/site');
+const shots = process.env.SNOOZE_WEB_SHOTS || path.resolve(site, '../shots');
 const kView = { w: 720, h: 1280 };
 const kPhone = { width: 390, height: 844 };
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
+/// The site's files as a first visit loads them (the page, the game's three content-named files).
+function siteFiles() {
+  const names = fs.readdirSync(site);
+  const game = (kind) => names.find((n) => new RegExp(`^snooze-siege\\.[0-9a-f]{12}\\.${kind}$`).test(n));
+  return { html: 'index.html', js: game('js'), wasm: game('wasm'), data: game('data') };
+}
 
-/// A static server for the built page on 127.0.0.1 (a free port), compressing as a web server
-/// would (gzip, each file once). Only files directly in the page's folder are served.
-function serve() {
-  const zipped = new Map();
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(root, path.basename(name));
-    fs.readFile(file, (err, body) => {
-      if (err || path.basename(name) !== name) {
-        res.writeHead(404).end();
-        return;
-      }
-      const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
-      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-        if (!zipped.has(file)) zipped.set(file, zlib.gzipSync(body, { level: 6 }));
-        body = zipped.get(file);
-        headers['Content-Encoding'] = 'gzip';
-      }
-      headers['Content-Length'] = body.length;
-      res.writeHead(200, headers).end(body);
+/// The site on 127.0.0.1 (a free port) served by the game's own server (scripts/web-serve.py:
+/// the .br and .gz copies as they are, cache headers). Its `requests` counts the answers per file.
+async function serve() {
+  const { spawn } = require('node:child_process');
+  const net = require('node:net');
+  const port = await new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const p = probe.address().port;
+      probe.close(() => resolve(p));
     });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  const child = spawn('/usr/bin/python3', [path.resolve(__dirname, '../../scripts/web-serve.py'), site, '--port', String(port)],
+                      { stdio: ['ignore', 'pipe', 'pipe'] });
+  const server = { port, requests: new Map(), address: () => ({ port }), close: () => child.kill() };
+  let errText = '';
+  child.stderr.on('data', (chunk) => {
+    errText += chunk.toString();
+    for (;;) {
+      const end = errText.indexOf('\n');
+      if (end < 0) break;
+      const m = /"GET \/([^ ?]*)/.exec(errText.slice(0, end));
+      if (m) server.requests.set(m[1] || 'index.html', (server.requests.get(m[1] || 'index.html') || 0) + 1);
+      errText = errText.slice(end + 1);
+    }
+  });
+  await new Promise((resolve, reject) => {
+    child.stdout.on('data', (chunk) => { if (/web: http/.test(chunk.toString())) resolve(); });
+    child.on('exit', (code) => reject(new Error(`web-serve.py stopped (${code}): ${errText}`)));
+  });
+  return server;
 }
 
 function chromiumPath() {
@@ -56,17 +69,76 @@ async function launch() {
     executablePath: chromiumPath(),
     headless: true,
     // WebGL without a graphics card: Chromium's own software renderer.
-    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-sandbox', '--mute-audio'],
+    // The sound is made and measured, never played out loud.
+    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-sandbox', '--mute-audio',
+           '--autoplay-policy=no-user-gesture-required'],
   });
+}
+
+/// Runs in the page before its own scripts: its animation frames are timed (a frame the game
+/// takes long over delays every callback of that frame), and every sound sent to an audio
+/// context's speakers is also sent to a level meter.
+function watchPage() {
+  const times = [];
+  let from = 0;
+  const tick = (t) => {
+    times.push(t);
+    if (times.length > 20000) { times.splice(0, 10000); from = Math.max(0, from - 10000); }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  window.snoozeFrames = {
+    mark: () => { from = times.length; },
+    longest: () => {
+      let gap = 0, at = 0;
+      for (let i = Math.max(from, 1); i < times.length; ++i) {
+        if (times[i] - times[i - 1] > gap) { gap = times[i] - times[i - 1]; at = times[i - 1]; }
+      }
+      return { gap, at, frames: times.length - from };
+    },
+  };
+  const meters = new WeakMap();
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode) {
+      let meter = meters.get(target.context);
+      if (!meter) {
+        meter = target.context.createAnalyser();
+        meter.fftSize = 2048;
+        meters.set(target.context, meter);
+        window.snoozeAudioContext = target.context;
+        window.snoozeMeter = meter;
+      }
+      connect.call(this, meter);
+    }
+    return connect.call(this, target, ...rest);
+  };
+  window.snoozeSound = () => {
+    const ctx = window.snoozeAudioContext;
+    if (!ctx) return { state: 'none', time: 0, level: 0 };
+    const samples = new Float32Array(window.snoozeMeter.fftSize);
+    window.snoozeMeter.getFloatTimeDomainData(samples);
+    let sum = 0;
+    for (const v of samples) sum += v * v;
+    return { state: ctx.state, time: ctx.currentTime, level: Math.sqrt(sum / samples.length) };
+  };
 }
 
 /// One phone: a browser context (its storage kept across reloads of its page) and a page with
 /// the game's console lines.
 class Phone {
-  static async open(browser, server, query = '') {
-    const context = await browser.newContext({ viewport: kPhone, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-    const phone = new Phone(context, server);
+  static async open(browser, server, query = '', options = {}) {
+    const phone = await Phone.create(browser, server, options);
     await phone.load(query);
+    return phone;
+  }
+
+  /// A phone whose page is not loaded yet (set `beforeLoad` to route its requests first).
+  static async create(browser, server, { dpr = 2, network = null } = {}) {
+    const context = await browser.newContext({ viewport: kPhone, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
+    await context.addInitScript(watchPage);
+    const phone = new Phone(context, server);
+    phone.network = network;
     return phone;
   }
 
@@ -74,19 +146,56 @@ class Phone {
     this.context = context;
     this.url = `http://127.0.0.1:${server.address().port}/index.html`;
     this.lines = [];
+    this.messages = [];
     this.errors = [];
+  }
+
+  has(pattern, from = 0) {
+    return this.lines.slice(from).some((l) => pattern.test(l));
   }
 
   async load(query = '') {
     if (this.page) await this.page.close();
     this.lines = [];
+    this.messages = [];  // { type: 'log' | 'warning' | 'error' | ..., text }
     this.page = await this.context.newPage();
     // The game's log lines come as "[hh:mm:ss.mmm] info text": the tests read the text.
-    this.page.on('console', (m) => this.lines.push(m.text().replace(/^\[[\d:.]+\] \w+ /, '')));
+    this.page.on('console', (m) => {
+      const text = m.text().replace(/^\[[\d:.]+\] \w+ /, '');
+      this.lines.push(text);
+      this.messages.push({ type: m.type(), text });
+    });
     this.page.on('pageerror', (e) => this.errors.push(e.message));
     this.cdp = await this.context.newCDPSession(this.page);
+    if (this.network) {
+      await this.cdp.send('Network.enable');
+      await this.cdp.send('Network.emulateNetworkConditions', { offline: false, ...this.network });
+    }
+    if (this.beforeLoad) await this.beforeLoad(this.page);
     this.loadStarted = Date.now();
     await this.page.goto(this.url + query);
+  }
+
+  /// Resolves after `n` more animation frames of the page (what is drawn has been drawn).
+  async frames(n = 2) {
+    await this.page.evaluate((count) => new Promise((resolve) => {
+      let left = count;
+      const next = () => (--left <= 0 ? resolve() : requestAnimationFrame(next));
+      requestAnimationFrame(next);
+    }), n);
+  }
+
+  /// The longest gap between two animation frames (ms) since `mark()`, and the frame count.
+  async longestFrameGap() {
+    return this.page.evaluate(() => window.snoozeFrames.longest());
+  }
+  async mark() {
+    await this.page.evaluate(() => window.snoozeFrames.mark());
+  }
+
+  /// The page's sound: the audio context's state, its clock and the output level (RMS) now.
+  async sound() {
+    return this.page.evaluate(() => window.snoozeSound());
   }
 
   /// Waits for a console line that matches; returns the match. Fails with the last lines seen.
@@ -152,4 +261,4 @@ class Phone {
   }
 }
 
-module.exports = { serve, launch, Phone, root, kView };
+module.exports = { serve, launch, Phone, root, site, siteFiles, kView };

@@ -214,7 +214,9 @@ void GamePanel::Hide() {
     RoleManager::Ins().RoleClear();
     for (auto& photo : list_Photo)
         if (eng::Image* p = photo.get()) p->SetSprite(std::shared_ptr<eng::Sprite>());
-    UiManager::Ins().OpenUI(PanelName::MainPanel);
+    // Back to the menu, unless a driver takes the player on itself (the sandbox opens a fresh
+    // match): one screen at a time, no menu and no daily sheet left under the next match.
+    if (!backToMenu) UiManager::Ins().OpenUI(PanelName::MainPanel);
 }
 
 void GamePanel::OnChangeMoney(int obj) { SetText(txt_Money, std::to_string(obj)); }

@@ -66,8 +66,8 @@ public:
     /// Sees the clock's events: "countdown-end", "release", "wave <round> <monsters>",
     /// "earthquake" (the sandbox prints them).
     static std::function<void(const std::string&)> clockEvents;
-    /// Where the stop button goes after the tear-down has opened the main menu. The sandbox opens
-    /// a fresh match, until the menus are in.
+    /// Where the stop button and the game over go instead of the main menu (set, the tear-down
+    /// opens no menu). The sandbox opens a fresh match.
     static std::function<void()> backToMenu;
 
 private:

@@ -122,7 +122,6 @@ void ClothPanel::LateUpdate() {
     if (dc.joinClothPanel > 0) shuaX = true;
     if (!shuaX) return;
     InitRoles();
-    eng::Log::Info("dadada");
     if (eng::GameObject* glow = teXiao3.get()) glow->SetActive(true);
     shuaX = false;
     if (dc.joinClothPanel > 0) dc.joinClothPanel -= 1;

@@ -160,9 +160,10 @@ TEST_F(PanelsTest, CanvasShrinksOnlyOnA1440By3200Screen) {
         eng::CanvasScaler::ScreenMatchMode mode;
         const char* log;
     };
-    for (Case c : {Case{1440, 3200, eng::CanvasScaler::ScreenMatchMode::Shrink, "进"},
-                   Case{3200, 1440, eng::CanvasScaler::ScreenMatchMode::Expand, "进+1"},
-                   Case{720, 1280, eng::CanvasScaler::ScreenMatchMode::Expand, "进+1"}}) {
+    for (Case c :
+         {Case{1440, 3200, eng::CanvasScaler::ScreenMatchMode::Shrink, "canvas: shrunk to fit the 1440 x 3200 screen"},
+          Case{3200, 1440, eng::CanvasScaler::ScreenMatchMode::Expand, "canvas: expanded to fit the screen"},
+          Case{720, 1280, eng::CanvasScaler::ScreenMatchMode::Expand, "canvas: expanded to fit the screen"}}) {
         eng::Screen::SetOverride(eng::Vec2{c.w, c.h});
         eng::Log::ClearCapture();
         auto* obj = w.Create("Canvas2");

@@ -204,7 +204,7 @@ TEST_F(RivalTest, ABedSpotGoneBeforeItArrivesLeavesItStandingForGood) {
     eng::DestroyImmediate(&spot->gameObject());
     eng::Ref<NPCControl> ref(r);
     ASSERT_TRUE(StepUntil([&] { return !ref->IsSet(); }, 60));
-    EXPECT_TRUE(w.LogContains("en"));
+    EXPECT_TRUE(w.LogContains("its bed spot is gone"));
     EXPECT_TRUE(r->Stranded());
     const eng::Vec2 at = r->transform().position();
     w.StepSeconds(5);

@@ -283,6 +283,14 @@ TEST_F(MatchScreens, TheStopButtonSpendsASkinUseGivesNothingAndSavesNothing) {
     EXPECT_TRUE(panel->IsStart());
     EXPECT_TRUE(DataCenter::Ins()._grid);
     EXPECT_EQ(match.driver().MatchCount(), 2);
+    // One screen at a time: no menu (nor its daily sheet) was opened under the new match.
+    for (PanelName under : {PanelName::MainPanel, PanelName::LogPanel}) {
+        UiBase* p = PanelOf<UiBase>(under);
+        // A hidden panel stays active, transparent and ignoring input (UiBase::Hide).
+        const bool shown = p && p->gameObject().activeInHierarchy() &&
+                           (!p->_canvasGroup || (p->_canvasGroup->alpha > 0 && p->_canvasGroup->blocksRaycasts));
+        EXPECT_FALSE(shown) << PanelNameText(under);
+    }
 }
 
 TEST_F(MatchScreens, TheCountdownSoundPlaysOverThePausedMainMusicUntilTheCountdownEnds) {

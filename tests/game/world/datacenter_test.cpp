@@ -139,7 +139,6 @@ TEST_F(DataCenterTest, NormalSetUpFindsRoomsFloorsMarkersAndSpawnPoints) {
     auto& dc = DataCenter::Ins();
     EXPECT_EQ(dc.money, 50);
     EXPECT_EQ(dc.power, 50);
-    EXPECT_TRUE(eng::Log::Contains("@@@@@@@@50"));
     EXPECT_EQ(dc.SelectPattern, "Planetxt");
     EXPECT_TRUE(dc.IsCheckWin());
     ASSERT_EQ(dc.listCity.size(), 10u);
