@@ -15,7 +15,7 @@ case "$target" in
   profile) seeds=(fuzz/seeds/profile/*) ;;
   template) seeds=(assets/Prefab/*.json assets/UiPrefab/*.json assets/UIPanel/*.json assets/Scene/*.json
                    tests/fixtures/engine/Prefab/*.json tests/fixtures/hostile/templates/Bad/*.json) ;;
-  map) seeds=(assets/MapGrid/*.tmj tests/fixtures/world/maps/*.tmj tests/fixtures/hostile/maps/*.tmj) ;;
+  map) seeds=(assets/MapGrid/*.tmj fuzz/seeds/map/*.tmj tests/fixtures/world/maps/*.tmj tests/fixtures/hostile/maps/*.tmj) ;;
   input_script) seeds=(fuzz/seeds/input_script/* tests/fixtures/hostile/scripts/*) ;;
   *) echo "fuzz.sh: unknown target '$target' (csv, profile, template, map, input_script)" >&2; exit 2 ;;
 esac

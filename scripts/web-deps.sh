@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries for the browser build as static WebAssembly libraries, from
 # Debian's source packages of the same versions the desktop build links (SDL2 and its image,
-# font and sound libraries, FreeType, Box2D, fmt, spdlog, nlohmann-json, CLI11).
+# font and sound libraries, FreeType, Box2D, fmt, spdlog, nlohmann-json, CLI11, zlib, zstd).
 #   bash scripts/web-deps.sh [PREFIX_ROOT]     (default build/web/third_party)
 # Everything lands under PREFIX_ROOT: src/ (the unpacked sources), build/, prefix/ (what the
 # game links) and stamps/. A library whose stamp names the same version is not built again,
@@ -32,6 +32,8 @@ libs=(
   "spdlog libspdlog-dev"
   "nlohmann-json3 nlohmann-json3-dev"
   "cli11 libcli11-dev"
+  "zlib zlib1g-dev"
+  "libzstd libzstd-dev"
 )
 
 # The version of a binary package as installed, else apt's candidate.
@@ -119,6 +121,11 @@ build_one() {
         -DSPDLOG_NO_THREAD_ID=ON -Dfmt_DIR="$prefix/lib/cmake/fmt" ;;
     nlohmann-json3)
       cmake_build "$name" "$dir" -DJSON_BuildTests=OFF ;;
+    zlib)
+      cmake_build "$name" "$dir" ;;
+    libzstd)
+      cmake_build "$name" "$dir/build/cmake" -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_SHARED=OFF \
+        -DZSTD_BUILD_STATIC=ON -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF -DZSTD_LEGACY_SUPPORT=OFF ;;
     cli11)
       cmake_build "$name" "$dir" -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF ;;
   esac

@@ -36,6 +36,7 @@ constexpr std::pair<const char*, Strategy> kStrategies[] = {
     {"passive", Strategy::Passive},
     {"greedy", Strategy::Greedy},
     {"planner", Strategy::Planner},
+    {"novice", Strategy::Novice},
 };
 }  // namespace
 
@@ -51,11 +52,11 @@ const char* StrategyName(Strategy strategy) {
     return "builder";
 }
 
-const char* StrategyNames() { return "builder, passive, greedy, planner"; }
+const char* StrategyNames() { return "builder, passive, greedy, planner, novice"; }
 
 void AddAutopilot(eng::GameObject& host, Strategy strategy) {
-    // The two newer strategies choose a room they can see whole; the builder and the passive
-    // sleeper take the nearest.
+    // The greedy and the planning player choose a room they can see whole; the builder, the
+    // passive sleeper and the novice take the nearest.
     host.AddComponent<Autopilot>()->preferCompact = strategy == Strategy::Greedy || strategy == Strategy::Planner;
     if (strategy == Strategy::Passive) return;
     host.AddComponent<BuilderPilot>()->strategy = strategy;
@@ -145,6 +146,7 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Choose() {
     switch (strategy) {
         case Strategy::Greedy: return ChooseGreedy();
         case Strategy::Planner: return ChoosePlanner();
+        case Strategy::Novice: return ChooseNovice();
         default: return ChooseBuilder();
     }
 }
@@ -412,6 +414,45 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
     return strengthen();
 }
 
+std::optional<BuilderPilot::Plan> BuilderPilot::ChooseNovice() {
+    eng::GameObject* room = Room();
+    ConfigTools& cfg = ConfigTools::Ins();
+    DataCenter& dc = DataCenter::Ins();
+    if (Door_D* door = RoomDoor(room);
+        door && DoorBadlyHit(*door) && eng::Time::TimeSinceStart() >= lastAdvert_ + kAdvertEvery)
+        return Plan{door->transform().position(), 0, true};
+    std::vector<Floor_F*> turrets, generators;
+    EmptyTiles empty(*this);
+    SortTiles(turrets, generators, empty);
+    if (empty.empty()) return std::nullopt;
+    if (turrets.empty()) {
+        BatteryData* turret0 = cfg.GetBatteryData(0);
+        if (turret0 && dc.money >= turret0->money) return Plan{empty.front()->transform().position(), 0};
+        return std::nullopt;
+    }
+    CassetteData* gen0 = cfg.GetCassetteData(0);
+    if (generators.empty() && gen0 && dc.money >= gen0->money) return Plan{empty.back()->transform().position(), 1};
+    return std::nullopt;
+}
+
+std::optional<BuilderPilot::Plan> BuilderPilot::Noticed(std::optional<Plan> wanted) {
+    constexpr double kLate = 1.0;  // seconds between seeing a need and tapping for it
+    const double now = eng::Time::TimeSinceStart();
+    if (!wanted) {
+        noticed_.reset();
+        return std::nullopt;
+    }
+    if (!noticed_ || !(*noticed_ == *wanted)) {
+        noticed_ = wanted;
+        noticedAt_ = now;
+        return std::nullopt;
+    }
+    if (now < noticedAt_ + kLate) return std::nullopt;
+    noticed_.reset();
+    if (wanted->advert) lastAdvert_ = now;
+    return wanted;
+}
+
 void BuilderPilot::SortTiles(std::vector<Floor_F*>& turrets, std::vector<Floor_F*>& generators,
                              EmptyTiles& empty) const {
     for (auto& r : tiles_)
@@ -474,6 +515,7 @@ void BuilderPilot::Update() {
             if (wait_ < kThink) return;
             wait_ = 0;
             std::optional<Plan> plan = Choose();
+            if (strategy == Strategy::Novice) plan = Noticed(plan);
             if (!plan || !TapWorld(plan->world)) return;
             plan_ = *plan;
             phase_ = Phase::MenuOpening;
