@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei xvfb xauth gnuplot-nox
   zlib1g-dev libzstd-dev
+  parallel rsync openssh-server openssh-client
 )
 
 missing=()

@@ -30,8 +30,8 @@
 #include "SimMatch.h"
 #include "SimResults.h"
 #include "SimRunner.h"
-#include "UsableCpus.h"
 #include "ToolCommand.h"
+#include "UsableCpus.h"
 
 namespace tool {
 namespace {
@@ -158,7 +158,10 @@ Run SetUpSim(CLI::App& cmd) {
     cmd.add_option("--seed", o->seed, "the first seed (default 1)");
     cmd.add_option("--strategy", o->strategy, "the autopilot's strategy: builder, passive, greedy, planner or novice")
         ->check(CLI::IsMember({"builder", "passive", "greedy", "planner", "novice"}));
-    cmd.add_option("--jobs", o->jobs, "worker processes at a time (default: the CPUs this process may use, after its affinity and CPU quota)")->check(cli::Within(1, 1024));
+    cmd.add_option(
+           "--jobs", o->jobs,
+           "worker processes at a time (default: the CPUs this process may use, after its affinity and CPU quota)")
+        ->check(cli::Within(1, 1024));
     cmd.add_option("--shard", o->shard, "run shard K of M: the seeds whose offset from S is K-1 modulo M")
         ->type_name("K/M");
     cmd.add_option("--out", o->out, "write the JSON lines here (default: stdout)");

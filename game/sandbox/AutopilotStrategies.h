@@ -9,9 +9,9 @@
 //   greedy   buys the first thing it can pay for in a fixed order: repairs after an earthquake,
 //            the door, the bed, turrets on the tiles nearest the door, then their upgrades; a
 //            generator only once power alone holds it back.
-//   novice   a newcomer: lies down, builds one turret and then one generator, repairs the door
-//            when it is badly hit (one advert a wave), upgrades nothing, and acts on what it
-//            sees a second late.
+//   novice   a newcomer: lies down, builds one turret and then one generator, repairs a hurt
+//            door with the match screen's repair button (修门, as the loading tips teach; one
+//            press a second), upgrades nothing, and acts on what it sees a second late.
 //   planner  keeps the turrets ahead of the next wave (their damage over a lull against the
 //            wave's total health), the door ahead of the wave's blows, and puts the rest into
 //            the bed and one generator while they pay for themselves within a few waves.
@@ -56,8 +56,7 @@ public:
 private:
     struct Plan {
         eng::Vec2 world;  // what to tap in the room
-        int entry = 0;    // which entry's main button then
-        bool advert = false;  // the door's free repair
+        int entry = 0;    // which entry's main button then; kRepairButton: the match screen's button
         bool operator==(const Plan& o) const { return world == o.world && entry == o.entry; }
     };
     void Update() override;
@@ -71,6 +70,8 @@ private:
     std::optional<Plan> Repairs();
     void PickTiles();
     bool TapWorld(eng::Vec2 world);
+    bool TapRepairButton();
+    static constexpr int kRepairButton = -1;
     /// The empty, unbroken tiles on the screen, in the room's order. A strategy asks only for
     /// the first and the last, so each is looked for when first asked (a look at the screen
     /// is a tap test through the interface), from its own end.
@@ -105,8 +106,9 @@ private:
         float bedShare;  // of what is built, the part it wants in the bed
     };
     std::optional<Temperament> temperament_;  // the planner's, drawn on its first look
-    double lastAdvert_ = -1e9;  // game time of the last door repair
-    std::optional<Plan> noticed_;  // the novice's: what it has seen it wants, and since when
+    double lastAdvert_ = -1e9;                // game time of the last door repair
+    double lastPress_ = -1e9;                 // the novice's: game time of its last press on the repair button
+    std::optional<Plan> noticed_;             // the novice's: what it has seen it wants, and since when
     double noticedAt_ = 0;
     std::vector<eng::Ref<Floor_F>> tiles_;  // the room's tiles off the monsters' way, nearest the door first
 };

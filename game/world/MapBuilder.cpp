@@ -201,8 +201,8 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     const json* ground = layer("MapTile");
     if (!ground || TextField(*ground, "type") != "tilelayer") return fail("no tile layer named \"MapTile\"");
     std::string dataError;
-    const auto data = TiledData::TileNumbers(*ground, static_cast<size_t>(plan.cols) * static_cast<size_t>(plan.rows),
-                                             dataError);
+    const auto data =
+        TiledData::TileNumbers(*ground, static_cast<size_t>(plan.cols) * static_cast<size_t>(plan.rows), dataError);
     if (!data) return fail(dataError);
 
     plan.cells.assign(static_cast<size_t>(plan.cols * plan.rows), Kind::Void);

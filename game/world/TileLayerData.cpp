@@ -23,7 +23,8 @@ std::optional<std::string> FromBase64(std::string_view text) {
         std::array<int, 256> v{};
         v.fill(-1);
         const std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (std::size_t i = 0; i < letters.size(); ++i) v[static_cast<unsigned char>(letters[i])] = static_cast<int>(i);
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            v[static_cast<unsigned char>(letters[i])] = static_cast<int>(i);
         return v;
     }();
     std::string out;

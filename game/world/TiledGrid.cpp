@@ -48,8 +48,8 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
         error = TiledData::kInfiniteMap;
         return std::nullopt;
     }
-    const auto data = TiledData::TileNumbers(
-        *layer, static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), error);
+    const auto data =
+        TiledData::TileNumbers(*layer, static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), error);
     if (!data) return std::nullopt;
 
     // gid -> tag, from the tilesets embedded in the map

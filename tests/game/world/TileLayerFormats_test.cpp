@@ -91,7 +91,10 @@ TEST(TileLayerFormats, DamagedOrUnusableLayersAreRefusedWithTheReason) {
          "unknown compression \"lzma\""},
         {"an encoding of its own", "base64", [](json& m) { MapTile(m)["encoding"] = "hex"; },
          "unknown encoding \"hex\""},
-        {"base64 as numbers", "base64", [](json& m) { MapTile(m)["data"] = json::array({1, 2}); },
+        {"base64 as numbers", "base64",
+         [](json& m) {
+             MapTile(m)["data"] = json::array({1, 2});
+         },
          "not a text"},
         {"infinite", "csv",
          [](json& m) {
