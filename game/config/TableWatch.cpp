@@ -23,8 +23,8 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
 }  // namespace
 
 const std::vector<std::string>& TableWatch::Files() {
-    static const std::vector<std::string> kFiles{ConfigTools::kRoleSkinData,    ConfigTools::kAllData,
-                                                 ConfigTools::kDayData,         ConfigTools::kSpecialData,
+    static const std::vector<std::string> kFiles{ConfigTools::kRoleSkinData,   ConfigTools::kAllData,
+                                                 ConfigTools::kDayData,        ConfigTools::kSpecialData,
                                                  ConfigTools::kOtherBuildData, ConfigTools::kWarConfig};
     return kFiles;
 }

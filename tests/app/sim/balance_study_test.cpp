@@ -1,5 +1,6 @@
 // The balance study in assets/Config/README.md is what its committed records say: sim-report
-// over docs/balance/study/*.jsonl.gz gives, line for line, the table printed in the README.
+// over docs/balance/study/before/*.jsonl.gz and .../after/*.jsonl.gz gives, line for line, the
+// "before" and "after" tables printed in the README.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,11 +35,11 @@ std::vector<std::string> TableLines(std::istream& in) {
     return lines;
 }
 
-// The code block right after the marker line.
-std::vector<std::string> ReadmeTable() {
+// The code block right after the marker line naming the records' folder.
+std::vector<std::string> ReadmeTable(const std::string& folder) {
     std::ifstream in(SNOOZE_SOURCE_DIR "/assets/Config/README.md");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto marker = text.find("<!-- sim-report docs/balance/study/*.jsonl.gz -->");
+    const auto marker = text.find("<!-- sim-report docs/balance/study/" + folder + "/*.jsonl.gz -->");
     if (marker == std::string::npos) return {};
     const auto open = text.find("```", marker);
     const auto close = open == std::string::npos ? open : text.find("```", open + 3);
@@ -47,28 +48,32 @@ std::vector<std::string> ReadmeTable() {
     return TableLines(block);
 }
 
-TEST(BalanceStudy, SimReportReproducesTheReadmesTableFromTheCommittedRecords) {
-    const std::vector<std::string> readme = ReadmeTable();
-    ASSERT_GE(readme.size(), 2u) << "no study table after the marker in assets/Config/README.md";
+TEST(BalanceStudy, SimReportReproducesTheReadmesTablesFromTheCommittedRecords) {
+    for (const std::string folder : {"before", "after"}) {
+        SCOPED_TRACE(folder);
+        const std::vector<std::string> readme = ReadmeTable(folder);
+        ASSERT_GE(readme.size(), 2u) << "no table after the marker for " << folder << " in assets/Config/README.md";
 
-    const fs::path dir = fs::temp_directory_path() / ("snooze-study-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::string files;
-    for (const auto& e : fs::directory_iterator(SNOOZE_SOURCE_DIR "/docs/balance/study")) {
-        if (e.path().extension() != ".gz") continue;
-        const fs::path out = dir / e.path().stem();
+        const fs::path dir = fs::temp_directory_path() / ("snooze-study-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::string files;
+        for (const auto& e : fs::directory_iterator(SNOOZE_SOURCE_DIR "/docs/balance/study/" + folder)) {
+            if (e.path().extension() != ".gz") continue;
+            const fs::path out = dir / e.path().stem();
+            int status = -1;
+            Shell("gzip -dc '" + e.path().string() + "' > '" + out.string() + "'", status);
+            ASSERT_EQ(status, 0) << e.path();
+            files += " '" + out.string() + "'";
+        }
+        ASSERT_FALSE(files.empty());
         int status = -1;
-        Shell("gzip -dc '" + e.path().string() + "' > '" + out.string() + "'", status);
-        ASSERT_EQ(status, 0) << e.path();
-        files += " '" + out.string() + "'";
+        const std::string report = Shell("'" SNOOZE_TOOL_PATH "' sim-report --no-plots" + files, status);
+        fs::remove_all(dir);
+        ASSERT_EQ(status, 0) << report;
+        std::istringstream lines(report);
+        EXPECT_EQ(TableLines(lines), readme) << report;
     }
-    ASSERT_FALSE(files.empty());
-    int status = -1;
-    const std::string report = Shell("'" SNOOZE_TOOL_PATH "' sim-report --no-plots" + files, status);
-    fs::remove_all(dir);
-    ASSERT_EQ(status, 0) << report;
-    std::istringstream lines(report);
-    EXPECT_EQ(TableLines(lines), readme) << report;
 }
 
 }  // namespace

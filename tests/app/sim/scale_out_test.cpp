@@ -23,8 +23,8 @@ struct ScriptRun {
 };
 
 ScriptRun Script(const std::string& args) {
-    const std::string cmd = "SNOOZE_TOOL='" SNOOZE_TOOL_PATH "' bash '" SNOOZE_SOURCE_DIR "/scripts/scale-out.sh' " +
-                            args + " 2>&1";
+    const std::string cmd =
+        "SNOOZE_TOOL='" SNOOZE_TOOL_PATH "' bash '" SNOOZE_SOURCE_DIR "/scripts/scale-out.sh' " + args + " 2>&1";
     ScriptRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
