@@ -122,7 +122,15 @@ build_one() {
     nlohmann-json3)
       cmake_build "$name" "$dir" -DJSON_BuildTests=OFF ;;
     zlib)
-      cmake_build "$name" "$dir" ;;
+      # zlib's CMake script insists on its shared library too: its own configure makes the
+      # static one alone, in a copy of the sources.
+      rm -rf "${bld:?}/$name" && cp -r "$dir" "$bld/$name"
+      (cd "$bld/$name" && emconfigure ./configure --static --prefix="$prefix" >"$bld/$name.configure.log" 2>&1 &&
+        emmake make -j "$jobs" libz.a >"$bld/$name.build.log" 2>&1 &&
+        emmake make install >"$bld/$name.install.log" 2>&1) || {
+        echo "web-deps: building zlib failed; see $bld/$name.*.log" >&2
+        return 1
+      } ;;
     libzstd)
       cmake_build "$name" "$dir/build/cmake" -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_SHARED=OFF \
         -DZSTD_BUILD_STATIC=ON -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF -DZSTD_LEGACY_SUPPORT=OFF ;;
