@@ -113,8 +113,8 @@ void MatchDriver::WatchTables() {
     if (tableLook_ < kLookEvery) return;
     tableLook_ = 0;
     for (const TableWatch::Seen& seen : tableWatch_->Poll()) {
-        const std::string tip = seen.error.empty() ? fmt::format("已重新读取 {}，下一局生效", seen.file)
-                                                   : fmt::format("{} 有错误，仍用原来的表", seen.file);
+        const std::string tip = seen.error.empty() ? fmt::format("已更新 {}，下局生效", seen.file)
+                                                   : fmt::format("{} 有错，未采用", seen.file);
         MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, tip);
         Emit(seen.error.empty() ? "tables-read " + seen.file : "tables-refused " + seen.file + " " + seen.error);
     }

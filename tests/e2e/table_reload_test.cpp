@@ -86,7 +86,7 @@ TEST_F(TableReload, AChangedFileAppliesFromTheNextMatchAndABrokenOneIsRefusedByN
     // A stronger bare door, saved during the match: read and named now, used from the next match.
     WriteAll(all, std::regex_replace(shipped, doorRow, "$01777"));
     ASSERT_TRUE(StepUntilEvent("^tables-read AllData.csv$", 3)) << "the change is noticed within a look or two";
-    EXPECT_GE(Find("^tip 已重新读取 AllData.csv"), 0) << "a tip names the file";
+    EXPECT_GE(Find("^tip 已更新 AllData.csv，下局生效$"), 0) << "a tip names the file";
     const size_t read = match->events().size();
     match->phone().StepSeconds(1);
     EXPECT_LT(Find(" 777 777$"), 0) << "the match under way keeps its tables";
@@ -101,7 +101,7 @@ TEST_F(TableReload, AChangedFileAppliesFromTheNextMatchAndABrokenOneIsRefusedByN
     ASSERT_TRUE(StepUntilEvent("^tables-refused AllData.csv ", 3));
     const std::string refused = match->events()[static_cast<size_t>(Find("^tables-refused AllData.csv "))].what;
     EXPECT_NE(refused.find("AllData.csv:"), std::string::npos) << "the line that is wrong: " << refused;
-    EXPECT_GE(Find("^tip AllData.csv 有错误"), 0);
+    EXPECT_GE(Find("^tip AllData.csv 有错，未采用$"), 0);
     const size_t before = match->events().size();
     NextMatch();
     EXPECT_LT(Find("^tables-applied", before), 0);
