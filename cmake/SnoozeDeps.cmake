@@ -12,6 +12,8 @@ find_package(fmt CONFIG REQUIRED)
 find_package(spdlog CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)           # Tiled tile layers stored zlib- or gzip-compressed
+find_package(zstd CONFIG REQUIRED)    # ... and zstd-compressed
 if(SNOOZE_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()

@@ -35,6 +35,8 @@ snooze_web_library(spdlog::spdlog FILE libspdlog.a INCLUDES include LINKS fmt::f
   DEFINES SPDLOG_COMPILED_LIB SPDLOG_FMT_EXTERNAL SPDLOG_NO_THREAD_ID)
 snooze_web_library(nlohmann_json::nlohmann_json INCLUDES include)
 snooze_web_library(CLI11::CLI11 INCLUDES include)
+snooze_web_library(ZLIB::ZLIB FILE libz.a INCLUDES include)
+snooze_web_library(zstd::libzstd_static FILE libzstd.a INCLUDES include)
 
 # The runtime data folder comes from a host build, made lighter for a phone's download
 # (scripts/web.sh makes both): its generators are programs that run at build time, which a

@@ -15,7 +15,7 @@ case "$target" in
   profile) seeds=(fuzz/seeds/profile/*) ;;
   template) seeds=(assets/Prefab/*.json assets/UiPrefab/*.json assets/UIPanel/*.json assets/Scene/*.json
                    tests/fixtures/engine/Prefab/*.json tests/fixtures/hostile/templates/Bad/*.json) ;;
-  map) seeds=(assets/MapGrid/*.tmj tests/fixtures/world/maps/*.tmj tests/fixtures/hostile/maps/*.tmj) ;;
+  map) seeds=(assets/MapGrid/*.tmj fuzz/seeds/map/*.tmj tests/fixtures/world/maps/*.tmj tests/fixtures/hostile/maps/*.tmj) ;;
   input_script) seeds=(fuzz/seeds/input_script/*) ;;
   sim_records) seeds=(fuzz/seeds/sim_records/*) ;;
   picture) seeds=(fuzz/seeds/picture/* assets/Img/Door4.svg assets/Img/Other1.svg) ;;

@@ -9,6 +9,8 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-wqy-microhei xvfb xauth gnuplot-nox
+  zlib1g-dev libzstd-dev
+  parallel rsync openssh-server openssh-client
 )
 
 missing=()

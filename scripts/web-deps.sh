@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries for the browser build as static WebAssembly libraries, from
 # Debian's source packages of the same versions the desktop build links (SDL2 and its image,
-# font and sound libraries, FreeType, Box2D, fmt, spdlog, nlohmann-json, CLI11).
+# font and sound libraries, FreeType, Box2D, fmt, spdlog, nlohmann-json, CLI11, zlib, zstd).
 #   bash scripts/web-deps.sh [PREFIX_ROOT]     builds (or finds built) the libraries
 #   bash scripts/web-deps.sh --where           prints the default PREFIX_ROOT
 # The default PREFIX_ROOT is a cache outside the clone, one folder per set of versions
@@ -31,6 +31,8 @@ libs=(
   "spdlog libspdlog-dev"
   "nlohmann-json3 nlohmann-json3-dev"
   "cli11 libcli11-dev"
+  "zlib zlib1g-dev"
+  "libzstd libzstd-dev"
 )
 
 # The version of a binary package as installed, else apt's candidate.
@@ -146,6 +148,19 @@ build_one() {
         -DSPDLOG_NO_THREAD_ID=ON -Dfmt_DIR="$prefix/lib/cmake/fmt" ;;
     nlohmann-json3)
       cmake_build "$name" "$dir" -DJSON_BuildTests=OFF ;;
+    zlib)
+      # zlib's CMake script insists on its shared library too: its own configure makes the
+      # static one alone, in a copy of the sources.
+      rm -rf "${bld:?}/$name" && cp -r "$dir" "$bld/$name"
+      (cd "$bld/$name" && emconfigure ./configure --static --prefix="$prefix" >"$bld/$name.configure.log" 2>&1 &&
+        emmake make -j "$jobs" libz.a >"$bld/$name.build.log" 2>&1 &&
+        emmake make install >"$bld/$name.install.log" 2>&1) || {
+        echo "web-deps: building zlib failed; see $bld/$name.*.log" >&2
+        return 1
+      } ;;
+    libzstd)
+      cmake_build "$name" "$dir/build/cmake" -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_SHARED=OFF \
+        -DZSTD_BUILD_STATIC=ON -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF -DZSTD_LEGACY_SUPPORT=OFF ;;
     cli11)
       cmake_build "$name" "$dir" -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF ;;
   esac

@@ -7,12 +7,15 @@
 // "<t> <event> [args]" with t the seconds since the round clock started. Without a script the
 // player stands still at the birth tile; --autopilot walks it to the nearest bed by dragging
 // the on-screen joystick with a finger, then plays the strategy NAME: builder (the default:
-// builds, upgrades and repairs by taps), passive (never builds), greedy or planner. Besides the engine's lines,
+// builds, upgrades and repairs by taps), passive (never builds), greedy, planner or novice. Besides the engine's lines,
 // a script may tap world points: "<frame> tap-world <x> <y>". --trace SECONDS adds "player <x> <y>" every SECONDS of
 // game time and "health <owner> <value> <max>" whenever a door's or a monster's health changes.
 // --screenshot-at saves the screen at clock time T (seconds) into FILE (PNG), headless too.
 // --frames-at saves N consecutive frames from clock time T on, as PREFIX-00.png, PREFIX-01.png ...
 // (to see how evenly things move from one frame to the next).
+// --watch reads the six balance files again when one changes on disk (the data folder's
+// Config/, e.g. SNOOZE_ASSETS_DIR=assets for the source tree's) and uses them from the next
+// match; a file with errors is refused by name and the tables in use stay.
 // --seconds bounds the whole run: the match's clock time once it runs, and as much wall clock
 // (at least 10 s) for opening it. A match that cannot open exits with status 1.
 // `snooze-tool sandbox --help` explains every option.
@@ -229,8 +232,8 @@ Run SetUpSandbox(CLI::App& cmd) {
     CLI::Option* pilot =
         cmd.add_option("--autopilot", o->autopilot,
                        "walk the player to a bed with the on-screen joystick, then play NAME: builder "
-                       "(the default: builds, upgrades, repairs by taps), passive (never builds), greedy or "
-                       "planner (game/sandbox/AutopilotStrategies.h)")
+                       "(the default: builds, upgrades, repairs by taps), passive (never builds), greedy, "
+                       "planner or novice (game/sandbox/AutopilotStrategies.h)")
             ->type_name("[NAME]")
             ->expected(0, 1)
             ->default_str("builder")
@@ -275,6 +278,9 @@ Run SetUpSandbox(CLI::App& cmd) {
         ->type_name("N")
         ->check(cli::Within(0, 4));
     cmd.add_flag("--hold-door", o->match.holdPlayerDoor, "the player's door never breaks once the player lies down");
+    cmd.add_flag("--watch", o->match.watchTables,
+                 "read the six balance files (Config/*.csv) again when one changes on disk and use them from the "
+                 "next match; a file with errors is refused by name and the tables in use stay");
     cmd.add_option("--seed", o->seed,
                    "headless: the match's random numbers (default 1); a seed replays its match exactly");
     cmd.footer("Event lines: \"<t> <event> [args]\", t the seconds since the round clock started.");

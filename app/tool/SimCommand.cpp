@@ -3,6 +3,8 @@
 // and writes one JSON line per match, then a summary table.
 //   snooze-tool sim --matches N --mode normal|endless --seed S --strategy NAME [--jobs J]
 //                   [--shard K/M] [--out results.jsonl] [--timeout SECONDS]
+// --jobs defaults to the CPUs the process may use: its affinity mask, lowered to its control
+// group's CPU quota (a container's CPU limit), so a pod limited to 2 CPUs starts 2 workers.
 //   snooze-tool sim --replay SEED --mode M --strategy NAME [--headless]
 // --shard K/M runs only the seeds whose offset from S is K-1 modulo M (K from 1 to M), so a large
 // study splits over machines; `snooze-tool sim-report` merges the shards' files. A match that
@@ -23,7 +25,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -32,6 +33,7 @@
 #include "SimResults.h"
 #include "SimRunner.h"
 #include "ToolCommand.h"
+#include "UsableCpus.h"
 
 namespace tool {
 namespace {
@@ -41,7 +43,7 @@ struct SimOptions {
     std::string mode = "normal";
     uint64_t seed = 1;
     std::string strategy = "planner";
-    int jobs = 0;  // 0: every core
+    int jobs = 0;  // 0: the CPUs this process may use
     std::string shard;
     std::string out;
     double timeout = 120;
@@ -112,7 +114,7 @@ int RunSim(const SimOptions& o) {
     std::ostream& records = file ? static_cast<std::ostream&>(*file) : std::cout;
     const bool bar = isatty(STDERR_FILENO);
     sim::PoolOptions pool;
-    pool.jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    pool.jobs = o.jobs > 0 ? o.jobs : sim::UsableCpus();
     pool.timeoutSeconds = o.timeout;
     std::vector<sim::Record> all;
     size_t done = 0;
@@ -190,9 +192,12 @@ Run SetUpSim(CLI::App& cmd) {
     cmd.add_option("--matches", o->matches, "how many matches (seeds S .. S+N-1)")->check(cli::Within(1, 10000000));
     cmd.add_option("--mode", o->mode, "normal or endless")->check(CLI::IsMember({"normal", "endless"}));
     cmd.add_option("--seed", o->seed, "the first seed (default 1)");
-    cmd.add_option("--strategy", o->strategy, "the autopilot's strategy: builder, passive, greedy or planner")
-        ->check(CLI::IsMember({"builder", "passive", "greedy", "planner"}));
-    cmd.add_option("--jobs", o->jobs, "worker processes at a time (default: every core)")->check(cli::Within(1, 1024));
+    cmd.add_option("--strategy", o->strategy, "the autopilot's strategy: builder, passive, greedy, planner or novice")
+        ->check(CLI::IsMember({"builder", "passive", "greedy", "planner", "novice"}));
+    cmd.add_option(
+           "--jobs", o->jobs,
+           "worker processes at a time (default: the CPUs this process may use, after its affinity and CPU quota)")
+        ->check(cli::Within(1, 1024));
     cmd.add_option("--shard", o->shard, "run shard K of M: the seeds whose offset from S is K-1 modulo M")
         ->type_name("K/M");
     cmd.add_option("--out", o->out, "write the JSON lines here (default: stdout)");

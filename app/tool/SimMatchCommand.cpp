@@ -122,7 +122,7 @@ Run SetUpSimMatch(CLI::App& cmd) {
     cmd.add_option("--seed", o->seed, "the match's random numbers; a seed replays its match exactly");
     cmd.add_option("--mode", *modeText, "normal or endless")->check(CLI::IsMember({"normal", "endless"}));
     cmd.add_option("--strategy", o->strategy, "the autopilot's strategy")
-        ->check(CLI::IsMember({"builder", "passive", "greedy", "planner"}));
+        ->check(CLI::IsMember({"builder", "passive", "greedy", "planner", "novice"}));
     cmd.add_option("--max-seconds", o->maxSeconds, "game seconds after which the match counts as a timeout")
         ->check(cli::Within(1.0, 24.0 * 60 * 60));
     cmd.add_flag("--window", o->window, "play in a window, at the display's pace");

@@ -143,6 +143,38 @@ void ConfigTools::OnWarDataText(const std::optional<std::string>& text) {
     Append(list_WarData, parsed.rows);
 }
 
+void ConfigTools::ReplaceFromText(std::string_view file, const std::string& text) {
+    auto retire = [this](auto& table) {
+        retired_.insert(retired_.end(), table.begin(), table.end());
+        table.clear();
+    };
+    if (file == kAllData) {
+        retire(list_BatterDataList);
+        retire(list_CassetteList);
+        retire(list_ChairDataList);
+        retire(list_DoorDataList);
+        retire(list_MonsterDataList);
+        OnAllDataText(text);
+    } else if (file == kRoleSkinData) {
+        retire(*list_RoleSkinData);  // the same list object: a profile may hold it
+        OnRoleSkinText(text);
+    } else if (file == kDayData) {
+        retire(list_DayData);
+        OnDayDataText(text);
+    } else if (file == kSpecialData) {
+        retire(list_SpecialData);
+        OnSpecialDataText(text);
+    } else if (file == kOtherBuildData) {
+        retire(list_OtherBuildData);
+        OnOtherBuildText(text);
+    } else if (file == kWarConfig) {
+        retire(list_WarData);
+        OnWarDataText(text);
+    } else {
+        eng::Log::Error("配置文件未知: {}", file);
+    }
+}
+
 BatteryData* ConfigTools::GetBatteryData(int index) const { return At(list_BatterDataList, index, "Battery"); }
 CassetteData* ConfigTools::GetCassetteData(int index) const { return At(list_CassetteList, index, "Cassette"); }
 ChairData* ConfigTools::GetChairData(int index) const { return At(list_ChairDataList, index, "Chair"); }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/time/Routine.h"
@@ -64,6 +65,11 @@ public:
     void OnOtherBuildText(const std::optional<std::string>& text);
     void OnWarDataText(const std::optional<std::string>& text);
 
+    /// The tables of one file (kAllData ...) made anew from `text`, in place of the ones in use
+    /// (the designer's live reload, between two matches). The records they held stay alive
+    /// until the process ends: a building of the last match may still point at one.
+    void ReplaceFromText(std::string_view file, const std::string& text);
+
     BatteryData* GetBatteryData(int index) const;
     CassetteData* GetCassetteData(int index) const;
     ChairData* GetChairData(int index) const;
@@ -90,4 +96,5 @@ public:
 
 private:
     int round_ = 0;  // counts InitConfigData calls; a read applies only in the round it began
+    std::vector<std::shared_ptr<const void>> retired_;  // records replaced by ReplaceFromText
 };

@@ -21,9 +21,11 @@
 #include "game/builds/Goods_obj.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
+#include "game/core/UiManager.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/sandbox/MatchSandbox.h"
+#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapManager.h"
 #include "game/world/WorldLayers.h"
@@ -32,10 +34,8 @@ namespace MatchSandbox {
 
 namespace {
 constexpr std::pair<const char*, Strategy> kStrategies[] = {
-    {"builder", Strategy::Builder},
-    {"passive", Strategy::Passive},
-    {"greedy", Strategy::Greedy},
-    {"planner", Strategy::Planner},
+    {"builder", Strategy::Builder}, {"passive", Strategy::Passive}, {"greedy", Strategy::Greedy},
+    {"planner", Strategy::Planner}, {"novice", Strategy::Novice},
 };
 }  // namespace
 
@@ -51,12 +51,13 @@ const char* StrategyName(Strategy strategy) {
     return "builder";
 }
 
-const char* StrategyNames() { return "builder, passive, greedy, planner"; }
+const char* StrategyNames() { return "builder, passive, greedy, planner, novice"; }
 
 void AddAutopilot(eng::GameObject& host, Strategy strategy) {
-    // The two newer strategies choose a room they can see whole; the builder and the passive
-    // sleeper take the nearest.
-    host.AddComponent<Autopilot>()->preferCompact = strategy == Strategy::Greedy || strategy == Strategy::Planner;
+    // The greedy and the planning player choose a room they can see whole; the builder, the
+    // passive sleeper and the novice take the nearest.
+    host.AddComponent<Autopilot>()->preferCompact =
+        strategy == Strategy::Greedy || strategy == Strategy::Planner || strategy == Strategy::Novice;
     if (strategy == Strategy::Passive) return;
     host.AddComponent<BuilderPilot>()->strategy = strategy;
 }
@@ -146,6 +147,7 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Choose() {
     switch (strategy) {
         case Strategy::Greedy: return ChooseGreedy();
         case Strategy::Planner: return ChoosePlanner();
+        case Strategy::Novice: return ChooseNovice();
         default: return ChooseBuilder();
     }
 }
@@ -413,6 +415,61 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
     return strengthen();
 }
 
+std::optional<BuilderPilot::Plan> BuilderPilot::ChooseNovice() {
+    eng::GameObject* room = Room();
+    ConfigTools& cfg = ConfigTools::Ins();
+    DataCenter& dc = DataCenter::Ins();
+    constexpr double kPressEvery = 1;  // a newcomer's pace on the repair button
+    if (Door_D* door = RoomDoor(room); door && eng::Time::TimeSinceStart() >= lastPress_ + kPressEvery)
+        if (Role::RoleBlood* b = door->Blood(); b && b->NowHealth > 0 && !b->OnNeedFix())
+            return Plan{door->transform().position(), kRepairButton};
+    std::vector<Floor_F*> turrets, generators;
+    EmptyTiles empty(*this);
+    SortTiles(turrets, generators, empty);
+    if (empty.empty()) return std::nullopt;
+    if (turrets.empty()) {
+        BatteryData* turret0 = cfg.GetBatteryData(0);
+        if (turret0 && dc.money >= turret0->money) return Plan{empty.front()->transform().position(), 0};
+        return std::nullopt;
+    }
+    CassetteData* gen0 = cfg.GetCassetteData(0);
+    if (generators.empty() && gen0 && dc.money >= gen0->money) return Plan{empty.back()->transform().position(), 1};
+    return std::nullopt;
+}
+
+std::optional<BuilderPilot::Plan> BuilderPilot::Noticed(std::optional<Plan> wanted) {
+    constexpr double kLate = 1.0;  // seconds between seeing a need and tapping for it
+    const double now = eng::Time::TimeSinceStart();
+    if (!wanted) {
+        noticed_.reset();
+        return std::nullopt;
+    }
+    // Once it is pressing the repair button it keeps at it without a second thought.
+    const bool pressing = wanted->entry == kRepairButton && now < lastPress_ + 2.5;
+    if (!pressing && (!noticed_ || !(*noticed_ == *wanted))) {
+        noticed_ = wanted;
+        noticedAt_ = now;
+        return std::nullopt;
+    }
+    if (!pressing && now < noticedAt_ + kLate) return std::nullopt;
+    noticed_.reset();
+    if (wanted->entry == kRepairButton) lastPress_ = now;
+    return wanted;
+}
+
+bool BuilderPilot::TapRepairButton() {
+    eng::Input* input = eng::Input::Active();
+    auto it = UiManager::Ins().uidic.find(PanelName::GamePanel);
+    UiBase* ui = it != UiManager::Ins().uidic.end() ? it->second.get() : nullptr;
+    eng::GameObject* panel = ui ? &ui->gameObject() : nullptr;
+    eng::Transform* button = panel ? panel_parts::FindDeep(panel->transform(), "btn_fixDoor") : nullptr;
+    auto* rect = button ? button->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    std::optional<eng::Vec2> at = rect ? TapPoints::OfUi(*rect) : std::nullopt;
+    if (!input || !at) return false;
+    ++taps_;
+    return tapper_.Tap(*input, *at);
+}
+
 void BuilderPilot::SortTiles(std::vector<Floor_F*>& turrets, std::vector<Floor_F*>& generators,
                              EmptyTiles& empty) const {
     for (auto& r : tiles_)
@@ -475,6 +532,11 @@ void BuilderPilot::Update() {
             if (wait_ < kThink) return;
             wait_ = 0;
             std::optional<Plan> plan = Choose();
+            if (strategy == Strategy::Novice) plan = Noticed(plan);
+            if (plan && plan->entry == kRepairButton) {
+                TapRepairButton();  // a button of the match screen: no menu to read
+                return;
+            }
             if (!plan || !TapWorld(plan->world)) return;
             plan_ = *plan;
             phase_ = Phase::MenuOpening;

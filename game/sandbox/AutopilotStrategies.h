@@ -9,6 +9,9 @@
 //   greedy   buys the first thing it can pay for in a fixed order: repairs after an earthquake,
 //            the door, the bed, turrets on the tiles nearest the door, then their upgrades; a
 //            generator only once power alone holds it back.
+//   novice   a newcomer: lies down, builds one turret and then one generator, repairs a hurt
+//            door with the match screen's repair button (修门, as the loading tips teach; one
+//            press a second), upgrades nothing, and acts on what it sees a second late.
 //   planner  keeps the turrets ahead of the next wave (their damage over a lull against the
 //            wave's total health), the door ahead of the wave's blows, and puts the rest into
 //            the bed and one generator while they pay for themselves within a few waves.
@@ -28,13 +31,13 @@ class Floor_F;
 
 namespace MatchSandbox {
 
-enum class Strategy { Builder, Passive, Greedy, Planner };
+enum class Strategy { Builder, Passive, Greedy, Planner, Novice };
 
-/// "builder", "passive", "greedy" or "planner"; nullopt for any other name.
+/// "builder", "passive", "greedy", "planner" or "novice"; nullopt for any other name.
 std::optional<Strategy> StrategyByName(std::string_view name);
 /// The name of a strategy ("builder" ...).
 const char* StrategyName(Strategy strategy);
-/// The names, for help texts: "builder, passive, greedy, planner".
+/// The names, for help texts: "builder, passive, greedy, planner, novice".
 const char* StrategyNames();
 
 /// Adds the walking autopilot and, for a building strategy, the hands that build to `host`.
@@ -53,16 +56,22 @@ public:
 private:
     struct Plan {
         eng::Vec2 world;  // what to tap in the room
-        int entry = 0;    // which entry's main button then
+        int entry = 0;    // which entry's main button then; kRepairButton: the match screen's button
+        bool operator==(const Plan& o) const { return world == o.world && entry == o.entry; }
     };
     void Update() override;
     std::optional<Plan> Choose();
     std::optional<Plan> ChooseBuilder();
     std::optional<Plan> ChooseGreedy();
     std::optional<Plan> ChoosePlanner();
+    std::optional<Plan> ChooseNovice();
+    /// The novice's late reaction: the plan to act on now, if it has been wanted for a second.
+    std::optional<Plan> Noticed(std::optional<Plan> wanted);
     std::optional<Plan> Repairs();
     void PickTiles();
     bool TapWorld(eng::Vec2 world);
+    bool TapRepairButton();
+    static constexpr int kRepairButton = -1;
     /// The empty, unbroken tiles on the screen, in the room's order. A strategy asks only for
     /// the first and the last, so each is looked for when first asked (a look at the screen
     /// is a tap test through the interface), from its own end.
@@ -97,8 +106,11 @@ private:
         int turrets;
         float bedShare;  // of what is built, the part it wants in the bed
     };
-    std::optional<Temperament> temperament_;
-    double lastAdvert_ = -1e9;  // game time of the last door repair  // the planner's, drawn on its first look
+    std::optional<Temperament> temperament_;  // the planner's, drawn on its first look
+    double lastAdvert_ = -1e9;                // game time of the last door repair
+    double lastPress_ = -1e9;                 // the novice's: game time of its last press on the repair button
+    std::optional<Plan> noticed_;             // the novice's: what it has seen it wants, and since when
+    double noticedAt_ = 0;
     std::vector<eng::Ref<Floor_F>> tiles_;  // the room's tiles off the monsters' way, nearest the door first
 };
 

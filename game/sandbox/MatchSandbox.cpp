@@ -103,6 +103,26 @@ void MatchDriver::Start() {
     GamePanel::backToMenu = [this] { reopen_ = true; };
     // The profile, as the loading screen loads it: the reward buttons pay into it and save it.
     if (!DataCenter::Ins().player_data) StartRoutine(MyTools::Ins().SaveToPPath());
+    if (options.watchTables) tableWatch_ = std::make_unique<TableWatch>(eng::AssetStore::Get().Root() / "Config");
+}
+
+void MatchDriver::WatchTables() {
+    if (!tableWatch_) return;
+    constexpr float kLookEvery = 0.5f;  // seconds; a look reads six file stamps
+    tableLook_ += eng::Time::UnscaledDeltaTime();
+    if (tableLook_ < kLookEvery) return;
+    tableLook_ = 0;
+    for (const TableWatch::Seen& seen : tableWatch_->Poll()) {
+        const std::string tip = seen.error.empty() ? fmt::format("已更新 {}，下局生效", seen.file)
+                                                   : fmt::format("{} 有错，未采用", seen.file);
+        MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, tip);
+        Emit(seen.error.empty() ? "tables-read " + seen.file : "tables-refused " + seen.file + " " + seen.error);
+    }
+}
+
+void MatchDriver::ApplyTables() {
+    if (!tableWatch_ || !tableWatch_->Pending()) return;
+    for (const std::string& file : tableWatch_->Apply()) Emit("tables-applied " + file);
 }
 
 void MatchDriver::OnDestroy() {
@@ -126,9 +146,11 @@ void MatchDriver::Fail(std::string why) {
 
 void MatchDriver::Update() {
     TimeManager::Ins().UpdateTimer();
+    WatchTables();
     if (reopen_) {  // a reward button took the player "back to the menu": a fresh match
         reopen_ = false;
         over_ = false;
+        ApplyTables();
         OpenMatch();
         return;
     }

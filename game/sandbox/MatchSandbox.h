@@ -27,6 +27,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/config/TableWatch.h"
 #include "game/core/MessageManager.h"
 #include "game/sandbox/MatchReporter.h"
 
@@ -55,6 +56,10 @@ struct Options {
     /// Pre-game props noted before the match as the special shop notes them: (slot 0..6, number).
     /// Slot 5 (the box) picks one of slots 0..4 at random; slot 6's number is a building kind.
     std::vector<std::pair<int, int>> props;
+    /// The designer's live reload: the six balance files are watched while the sandbox runs; a
+    /// changed file that reads clean is put in use from the next match, one with errors is
+    /// refused by name (a tip, a log line and a "tables-..." event line say which).
+    bool watchTables = false;
 };
 
 /// The component that opens the match once the tables are read and reports its events.
@@ -108,6 +113,8 @@ private:
 
     void Watch();
     void HoldPlayerDoor();
+    void WatchTables();
+    void ApplyTables();
 
     eng::Ref<GamePanel> panel_;
     eng::Ref<eng::GameObject> watched_;
@@ -120,6 +127,8 @@ private:
     bool opened_ = false, clockStarted_ = false, over_ = false;
     int matches_ = 0;
     bool reopen_ = false;
+    std::unique_ptr<TableWatch> tableWatch_;
+    float tableLook_ = 0;  // seconds since the files were last looked at
 };
 
 /// Builds the sandbox in the active scene: the main-scene parts and the driver. The match opens

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "game/world/DrawOrder.h"
+#include "game/world/TileLayerData.h"
 #include "game/world/WorldLayers.h"
 
 namespace MapBuild {
@@ -143,6 +144,7 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     std::string orientation = "orthogonal";
     if (!reader.Read(tmj, "orientation", orientation)) return wrong();
     if (orientation != "orthogonal") return fail("only orthogonal maps are supported");
+    if (TiledData::IsInfinite(tmj)) return fail(TiledData::kInfiniteMap);
     MapPlan plan;
     plan.name = std::move(name);
     plan.mode = StringProperty(tmj, "mode");
@@ -198,22 +200,16 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     };
     const json* ground = layer("MapTile");
     if (!ground || TextField(*ground, "type") != "tilelayer") return fail("no tile layer named \"MapTile\"");
-    if (ground->contains("encoding") && (*ground)["encoding"] != "csv")
-        return fail("the MapTile layer must be stored uncompressed");
-    const auto dataIt = ground->find("data");
-    if (dataIt == ground->end()) return fail("the MapTile layer has no \"data\"");
-    const json& data = *dataIt;
-    if (!data.is_array() || data.size() != static_cast<size_t>(plan.cols) * static_cast<size_t>(plan.rows))
-        return fail("the MapTile layer must hold width x height tiles");
+    std::string dataError;
+    const auto data =
+        TiledData::TileNumbers(*ground, static_cast<size_t>(plan.cols) * static_cast<size_t>(plan.rows), dataError);
+    if (!data) return fail(dataError);
 
     plan.cells.assign(static_cast<size_t>(plan.cols * plan.rows), Kind::Void);
     plan.cellTags.assign(plan.cells.size(), "Untagged");
     for (int tr = 0; tr < plan.rows; ++tr) {
         for (int c = 0; c < plan.cols; ++c) {
-            const json& g = data[static_cast<size_t>(tr * plan.cols + c)];
-            const auto read = eng::json_read::As<uint32_t>(g);
-            if (!read) return fail("the MapTile layer holds a value that is not a tile number (0 to 4294967295)");
-            const uint32_t gid = *read;
+            const uint32_t gid = (*data)[static_cast<size_t>(tr * plan.cols + c)];
             const int r = plan.rows - 1 - tr;
             const size_t cell = static_cast<size_t>(r * plan.cols + c);
             if ((gid & kGidMask) == 0) continue;  // an empty cell: blocked, nothing drawn

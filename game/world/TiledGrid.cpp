@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/assets/JsonRead.h"
+#include "game/world/TileLayerData.h"
 
 namespace Maze {
 namespace {
@@ -35,9 +36,7 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
     };
     int cols = 0, rows = 0;
     if (!reader.Read(*layer, "width", cols) || !reader.Read(*layer, "height", rows)) return wrong();
-    const auto* data = layer->contains("data") ? &(*layer)["data"] : nullptr;
-    if (cols <= 0 || rows <= 0 || !data || !data->is_array() ||
-        data->size() != static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows)) {
+    if (cols <= 0 || rows <= 0) {
         error = "MapTile is not a plain width x height tile array";
         return std::nullopt;
     }
@@ -45,6 +44,13 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
         error = "MapTile is larger than " + std::to_string(kMaxTiledGridSide) + " tiles a side";
         return std::nullopt;
     }
+    if (TiledData::IsInfinite(map)) {
+        error = TiledData::kInfiniteMap;
+        return std::nullopt;
+    }
+    const auto data =
+        TiledData::TileNumbers(*layer, static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), error);
+    if (!data) return std::nullopt;
 
     // gid -> tag, from the tilesets embedded in the map
     std::unordered_map<long long, std::string> tags;
@@ -77,14 +83,9 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
     for (int r = 0; r < rows; ++r) {
         const int row = rows - 1 - r;
         for (int c = 0; c < cols; ++c) {
-            const nlohmann::json& v =
+            const std::uint32_t gid =
                 (*data)[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
-            const auto gid = eng::json_read::As<std::uint32_t>(v);
-            if (!gid) {
-                error = "MapTile holds a value that is not a tile number (0 to 4294967295)";
-                return std::nullopt;
-            }
-            const auto it = tags.find(static_cast<long long>(*gid) & kGidMask);
+            const auto it = tags.find(static_cast<long long>(gid) & kGidMask);
             const std::string_view tag = it == tags.end() ? std::string_view() : std::string_view(it->second);
             out.grid(row, c) = tag == "way" || tag == "birth" ? 0 : 1;
             if (tag == "birth") {  // tiles are read top row first: the last one read wins

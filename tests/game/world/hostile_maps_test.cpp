@@ -115,7 +115,7 @@ TEST(HostileMaps, TheWalkGridReaderNeverThrows) {
         const char* error;
     };
     for (auto c :
-         {GridCase{"maptile_no_data", "not a plain width x height"}, GridCase{"maptile_size_text", "field 'width'"},
+         {GridCase{"maptile_no_data", "has no \"data\""}, GridCase{"maptile_size_text", "field 'width'"},
           GridCase{"firstgid_huge", "firstgid must be between"}, GridCase{"tile_id_huge", "outside the tile numbers"},
           GridCase{"gid_huge", "not a tile number"}, GridCase{"gid_fraction", "not a tile number"}}) {
         std::string error;
