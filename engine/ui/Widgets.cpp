@@ -6,6 +6,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -44,6 +45,7 @@ void Selectable::Update() {
     if (!targetGraphic) return;
     bool on = IsInteractable();
     if (!on) pressed_ = false;
+    if (!scene().seen()) return;  // the tint only shows
     targetGraphic->tint = !on ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 
