@@ -13,8 +13,7 @@ size_t PreparedCopies::KeyHash::operator()(const Key& k) const {
 
 SDL_Surface* PreparedCopies::Prepare(const SDL_Surface& source, const Request& r) {
     if (r.w <= 0 || r.h <= 0 || r.src.w <= 0 || r.src.h <= 0 || r.src.x < 0 || r.src.y < 0 ||
-        r.src.x + r.src.w > source.w || r.src.y + r.src.h > source.h ||
-        source.format->format != SDL_PIXELFORMAT_RGBA32)
+        r.src.x + r.src.w > source.w || r.src.y + r.src.h > source.h || source.format->format != SDL_PIXELFORMAT_RGBA32)
         return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
@@ -47,9 +46,15 @@ SDL_Surface* PreparedCopies::Prepare(const SDL_Surface& source, const Request& r
     return out;
 }
 
-SDL_Texture* PreparedCopies::Find(SDL_Renderer* renderer, const Texture& tex, const Request& r) {
+void PreparedCopies::Free(Prepared& p) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.surface) SDL_FreeSurface(p.surface);
+    p = {};
+}
+
+PreparedCopies::Prepared PreparedCopies::Find(SDL_Renderer* renderer, const Texture& tex, const Request& r) {
     const SDL_Surface* source = tex.surface();
-    if (!renderer || !source) return nullptr;
+    if (!renderer || !source) return {};
     const Key key{tex.serial(),
                   r.src,
                   r.w,
@@ -61,22 +66,29 @@ SDL_Texture* PreparedCopies::Find(SDL_Renderer* renderer, const Texture& tex, co
     Entry& e = it->second;
     const int last = e.lastFrame;
     e.lastFrame = frame_;
-    if (e.tex || fresh || last < frame_ - 1) return e.tex;  // prepared, or not yet seen two frames running
-    if (e.pixels < 0) return nullptr;                        // could not be prepared: not tried again
+    if (e.got || fresh || last < frame_ - 1) return e.got;  // prepared, or not yet seen two frames running
+    if (e.pixels < 0) return {};                            // could not be prepared: not tried again
     const int64_t pixels = static_cast<int64_t>(r.w) * r.h;
-    if (pixels_ + pixels > kPixelBudget) return nullptr;
+    if (pixels_ + pixels > kPixelBudget) return {};
     SDL_Surface* s = Prepare(*source, r);
-    e.tex = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
-    if (s) SDL_FreeSurface(s);
-    if (!e.tex) {
-        e.pixels = -1;
-        return nullptr;
+    if (s && surfaces_) {
+        // Run-length coding drops the colour of fully see-through pixels, which a blend never shows.
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(s, 1);
+        e.got.surface = s;
+    } else if (s) {
+        e.got.texture = SDL_CreateTextureFromSurface(renderer, s);
+        SDL_FreeSurface(s);
+        if (e.got.texture) SDL_SetTextureBlendMode(e.got.texture, SDL_BLENDMODE_BLEND);
     }
-    SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
+    if (!e.got) {
+        e.pixels = -1;
+        return {};
+    }
     e.pixels = pixels;
     pixels_ += pixels;
     ++prepared_;
-    return e.tex;
+    return e.got;
 }
 
 void PreparedCopies::NextFrame() {
@@ -87,8 +99,8 @@ void PreparedCopies::NextFrame() {
             ++it;
             continue;
         }
-        if (it->second.tex) {
-            SDL_DestroyTexture(it->second.tex);
+        if (it->second.got) {
+            Free(it->second.got);
             pixels_ -= it->second.pixels;
             --prepared_;
         }
@@ -97,8 +109,7 @@ void PreparedCopies::NextFrame() {
 }
 
 void PreparedCopies::Release() {
-    for (auto& [key, e] : entries_)
-        if (e.tex) SDL_DestroyTexture(e.tex);
+    for (auto& [key, e] : entries_) Free(e.got);
     entries_.clear();
     prepared_ = 0;
     pixels_ = 0;

@@ -30,14 +30,22 @@ public:
     /// Entries unused for this many frames are dropped.
     static constexpr int kKeepFrames = 120;
 
-    PreparedCopies() = default;
+    /// `surfaces`: keep the pictures as run-length coded surfaces, to be blitted straight onto an
+    /// off-screen target (skipping see-through runs and copying opaque ones), not as textures.
+    explicit PreparedCopies(bool surfaces = false) : surfaces_(surfaces) {}
     ~PreparedCopies();
     PreparedCopies(const PreparedCopies&) = delete;
     PreparedCopies& operator=(const PreparedCopies&) = delete;
 
+    /// A prepared picture: a texture, or a surface when made for surfaces.
+    struct Prepared {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;
+        explicit operator bool() const { return texture || surface; }
+    };
     /// The prepared picture for this draw of `tex` (which has pixels), made on its second frame
-    /// running; nullptr: draw it as SDL does.
-    SDL_Texture* Find(SDL_Renderer* renderer, const Texture& tex, const Request& r);
+    /// running; empty: draw it as SDL does.
+    Prepared Find(SDL_Renderer* renderer, const Texture& tex, const Request& r);
     /// A frame begins: entries age, and old ones are dropped now and then.
     void NextFrame();
     /// Frees every prepared picture (their renderer is going away).
@@ -65,11 +73,13 @@ private:
         size_t operator()(const Key& k) const;
     };
     struct Entry {
-        SDL_Texture* tex = nullptr;
+        Prepared got;
         int lastFrame = 0;
         int64_t pixels = 0;
     };
+    static void Free(Prepared& p);
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    bool surfaces_ = false;
     int frame_ = 0;
     int prepared_ = 0;
     int64_t pixels_ = 0;

@@ -28,7 +28,7 @@ RenderDevice::RenderDevice(Kind kind, SDL_Renderer* r, SDL_Surface* s, SDL_Windo
         SDL_RendererInfo info{};
         if (kind == Kind::Offscreen ||
             (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)))
-            copies_ = std::make_unique<PreparedCopies>();
+            copies_ = std::make_unique<PreparedCopies>(kind == Kind::Offscreen);
     }
     Alive().push_back(this);
 }
@@ -146,11 +146,22 @@ bool RenderDevice::DrawPrepared(const Texture& tex, const IntRect* src, const Sc
         ++drawCalls_;
         return true;
     }
-    SDL_Texture* t = copies_->Find(renderer_, tex, r);
-    if (!t) return false;
-    SDL_FRect d{dst.x, dst.y, static_cast<float>(r.w), static_cast<float>(r.h)};
+    const PreparedCopies::Prepared p = copies_->Find(renderer_, tex, r);
+    if (!p) return false;
     ++drawCalls_;
-    SDL_RenderCopyF(renderer_, t, nullptr, &d);
+    if (p.texture) {
+        SDL_FRect d{dst.x, dst.y, static_cast<float>(r.w), static_cast<float>(r.h)};
+        SDL_RenderCopyF(renderer_, p.texture, nullptr, &d);
+        return true;
+    }
+    // Straight onto the off-screen surface, after what the renderer still has queued, within its clip.
+    SDL_RenderFlush(renderer_);
+    SDL_Rect clip{0, 0, surface_->w, surface_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_SetClipRect(surface_, &clip);
+    SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), r.w, r.h};
+    SDL_BlitSurface(p.surface, nullptr, surface_, &d);
+    SDL_SetClipRect(surface_, nullptr);
     return true;
 }
 

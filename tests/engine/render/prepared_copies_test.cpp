@@ -51,6 +51,7 @@ struct Case {
     ScreenRect dst;
     Flip flip;
     Color tint;
+    bool clipped = false;  ///< drawn with the left half of the screen as the clip (a scroll view)
 };
 
 }  // namespace
@@ -65,6 +66,7 @@ TEST(PreparedCopies, LookLikeSdlsOwnDrawingAndAreKeptOnlyWhenDrawnAgain) {
         {"a part of the picture, stretched", {4, 2, 8, 6}, {90, 90, 20, 15}, Flip::Y, Color::White()},
         {"colour tint", {0, 0, 16, 12}, {10, 120, 16, 12}, Flip::None, {1, 0.5f, 0.25f, 1}},
         {"half faded and stretched", {0, 0, 16, 12}, {40, 120, 32, 24}, Flip::X, {1, 1, 1, 0.5f}},
+        {"stretched across the clip's edge", {0, 0, 16, 12}, {60, 40, 40, 30}, Flip::None, Color::White(), true},
     };
     const Texture tex(Pattern());
     for (const Case& c : cases) {
@@ -79,6 +81,8 @@ TEST(PreparedCopies, LookLikeSdlsOwnDrawingAndAreKeptOnlyWhenDrawnAgain) {
         SDL_SetTextureColorMod(t, static_cast<Uint8>(c.tint.r * 255 + 0.5f), static_cast<Uint8>(c.tint.g * 255 + 0.5f),
                                static_cast<Uint8>(c.tint.b * 255 + 0.5f));
         SDL_SetTextureAlphaMod(t, static_cast<Uint8>(c.tint.a * 255 + 0.5f));
+        const SDL_Rect half{0, 0, 80, 160};
+        if (c.clipped) SDL_RenderSetClipRect(sdl, &half);
         const SDL_Rect s{c.src.x, c.src.y, c.src.w, c.src.h};
         const SDL_FRect d{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
         SDL_RenderCopyExF(sdl, t, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(static_cast<int>(c.flip)));
@@ -88,7 +92,9 @@ TEST(PreparedCopies, LookLikeSdlsOwnDrawingAndAreKeptOnlyWhenDrawnAgain) {
         ASSERT_TRUE(device->software());
         for (int frame = 0; frame < 2; ++frame) {
             device->Clear({30 / 255.f, 60 / 255.f, 90 / 255.f, 1});
+            if (c.clipped) device->SetClip(ScreenRect{0, 0, 80, 160});
             device->DrawTexture(tex, &c.src, c.dst, c.tint, 0, c.flip);
+            device->SetClip(std::nullopt);
         }
         SDL_RenderFlush(device->sdl());
         EXPECT_EQ(device->preparedCopies()->preparedCount(), 1) << "the second frame draws a prepared copy";
@@ -106,9 +112,9 @@ TEST(PreparedCopies, PlainOnceOnlyAndRotatedDrawsAreNotKeptAndOldOnesAreDropped)
     const PreparedCopies& copies = *device->preparedCopies();
     for (int frame = 0; frame < 4; ++frame) {
         device->Clear(Color::Black());
-        device->DrawTexture(tex, nullptr, {0, 0, 16, 12});                             // SDL's fast path
-        device->DrawTexture(tex, nullptr, {0, 0, 20.f + frame, 15});                   // a new size each frame
-        device->DrawTexture(tex, nullptr, {0, 0, 32, 24}, Color::White(), 30);          // rotated
+        device->DrawTexture(tex, nullptr, {0, 0, 16, 12});                                  // SDL's fast path
+        device->DrawTexture(tex, nullptr, {0, 0, 20.f + frame, 15});                        // a new size each frame
+        device->DrawTexture(tex, nullptr, {0, 0, 32, 24}, Color::White(), 30);              // rotated
         device->DrawTexture(tex, nullptr, {0, 0, 32, 24}, {1, 1, 1, 0.2f * frame + 0.1f});  // a fade
     }
     EXPECT_EQ(copies.preparedCount(), 0);
@@ -146,8 +152,8 @@ struct MapWorld : testkit::TestWorld {
     WorldView View() { return camera->MakeView(renderer->device()); }
     bool Green(Vec2 screen) {
         SDL_Surface* s = renderer->CaptureFrame();
-        const Uint8* p = static_cast<Uint8*>(s->pixels) + static_cast<int>(screen.y) * s->pitch +
-                         static_cast<int>(screen.x) * 4;
+        const Uint8* p =
+            static_cast<Uint8*>(s->pixels) + static_cast<int>(screen.y) * s->pitch + static_cast<int>(screen.x) * 4;
         const bool green = p[1] > 200 && p[0] < 50 && p[2] < 50;
         SDL_FreeSurface(s);
         return green;
