@@ -133,6 +133,8 @@ void MatchFrameWithScreens(benchmark::State& state) {
     state.counters["p99_ms"] = Percentile(ms, 0.99);
     state.counters["monsters_alive"] = static_cast<double>(rm.monster_List.size());
     state.counters["draws"] = renderer->lastDrawCalls();
+    if (const eng::PreparedCopies* copies = renderer->device().preparedCopies())  // pictures kept at their drawn size
+        state.counters["prepared_mpx"] = static_cast<double>(copies->preparedPixels()) / 1e6;
     state.counters["turrets"] = turrets;
     int shots = 0;
     for (auto& b : placed) shots += b ? b->Shots() : 0;

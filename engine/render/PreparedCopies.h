@@ -4,7 +4,9 @@
 // blitter; a stretched, mirrored or tinted one goes through its per-pixel generic blitter (a
 // 64 px sprite drawn at 80 px costs ten times as much, and a colour or alpha tint as much again).
 // A picture drawn the same way two frames running is prepared once and copied plainly after;
-// one drawn differently every frame (a fade, a growing pop) stays on SDL's own path.
+// one drawn differently every frame (a fade, a growing pop) stays on SDL's own path. Off screen the
+// copies are run-length coded surfaces blitted straight onto the frame, which skips see-through
+// runs and copies opaque ones, so there even a plain draw is prepared.
 #include <SDL.h>
 
 #include <cstdint>
@@ -25,8 +27,9 @@ public:
         int flip = 0;
         SDL_Color tint{255, 255, 255, 255};
     };
-    /// At most this many pixels are kept prepared (64 MB); past it, new pictures are drawn the slow way.
-    static constexpr int64_t kPixelBudget = 16 * 1024 * 1024;
+    /// At most this many pixels are kept prepared (16 MB; a crowded match frame keeps under 1 M);
+    /// past it, new pictures are drawn the slow way.
+    static constexpr int64_t kPixelBudget = 4 * 1024 * 1024;
     /// Entries unused for this many frames are dropped.
     static constexpr int kKeepFrames = 120;
 
@@ -51,6 +54,7 @@ public:
     /// Frees every prepared picture (their renderer is going away).
     void Release();
 
+    bool surfaces() const { return surfaces_; }
     int preparedCount() const { return prepared_; }
     int64_t preparedPixels() const { return pixels_; }
 

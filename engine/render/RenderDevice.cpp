@@ -141,8 +141,10 @@ bool RenderDevice::DrawPrepared(const Texture& tex, const IntRect* src, const Sc
     r.tint = {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
     const bool plain = r.w == r.src.w && r.h == r.src.h && r.flip == 0 && r.tint.r == 255 && r.tint.g == 255 &&
                        r.tint.b == 255 && r.tint.a == 255;
-    if (plain) return false;  // SDL's own fast path
-    if (r.tint.a == 0) {      // nothing to see
+    // SDL's own path is fast enough for a plain draw onto a texture; off screen a run-length
+    // coded copy is faster still.
+    if (plain && !copies_->surfaces()) return false;
+    if (r.tint.a == 0) {  // nothing to see
         ++drawCalls_;
         return true;
     }

@@ -58,6 +58,11 @@ struct Case {
 
 TEST(PreparedCopies, LookLikeSdlsOwnDrawingAndAreKeptOnlyWhenDrawnAgain) {
     const Case cases[] = {
+        {"at its own size (off screen, a run-length coded copy)",
+         {0, 0, 16, 12},
+         {5.5f, 5, 16, 12},
+         Flip::None,
+         Color::White()},
         {"stretched by 1.25", {0, 0, 16, 12}, {10.4f, 20.7f, 20, 15}, Flip::None, Color::White()},
         {"shrunk to half", {0, 0, 16, 12}, {100, 30, 8, 6}, Flip::None, Color::White()},
         {"odd size, off the left edge", {0, 0, 16, 12}, {-7, 50, 37.6f, 29.2f}, Flip::None, Color::White()},
@@ -106,13 +111,12 @@ TEST(PreparedCopies, LookLikeSdlsOwnDrawingAndAreKeptOnlyWhenDrawnAgain) {
     }
 }
 
-TEST(PreparedCopies, PlainOnceOnlyAndRotatedDrawsAreNotKeptAndOldOnesAreDropped) {
+TEST(PreparedCopies, OnceOnlyAndRotatedDrawsAreNotKeptAndOldOnesAreDropped) {
     const Texture tex(Pattern());
     auto device = RenderDevice::CreateOffscreen(160, 160);
     const PreparedCopies& copies = *device->preparedCopies();
     for (int frame = 0; frame < 4; ++frame) {
         device->Clear(Color::Black());
-        device->DrawTexture(tex, nullptr, {0, 0, 16, 12});                                  // SDL's fast path
         device->DrawTexture(tex, nullptr, {0, 0, 20.f + frame, 15});                        // a new size each frame
         device->DrawTexture(tex, nullptr, {0, 0, 32, 24}, Color::White(), 30);              // rotated
         device->DrawTexture(tex, nullptr, {0, 0, 32, 24}, {1, 1, 1, 0.2f * frame + 0.1f});  // a fade
