@@ -42,10 +42,10 @@ void Selectable::Awake() {
 }
 
 void Selectable::Update() {
-    if (!targetGraphic) return;
+    // The pressed state and the tint only show (asking whether it is interactable walks its groups).
+    if (!targetGraphic || !scene().seen()) return;
     bool on = IsInteractable();
     if (!on) pressed_ = false;
-    if (!scene().seen()) return;  // the tint only shows
     targetGraphic->tint = !on ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 

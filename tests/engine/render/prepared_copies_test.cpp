@@ -105,6 +105,32 @@ TEST(PreparedCopies, LookLikeSdlsOwnDrawingAndAreKeptOnlyWhenDrawnAgain) {
         EXPECT_EQ(device->preparedCopies()->preparedCount(), 1) << "the second frame draws a prepared copy";
         // SDL's blitters round a little differently from one another; a wrong pixel is far off.
         EXPECT_LE(LargestDifference(want, device->offscreenSurface()), 3);
+
+        // A software window keeps its copies as textures instead: the same picture.
+        SDL_Surface* got = SDL_CreateRGBSurfaceWithFormat(0, 160, 160, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* window = SDL_CreateSoftwareRenderer(got);
+        SDL_SetRenderDrawColor(window, 30, 60, 90, 255);
+        SDL_RenderClear(window);
+        if (c.clipped) SDL_RenderSetClipRect(window, &half);
+        PreparedCopies asTextures;
+        PreparedCopies::Request r{
+            c.src,
+            static_cast<int>(c.dst.w),
+            static_cast<int>(c.dst.h),
+            static_cast<int>(c.flip),
+            {static_cast<Uint8>(c.tint.r * 255 + 0.5f), static_cast<Uint8>(c.tint.g * 255 + 0.5f),
+             static_cast<Uint8>(c.tint.b * 255 + 0.5f), static_cast<Uint8>(c.tint.a * 255 + 0.5f)}};
+        asTextures.Find(window, tex, r);
+        asTextures.NextFrame();
+        const PreparedCopies::Prepared p = asTextures.Find(window, tex, r);
+        ASSERT_TRUE(p.texture && !p.surface);
+        const SDL_FRect at{c.dst.x, c.dst.y, static_cast<float>(r.w), static_cast<float>(r.h)};
+        SDL_RenderCopyF(window, p.texture, nullptr, &at);
+        SDL_RenderFlush(window);
+        EXPECT_LE(LargestDifference(want, got), 3);
+        asTextures.Release();
+        SDL_DestroyRenderer(window);
+        SDL_FreeSurface(got);
         SDL_DestroyTexture(t);
         SDL_DestroyRenderer(sdl);
         SDL_FreeSurface(want);
