@@ -127,6 +127,13 @@ void Floor_F::NpcFixFloor(NPCOperation* npc) {
 
 // Tap ----------------------------------------------------------------------------------------
 
+void Floor_F::SayTopLevel() {
+    // Nothing left to offer: no empty sheet, a tip instead.
+    UiManager::Ins().CloseUI(PanelName::ClickTipsPanel);
+    MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
+    MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string(kTopLevelTip));
+}
+
 void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
     // A random building on the tile answers the tap itself (its collect entry), whichever of
     // the two colliders the finger landed on.
@@ -162,7 +169,7 @@ void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
     }
     dc.ShowOneOrTwo(1);
     if (turret) {
-        if (turret->leven + 1 > kTurretTop) return;  // top level: the menu stays open and empty
+        if (turret->leven + 1 > kTurretTop) return SayTopLevel();
         ui.OpenUI(PanelName::ClickTipsPanel);
         eng::Ref<Battery_B> b = turret;
         menu->Watch(&turret->gameObject());
@@ -177,7 +184,7 @@ void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
             turret->leven, 1, nullptr);
         return;
     }
-    if (generator->leven + 1 > kGeneratorTop) return;
+    if (generator->leven + 1 > kGeneratorTop) return SayTopLevel();
     ui.OpenUI(PanelName::ClickTipsPanel);
     eng::Ref<Cassette_C> c = generator;
     menu->Watch(&generator->gameObject());
