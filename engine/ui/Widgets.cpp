@@ -42,8 +42,14 @@ void Selectable::Awake() {
 }
 
 void Selectable::Update() {
-    // The pressed state and the tint only show (asking whether it is interactable walks its groups).
-    if (!targetGraphic || !scene().seen()) return;
+    if (!targetGraphic) return;
+    if (!scene().seen()) {
+        // The same press, without the tint nobody sees: asking whether the button is interactable
+        // walks its groups, so only a pressed one asks.
+        if (pressed_ && !IsInteractable()) pressed_ = false;
+        if (!pressed_) ShowPress(false);
+        return;
+    }
     bool on = IsInteractable();
     if (!on) pressed_ = false;
     if (!pressed_) ShowPress(false);
