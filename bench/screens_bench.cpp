@@ -3,7 +3,8 @@
 // tips overlay with a tip rising all the time, the click effect of the slow-down prop, the bed's
 // coin bursts and the doors' sparks, 20 turrets on the screen each firing at a monster held before
 // it, and 40 more monsters walking and hitting the doors (which hold): 60 monsters in all.
-// Counters: median_ms and p95_ms of one frame (scene step and drawing), monsters_alive.
+// Counters: median_ms, p95_ms and p99_ms of one frame (scene step and drawing), monsters_alive. The
+// measured frames go through benchrun::MeasuredStep, so callgrind can count them alone.
 // SNOOZE_BENCH_HIDE=GamePanel (or TryTipsPanel) leaves a panel out, SNOOZE_BENCH_HIDE_PART=<control>
 // one control of the match panel (e.g. obj_Roles), to see what each costs; SNOOZE_BENCH_EVENTS=1
 // prints the match's event lines; SNOOZE_BENCH_SHOT=<file.png> saves the last frame (to compare
@@ -123,14 +124,17 @@ void MatchFrameWithScreens(benchmark::State& state) {
         if (frame % 45 == 0 && panel && panel->PropCount(0) > 0) panel->OnPropButton(0);
         ++frame;
         const auto t0 = Clock::now();
-        scene.Step(kDt);
+        benchrun::MeasuredStep(scene);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     if (const char* shot = std::getenv("SNOOZE_BENCH_SHOT")) renderer->SaveScreenshot(shot);
     state.counters["median_ms"] = Percentile(ms, 0.5);
     state.counters["p95_ms"] = Percentile(ms, 0.95);
+    state.counters["p99_ms"] = Percentile(ms, 0.99);
     state.counters["monsters_alive"] = static_cast<double>(rm.monster_List.size());
     state.counters["draws"] = renderer->lastDrawCalls();
+    if (const eng::PreparedCopies* copies = renderer->device().preparedCopies())  // pictures kept at their drawn size
+        state.counters["prepared_mpx"] = static_cast<double>(copies->preparedPixels()) / 1e6;
     state.counters["turrets"] = turrets;
     int shots = 0;
     for (auto& b : placed) shots += b ? b->Shots() : 0;

@@ -8,6 +8,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 
@@ -45,6 +46,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Play() {
+    if (!scene().seen()) return;  // nobody would see a particle: none is made
     Emit(count);
     emitting_ = rate > 0;
     emitTime_ = 0;
@@ -70,6 +72,7 @@ void ParticleSystem::Emit(int n) {
 }
 
 void ParticleSystem::Update() {
+    if (!emitting_ && particles_.empty()) return;  // idle
     float dt = Time::DeltaTime();
     if (emitting_) {
         emitTime_ += dt;

@@ -41,6 +41,9 @@ public:
     /// True when this drawable already shows its object's descendants (a baked static layer):
     /// the world pass then skips them.
     virtual bool CoversChildren() const { return false; }
+    /// True when this frame's draw will paint every pixel of `view` opaquely (a baked map under the
+    /// whole screen): the frame then need not be cleared first.
+    virtual bool CoversView(const WorldView& /*view*/) const { return false; }
 };
 
 }  // namespace eng

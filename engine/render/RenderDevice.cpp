@@ -24,13 +24,20 @@ RenderDevice::RenderDevice(Kind kind, SDL_Renderer* r, SDL_Surface* s, SDL_Windo
         width_ = s->w;
         height_ = s->h;
     }
-    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (renderer_) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        if (kind == Kind::Offscreen ||
+            (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)))
+            copies_ = std::make_unique<PreparedCopies>(kind == Kind::Offscreen);
+    }
     Alive().push_back(this);
 }
 
 RenderDevice::~RenderDevice() {
     auto& alive = Alive();
     alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
+    copies_.reset();                                // before the renderer that holds their textures
     if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made on it
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -91,8 +98,13 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateNull() {
     return std::unique_ptr<RenderDevice>(new RenderDevice(Kind::Null, nullptr, nullptr, nullptr));
 }
 
-void RenderDevice::Clear(Color c) {
+void RenderDevice::StartFrame() {
     drawCalls_ = 0;
+    if (copies_) copies_->NextFrame();
+}
+
+void RenderDevice::Clear(Color c) {
+    StartFrame();
     if (!renderer_) return;
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_RenderClear(renderer_);
@@ -105,6 +117,7 @@ void RenderDevice::Present() {
 void RenderDevice::DrawTexture(const Texture& tex, const IntRect* src, const ScreenRect& dst, Color tint,
                                float rotation, Flip flip, const Vec2* pivot) {
     if (!renderer_) return;
+    if (copies_ && rotation == 0 && !target_ && DrawPrepared(tex, src, dst, tint, flip)) return;
     SDL_Texture* t = tex.Acquire(*this);
     if (!t) return;
     SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
@@ -140,8 +153,59 @@ void RenderDevice::SnapToOutputPixels(SDL_FRect& d, int texelsWide, int texelsHi
     d.h = static_cast<float>(texelsHigh) / sy;
 }
 
+bool RenderDevice::DrawPrepared(const Texture& tex, const IntRect* src, const ScreenRect& dst, Color tint, Flip flip) {
+    PreparedCopies::Request r;
+    r.src = src ? *src : IntRect{0, 0, tex.width(), tex.height()};
+    // Whole pixels as the software renderer takes them (it truncates), when it does not scale.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (sx != 1 || sy != 1 || dst.w <= 0 || dst.h <= 0) return false;
+    r.w = static_cast<int>(dst.w);
+    r.h = static_cast<int>(dst.h);
+    r.flip = static_cast<int>(flip);
+    r.tint = {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
+    const bool plain = r.w == r.src.w && r.h == r.src.h && r.flip == 0 && r.tint.r == 255 && r.tint.g == 255 &&
+                       r.tint.b == 255 && r.tint.a == 255;
+    // SDL's own path is fast enough for a plain draw onto a texture; off screen a run-length
+    // coded copy is faster still.
+    if (plain && !copies_->surfaces()) return false;
+    if (r.tint.a == 0) {  // nothing to see
+        ++drawCalls_;
+        return true;
+    }
+    const PreparedCopies::Prepared p = copies_->Find(renderer_, tex, r);
+    if (!p) return false;
+    ++drawCalls_;
+    if (p.texture) {
+        SDL_FRect d{dst.x, dst.y, static_cast<float>(r.w), static_cast<float>(r.h)};
+        SDL_RenderCopyF(renderer_, p.texture, nullptr, &d);
+        return true;
+    }
+    // Straight onto the off-screen surface, after what the renderer still has queued, within its clip.
+    SDL_RenderFlush(renderer_);
+    SDL_Rect clip{0, 0, surface_->w, surface_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_SetClipRect(surface_, &clip);
+    SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), r.w, r.h};
+    SDL_BlitSurface(p.surface, nullptr, surface_, &d);
+    SDL_SetClipRect(surface_, nullptr);
+    return true;
+}
+
 void RenderDevice::FillRect(const ScreenRect& r, Color c) {
     if (!renderer_) return;
+    // A see-through fill blends pixel by pixel in the software renderer's slowest loop; a white
+    // pixel prepared at the rectangle's size and colour draws through its fast blitter instead.
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (copies_ && !target_ && c.a < 1 && SDL_GetRenderDrawBlendMode(renderer_, &mode) == 0 &&
+        mode == SDL_BLENDMODE_BLEND) {
+        static const Texture* white = [] {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+            if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+            return new Texture(s);  // kept for the run, like the devices' list
+        }();
+        if (white->surface() && DrawPrepared(*white, nullptr, r, c, Flip::None)) return;
+    }
     ++drawCalls_;
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_FRect d = ToSdl(r);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/PreparedCopies.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Math.h"
 
@@ -56,7 +57,12 @@ public:
     int height() const { return height_; }  ///< logical height (1280)
 
     // Frame -------------------------------------------------------------------
+    /// A frame begins: the draw count restarts and prepared pictures age.
+    void StartFrame();
+    /// StartFrame, then the whole target painted `c`.
     void Clear(Color c);
+    /// True when this is SDL's software renderer (off screen, or a window without a GPU).
+    bool software() const { return copies_ != nullptr; }
     void Present();
 
     // Draw API (logical screen pixels) ------------------------------------------
@@ -95,6 +101,8 @@ private:
     /// between pixels is smeared over two by the filtering).
     void SnapToOutputPixels(SDL_FRect& d, int texelsWide, int texelsHigh) const;
     RenderDevice(Kind kind, SDL_Renderer* r, SDL_Surface* s, SDL_Window* w);
+    /// A stretched, mirrored or tinted unrotated draw through a prepared copy; false: not drawn.
+    bool DrawPrepared(const Texture& tex, const IntRect* src, const ScreenRect& dst, Color tint, Flip flip);
     Kind kind_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -103,6 +111,11 @@ private:
     int width_ = kLogicalWidth, height_ = kLogicalHeight;
     int drawCalls_ = 0;
     Texture* target_ = nullptr;
+    std::unique_ptr<PreparedCopies> copies_;  ///< software renderers only
+
+public:
+    /// The pictures kept at their drawn size (nullptr unless software()), for tests.
+    const PreparedCopies* preparedCopies() const { return copies_.get(); }
 };
 
 }  // namespace eng

@@ -70,13 +70,22 @@ void Renderer::DrawFrame(Scene& scene) {
     lastScene_ = &scene;
     Camera* cam = Camera::Main();
     if (cam && &cam->scene() != &scene) cam = nullptr;
-    device_->Clear(cam ? cam->backgroundColor : Color::Black());
     lastDrawn_ = 0;
     if (cam && device_->kind() != RenderDevice::Kind::Null) {
         CollectWorld(scene);
         WorldView view = cam->MakeView(*device_);
+        // Off screen, a map that paints the whole frame opaquely makes the clear wasted work. (A
+        // window's clear also paints its letterbox bars, so it always clears.)
+        bool covered = false;
+        if (device_->kind() == RenderDevice::Kind::Offscreen)
+            for (auto& it : items_)
+                if ((covered = it.d->CoversView(view))) break;
+        if (covered) device_->StartFrame();
+        else device_->Clear(cam->backgroundColor);
         for (auto& it : items_) it.d->Draw(view);
         lastDrawn_ = static_cast<int>(items_.size());
+    } else {
+        device_->Clear(cam ? cam->backgroundColor : Color::Black());
     }
     // With nothing to draw on (a null device) the layers are not walked either.
     if (device_->kind() != RenderDevice::Kind::Null)
@@ -126,7 +135,9 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 }
 
 Renderer* InstallRenderer(Scene& scene, std::unique_ptr<RenderDevice> device) {
-    return scene.AddSystem<Renderer>(std::move(device));
+    Renderer* r = scene.AddSystem<Renderer>(std::move(device));
+    scene.SetSeen(r->device().kind() != RenderDevice::Kind::Null);
+    return r;
 }
 
 Renderer* InstallRenderer(App& app, bool vsync) {

@@ -66,7 +66,8 @@ private:
     int lastDrawCalls_ = 0, lastDrawn_ = 0;
 };
 
-/// Adds a Renderer to `scene` drawing through `device`.
+/// Adds a Renderer to `scene` drawing through `device`; on the null device the scene is marked
+/// unseen (Scene::seen).
 Renderer* InstallRenderer(Scene& scene, std::unique_ptr<RenderDevice> device);
 /// Adds a Renderer to the app's scene: into its window, or off-screen when headless (or when
 /// the window has no renderer). Call after App::Init.

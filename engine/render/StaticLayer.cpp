@@ -43,6 +43,7 @@ bool TargetIsOpaque(RenderDevice& device, int w, int h) {
 
 void StaticLayer::Bake(RenderDevice& device, float ppu) {
     chunks_.clear();
+    cols_ = 0;
     sprites_.clear();
     bounds_.clear();
     dirty_ = false;
@@ -69,6 +70,7 @@ void StaticLayer::Bake(RenderDevice& device, float ppu) {
     float chunkWorld = kChunkPixels / ppu;
     int cols = std::max(1, static_cast<int>(std::ceil((x1 - x0) / chunkWorld)));
     int rows = std::max(1, static_cast<int>(std::ceil((y1 - y0) / chunkWorld)));
+    cols_ = cols;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             Rect w{x0 + c * chunkWorld, y0 + r * chunkWorld, std::min(chunkWorld, x1 - x0 - c * chunkWorld),
@@ -99,8 +101,10 @@ void StaticLayer::RenderChunk(RenderDevice& device, Chunk& chunk) {
         if (b.x > w.x + w.w || b.x + b.w < w.x || b.y > w.y + w.h || b.y + b.h < w.y) continue;
         if (SpriteRenderer* s = sprites_[i].get()) s->Draw(bake);  // one destroyed since: left out
     }
-    if (SDL_Texture* t = tex->Acquire(device); t && TargetIsOpaque(device, chunk.pw, chunk.ph))
+    if (SDL_Texture* t = tex->Acquire(device); t && TargetIsOpaque(device, chunk.pw, chunk.ph)) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        chunk.opaque = true;
+    }
     device.SetTarget(previousTarget);
     chunk.tex = std::move(tex);
 }
@@ -110,29 +114,56 @@ int StaticLayer::drawnChunkCount() const {
         std::count_if(chunks_.begin(), chunks_.end(), [](const Chunk& c) { return c.tex != nullptr; }));
 }
 
-void StaticLayer::Draw(const WorldView& view) {
+StaticLayer::Placed StaticLayer::Place(const WorldView& view, const Chunk& ch, bool native) const {
+    Vec2 tl = view.WorldToScreen({ch.world.x, ch.world.y + ch.world.h});
+    Vec2 br = view.WorldToScreen({ch.world.x + ch.world.w, ch.world.y});
+    Placed p{std::floor(tl.x + 0.5f), std::floor(tl.y + 0.5f), std::floor(br.x + 0.5f), std::floor(br.y + 0.5f)};
+    if (native) {  // exactly the texture's size: a plain copy, clipped cheaply at the screen's edge
+        p.r = p.l + static_cast<float>(ch.pw);
+        p.b = p.t + static_cast<float>(ch.ph);
+    }
+    return p;
+}
+
+bool StaticLayer::NeedsBake(const WorldView& view) const {
     // Baked at the screen's resolution unless told otherwise; a changed zoom bakes again.
     const float want = pixelsPerUnit > 0 ? pixelsPerUnit : view.pixelsPerUnit;
-    const bool zoomChanged = std::abs(want - bakedPpu_) > 1e-3f * want;
-    bool lost = false;  // a device reset takes the pictures with it
-    for (auto& ch : chunks_)
-        if (ch.tex && !ch.tex->IsLiveOn(view.device)) lost = true;
-    if (dirty_ || zoomChanged || lost || bakedOn_ != view.device.generation()) Bake(view.device, want);
+    if (dirty_ || std::abs(want - bakedPpu_) > 1e-3f * want || bakedOn_ != view.device.generation()) return true;
+    for (auto& ch : chunks_)  // a device reset takes the pictures with it
+        if (ch.tex && !ch.tex->IsLiveOn(view.device)) return true;
+    return false;
+}
+
+void StaticLayer::Draw(const WorldView& view) {
+    if (NeedsBake(view)) Bake(view.device, pixelsPerUnit > 0 ? pixelsPerUnit : view.pixelsPerUnit);
     const bool native = std::abs(view.pixelsPerUnit - bakedPpu_) <= 1e-3f * bakedPpu_;
     for (auto& ch : chunks_) {
-        Vec2 tl = view.WorldToScreen({ch.world.x, ch.world.y + ch.world.h});
-        Vec2 br = view.WorldToScreen({ch.world.x + ch.world.w, ch.world.y});
-        float l = std::floor(tl.x + 0.5f), t = std::floor(tl.y + 0.5f);
-        float r = std::floor(br.x + 0.5f), b = std::floor(br.y + 0.5f);
-        if (native) {  // exactly the texture's size: a plain copy, clipped cheaply at the screen's edge
-            r = l + static_cast<float>(ch.pw);
-            b = t + static_cast<float>(ch.ph);
-        }
-        if (r < 0 || l > view.viewW || b < 0 || t > view.viewH) continue;
+        const Placed p = Place(view, ch, native);
+        if (p.r < 0 || p.l > view.viewW || p.b < 0 || p.t > view.viewH) continue;
         if (!ch.tex) RenderChunk(view.device, ch);
         if (!ch.tex) continue;
-        view.device.DrawTexture(*ch.tex, nullptr, {l, t, r - l, b - t});
+        view.device.DrawTexture(*ch.tex, nullptr, {p.l, p.t, p.r - p.l, p.b - p.t});
     }
+}
+
+bool StaticLayer::CoversView(const WorldView& view) const {
+    if (!enabled() || chunks_.empty() || cols_ <= 0 || NeedsBake(view)) return false;
+    if (std::abs(view.pixelsPerUnit - bakedPpu_) > 1e-3f * bakedPpu_) return false;  // stretched: edges blend
+    for (const auto& ch : chunks_) {
+        const Placed p = Place(view, ch, true);
+        const bool onScreen = !(p.r <= 0 || p.l >= view.viewW || p.b <= 0 || p.t >= view.viewH);
+        if (onScreen && (!ch.tex || !ch.opaque)) return false;
+    }
+    // The grid's columns share their left and right edges, its rows their top and bottom.
+    const int rows = static_cast<int>(chunks_.size()) / cols_;
+    const Chunk& first = chunks_.front();
+    if (Place(view, first, true).l > 0 || Place(view, chunks_[cols_ - 1], true).r < view.viewW) return false;
+    if (Place(view, first, true).b < view.viewH || Place(view, chunks_[(rows - 1) * cols_], true).t > 0) return false;
+    for (int c = 0; c + 1 < cols_; ++c)
+        if (Place(view, chunks_[c], true).r < Place(view, chunks_[c + 1], true).l) return false;
+    for (int r = 0; r + 1 < rows; ++r)
+        if (Place(view, chunks_[r * cols_], true).t > Place(view, chunks_[(r + 1) * cols_], true).b) return false;
+    return true;
 }
 
 }  // namespace eng

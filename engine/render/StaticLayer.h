@@ -47,16 +47,28 @@ public:
     bool WantsDraw() const override { return enabled(); }
     bool CoversChildren() const override { return enabled(); }
     void Draw(const WorldView& view) override;
+    /// Every chunk on the screen already drawn, opaque and copied pixel for pixel, with no gap
+    /// between them nor at the screen's edges.
+    bool CoversView(const WorldView& view) const override;
 
 private:
     struct Chunk {
         Rect world;
         int pw = 0, ph = 0;  ///< its picture's size in texture pixels
         std::unique_ptr<Texture> tex;
+        bool opaque = false;  ///< no transparent pixel in its picture
     };
+    /// Where a chunk lands on the screen: left, top, right, bottom in whole pixels.
+    struct Placed {
+        float l, t, r, b;
+    };
+    Placed Place(const WorldView& view, const Chunk& ch, bool native) const;
+    /// True when a draw on `view` would bake again first.
+    bool NeedsBake(const WorldView& view) const;
     /// Draws one chunk's picture from the sprites below (in bake order).
     void RenderChunk(RenderDevice& device, Chunk& chunk);
-    std::vector<Chunk> chunks_;
+    std::vector<Chunk> chunks_;  ///< row by row from the bottom, `cols_` a row
+    int cols_ = 0;
     std::vector<Ref<SpriteRenderer>> sprites_;  ///< sprites below, in drawing order, at the last bake
     std::vector<Rect> bounds_;                  ///< their world bounds, same order
     bool dirty_ = true;

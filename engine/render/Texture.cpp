@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -95,6 +96,11 @@ SDL_Surface* DecodeSvg(std::string_view bytes, float scale) {
     return s;
 }
 }  // namespace
+
+uint64_t Texture::NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Texture::Texture(SDL_Surface* surface) : surface_(ToRgba(surface)) {
     if (surface_) {

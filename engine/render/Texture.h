@@ -4,6 +4,8 @@
 // (window re-created, a test's off-screen device) it is uploaded again on its next draw.
 #include <SDL.h>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,6 +31,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    /// Unique for the run: a cache keyed on it never mistakes a new texture for a freed one.
+    uint64_t serial() const { return serial_; }
     int width() const { return w_; }
     int height() const { return h_; }
     /// The decoded pixels (nullptr for render targets).
@@ -71,6 +75,8 @@ private:
     struct SizeOnly {};
     Texture(SizeOnly, int w, int h) : w_(w), h_(h) {}
 
+    static uint64_t NextSerial();
+    const uint64_t serial_ = NextSerial();
     SDL_Surface* surface_ = nullptr;
     int w_ = 0, h_ = 0;
     bool target_ = false;

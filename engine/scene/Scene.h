@@ -87,6 +87,11 @@ public:
         systems_.push_back({std::type_index(typeid(T)), std::move(s)});
         return raw;
     }
+    /// False when nothing of this scene is ever seen (a renderer on the null device: the
+    /// simulator's matches). Work that only shows on the screen (particles, bar placement, button
+    /// tints) may then be left out; it must change nothing that the rules read.
+    bool seen() const { return seen_; }
+    void SetSeen(bool seen) { seen_ = seen; }
     /// The first system that is a T, or nullptr. Found once, then remembered by the address
     /// of T's type information (systems are never removed), since game code asks every frame.
     template <class T>
@@ -161,6 +166,7 @@ private:
     std::vector<Component*> lastLists_[3];  // the lists as the walk before this one left them
     unsigned collectGeneration_ = 0;
     bool everyStepDirty_ = true;
+    bool seen_ = true;
     unsigned structureVersion_ = 0;
     unsigned startsCheckedAt_ = ~0u;
     double fixedAccumulator_ = 0;

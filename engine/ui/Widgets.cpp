@@ -6,6 +6,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -42,6 +43,13 @@ void Selectable::Awake() {
 
 void Selectable::Update() {
     if (!targetGraphic) return;
+    if (!scene().seen()) {
+        // The same press, without the tint nobody sees: asking whether the button is interactable
+        // walks its groups, so only a pressed one asks.
+        if (pressed_ && !IsInteractable()) pressed_ = false;
+        if (!pressed_) ShowPress(false);
+        return;
+    }
     bool on = IsInteractable();
     if (!on) pressed_ = false;
     if (!pressed_) ShowPress(false);

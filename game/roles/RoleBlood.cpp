@@ -100,7 +100,7 @@ void RoleBlood::OnFixDoor() {
 
 void RoleBlood::LateUpdate() {
     eng::GameObject* target = targetTrs.get();
-    if (!target) return;
+    if (!target || !scene().seen()) return;  // the bar's place only shows
     eng::Camera* cam = MyTools::Ins()._cameraMain.get();
     eng::UICamera* ui = MyTools::Ins()._cameraUI.get();
     if (!cam || !ui) return;  // no cameras (headless tests): the bar keeps its place
