@@ -84,6 +84,7 @@ void Renderer::DrawFrame(Scene& scene) {
 }
 
 void Renderer::Render(Scene& scene) {
+    if (!drawEveryFrame) return;
     DrawFrame(scene);
     device_->Present();
     TextCache::Get().EndFrame();

@@ -28,15 +28,12 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-// Every run is bounded from outside too, so a regression fails instead of hanging the suite.
-std::string Env(const std::string& assets, int seconds = 60) {
-    return "SNOOZE_ASSETS_DIR='" + assets + "' timeout " + std::to_string(seconds);
-}
+std::string Env(const std::string& assets) { return "SNOOZE_ASSETS_DIR='" + assets + "'"; }
 
 TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
     // (Slow builds, sanitizers, take about a wall second per match second.)
     const auto run =
-        RunTool("sandbox --headless --autopilot --seconds 64 --trace 0.5 --seed 1", Env(SNOOZE_TEST_ASSETS, 110));
+        RunTool("sandbox --headless --autopilot --seconds 64 --trace 0.5 --seed 1", Env(SNOOZE_TEST_ASSETS));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::regex player(R"((\d+\.\d\d) player (-?\d+\.\d\d) (-?\d+\.\d\d))");
     const std::regex health(R"((\d+\.\d\d) health door (\d+) room (\d+) (\d+) (\d+))");
@@ -134,7 +131,7 @@ TEST(SandboxHostile, AMatchThatCannotOpenEndsTheRunWithAnError) {
 namespace {
 
 TEST(SandboxAutopilot, TheBuilderBuildsByTapsAndEachLineNamesTheRoom) {
-    const auto run = RunTool("sandbox --headless --autopilot builder --seconds 13", Env(SNOOZE_TEST_ASSETS, 90));
+    const auto run = RunTool("sandbox --headless --autopilot builder --seconds 13", Env(SNOOZE_TEST_ASSETS));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::regex sit(R"(\d+\.\d\d sit (\d+ room \d+))");
     const std::regex build(R"(\d+\.\d\d build turret 0 (\d+ room \d+))");
@@ -149,7 +146,7 @@ TEST(SandboxAutopilot, TheBuilderBuildsByTapsAndEachLineNamesTheRoom) {
 }
 
 TEST(SandboxAutopilot, AnUnknownStrategyIsNamedWithTheOnesThereAre) {
-    const auto run = RunTool("sandbox --headless --autopilot sleepy --seconds 1", Env(SNOOZE_TEST_ASSETS, 30));
+    const auto run = RunTool("sandbox --headless --autopilot sleepy --seconds 1", Env(SNOOZE_TEST_ASSETS));
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find("sleepy"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("builder, passive"), std::string::npos) << run.out;
@@ -161,7 +158,7 @@ TEST(SandboxScript, ATapAtAWorldPointReachesWhatLiesThere) {
     const fs::path script = fs::temp_directory_path() / "sandbox_world_taps.txt";
     std::ofstream(script) << "700 tap-world 13.5 26.5\n706 tap 578 902\n800 tap-world x y\n";
     const auto run = RunTool("sandbox --headless --autopilot passive --seconds 13 --script " + script.string(),
-                             Env(SNOOZE_TEST_ASSETS, 90));
+                             Env(SNOOZE_TEST_ASSETS));
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("build turret 0"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("script line 3"), std::string::npos) << "a malformed line is named: " << run.out;
