@@ -1,6 +1,7 @@
 // snooze-tool sandbox, run as a program: the trace a designer follows a match by, and runs
 // that cannot open a match (a broken map, unreadable tables) ending at once with an error.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -150,6 +151,44 @@ TEST(SandboxAutopilot, AnUnknownStrategyIsNamedWithTheOnesThereAre) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find("sleepy"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("builder, passive"), std::string::npos) << run.out;
+}
+
+// Headless, a run that saves no picture draws nothing and decodes no image; one that saves
+// pictures draws those frames alone. Either way the match is the same, line for line.
+TEST(SandboxPictures, SavingPicturesChangesNothingInTheMatch) {
+    const fs::path dir = fs::temp_directory_path() / ("sandbox_pictures_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string match = "sandbox --headless --autopilot --seconds 30 --seed 2";
+    const auto plain = RunTool(match, Env(SNOOZE_TEST_ASSETS));
+    const auto pictured = RunTool(match + " --screenshot-at 25 '" + (dir / "at25.png").string() +
+                                      "' --frames-at 27 2 '" + (dir / "run").string() + "'",
+                                  Env(SNOOZE_TEST_ASSETS));
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    ASSERT_EQ(pictured.status, 0) << pictured.out;
+    auto events = [](const std::string& out) {
+        std::string kept;
+        for (const std::string& l : Lines(out))
+            if (!l.empty() && l[0] != '[') kept += l + "\n";
+        return kept;
+    };
+    EXPECT_NE(events(plain.out).find(" sit "), std::string::npos) << plain.out;
+    EXPECT_EQ(events(plain.out), events(pictured.out));
+    for (const char* name : {"at25.png", "run-00.png", "run-01.png"}) {
+        std::ifstream png(dir / name, std::ios::binary);
+        std::string head(24, '\0');
+        png.read(head.data(), 24);
+        ASSERT_TRUE(png) << name;
+        // The IHDR chunk: width and height, big-endian, at bytes 16 and 20.
+        auto be32 = [&head](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(head[at + i]);
+            return v;
+        };
+        EXPECT_EQ(be32(16), 720u) << name;
+        EXPECT_EQ(be32(20), 1280u) << name;
+        EXPECT_GT(fs::file_size(dir / name), 20000u) << name << ": a drawn match, not an empty screen";
+    }
+    fs::remove_all(dir);
 }
 
 TEST(SandboxScript, ATapAtAWorldPointReachesWhatLiesThere) {
