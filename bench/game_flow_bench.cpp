@@ -127,6 +127,7 @@ void StartingTickToMatch(benchmark::State& state) {
     DataCenter::Ins().SelectRoleIndex = 1;
     std::vector<double> ms;
     for (auto _ : state) {
+        eng::Random::Seed(benchrun::kMatchSeed);  // every search draws the same rivals
         DataCenter::Ins().SelectPattern = "Planetxt";
         ui.OpenUI(PanelName::MatePanel);
         auto* mate = dynamic_cast<MatePanel*>(ui.uidic[PanelName::MatePanel].get());
@@ -239,13 +240,12 @@ BENCHMARK(ScreenChangeFrames)->Iterations(1)->Unit(benchmark::kSecond);
 void SandboxMatchSpeed(benchmark::State& state) {
     constexpr double kClockSeconds = 120;
     std::vector<double> times;
-    uint64_t seed = 1;
     for (auto _ : state) {
         long peak = 0;
         const auto t0 = Clock::now();
         const int status = Run(SNOOZE_BENCH_TOOL,
                                {"sandbox", "--headless", "--autopilot", "builder", "--seconds",
-                                std::to_string(kClockSeconds), "--seed", std::to_string(seed++)},
+                                std::to_string(kClockSeconds), "--seed", std::to_string(benchrun::kMatchSeed)},
                                peak);
         const double took = std::chrono::duration<double>(Clock::now() - t0).count();
         if (status != 0) {
