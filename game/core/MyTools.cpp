@@ -15,6 +15,7 @@
 #include "game/core/MessageManager.h"
 #include "game/profile/ProfileFile.h"
 #include "game/profile/ProfileSlot.h"
+#include "game/profile/Progress.h"
 
 float MyTools::FinObjectToOtherDis(const eng::Transform& t1, const eng::Transform& t2) {
     eng::Vec2 a = t1.position(), b = t2.position();
@@ -71,9 +72,14 @@ eng::Routine MyTools::SaveToPPath() {
     // One game at a time writes the profile; a second one plays on without saving.
     if (!profileLock || !profileLock->held() || profileLock->profile() != file)
         profileLock = std::make_shared<profile_file::ProfileLock>(file);
-    if (profileLock->held()) profile_file::RemoveStaleTemporaries(file);
+    const auto progressFile = progress_file::ProgressPath(eng::DataFolders::Persistent());
+    if (profileLock->held()) {
+        profile_file::RemoveStaleTemporaries(file);
+        profile_file::RemoveStaleTemporaries(progressFile);
+    }
     // The file is a few kilobytes: it is read in one go on the main thread.
     CurrentPlayerData() = profile_file::Load(file);
+    CurrentProgress() = progress_file::Load(progressFile);
     co_return;
 }
 
@@ -85,4 +91,11 @@ void MyTools::SaveRoleData() {
         return;
     }
     profile_file::Save(path, CurrentPlayerData().get());
+}
+
+void MyTools::SaveProgress() {
+    if (path.empty()) path = profile_file::ProfilePath(eng::DataFolders::Persistent()).string();
+    if (!profileLock || profileLock->profile() != path) profileLock = std::make_shared<profile_file::ProfileLock>(path);
+    if (!profileLock->held()) return;  // SaveRoleData says so once; the progress follows the profile
+    progress_file::Save(std::filesystem::path(path).parent_path() / "Progress.json", CurrentProgress());
 }

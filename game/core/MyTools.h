@@ -63,4 +63,7 @@ public:
     /// Writes the run's profile to its file, whole. A failed write is logged; the old file stays.
     /// Does nothing while another game holds the profile (see profileLock).
     void SaveRoleData();
+    /// Writes the run's progress (game/profile/Progress.h) beside the profile, under the same
+    /// claim: nothing is written while another game holds the profile.
+    void SaveProgress();
 };

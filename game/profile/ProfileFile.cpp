@@ -41,7 +41,8 @@ std::shared_ptr<PlayerData> NewPlayer(const fs::path& path) {
     return data;
 }
 
-// Keeps a profile the game cannot use: renames it to UserData.json.broken-<local time stamp>.
+}  // namespace
+
 void MoveAside(const fs::path& path) {
     auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
@@ -59,8 +60,6 @@ void MoveAside(const fs::path& path) {
     if (ec) eng::Log::Error("无法保留旧的玩家数据 {}: {}", path.string(), ec.message());
     else eng::Log::Warning("旧的玩家数据已保留为 {}", target.string());
 }
-
-}  // namespace
 
 std::shared_ptr<PlayerData> Load(const fs::path& path) {
     std::error_code ec;
@@ -158,7 +157,10 @@ bool Save(const fs::path& path, const PlayerData* data) {
         eng::Log::Error("没有玩家数据可保存");
         return false;
     }
-    std::string text = profile_json::Write(*data);
+    return WriteWhole(path, profile_json::Write(*data), "玩家数据");
+}
+
+bool WriteWhole(const fs::path& path, const std::string& text, const char* what) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     // A name of this save's own, created exclusively (O_EXCL: an existing file or link of
@@ -167,20 +169,20 @@ bool Save(const fs::path& path, const PlayerData* data) {
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     const fs::path temp = pattern;
     if (fd < 0) {
-        eng::Log::Error("保存玩家数据失败: {} ({})", temp.string(), std::strerror(errno));
+        eng::Log::Error("保存{}失败: {} ({})", what, temp.string(), std::strerror(errno));
         return false;
     }
     bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     int err = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
-        eng::Log::Error("保存玩家数据失败: {} ({})", temp.string(), std::strerror(err));
+        eng::Log::Error("保存{}失败: {} ({})", what, temp.string(), std::strerror(err));
         fs::remove(temp, ec);
         return false;
     }
     fs::rename(temp, path, ec);
     if (ec) {
-        eng::Log::Error("保存玩家数据失败: {} ({})", path.string(), ec.message());
+        eng::Log::Error("保存{}失败: {} ({})", what, path.string(), ec.message());
         fs::remove(temp, ec);
         return false;
     }

@@ -28,6 +28,14 @@ std::shared_ptr<PlayerData> Load(const std::filesystem::path& path);
 /// then stays as it was. A null profile is never written.
 bool Save(const std::filesystem::path& path, const PlayerData* data);
 
+/// Writes `text` to `path` whole, the way the profile is saved: a temporary file of this
+/// write's own beside it, flushed, then renamed over the old one. Returns false (and logs,
+/// naming `what`) when it could not; the old file then stays as it was.
+bool WriteWhole(const std::filesystem::path& path, const std::string& text, const char* what);
+
+/// Keeps a file the game cannot use: renames it to <name>.broken-<local time stamp>.
+void MoveAside(const std::filesystem::path& path);
+
 /// Reads a whole file as bytes; nullopt when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
