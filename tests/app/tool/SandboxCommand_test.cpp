@@ -32,7 +32,6 @@ std::vector<std::string> Lines(const std::string& text) {
 std::string Env(const std::string& assets) { return "SNOOZE_ASSETS_DIR='" + assets + "'"; }
 
 TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
-    // (Slow builds, sanitizers, take about a wall second per match second.)
     const auto run =
         RunTool("sandbox --headless --autopilot --seconds 64 --trace 0.5 --seed 1", Env(SNOOZE_TEST_ASSETS));
     ASSERT_EQ(run.status, 0) << run.out;
