@@ -244,7 +244,8 @@ Run SetUpSandbox(CLI::App& cmd) {
                    "stop at this clock time, even after a game over (default: the game over; headless at most 120); "
                    "also bounds the opening")
         ->check(clockTime);
-    cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts");
+    cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts")
+        ->check(CLI::ExistingFile);
     CLI::Option* pilot =
         cmd.add_option("--autopilot", o->autopilot,
                        "walk the player to a bed with the on-screen joystick, then play NAME: builder "

@@ -21,6 +21,7 @@ constexpr int kGeneratorTop = 6;
 void Floor_F::Start() {
     bus_.Listen(LocalMsg::BuildToWeather, this, &Floor_F::OnHurtWeather);
     if (eng::Transform* c = transform().GetChild(1)) _sprite = c->gameObject().GetComponent<eng::SpriteRenderer>();
+    if (eng::Transform* c = transform().GetChild(0)) _spot = c->gameObject().GetComponent<eng::SpriteRenderer>();
     kid = gameObject().GetInstanceID();
     if (auto* s = _sprite.get()) s->SetEnabled(false);
 }
@@ -41,7 +42,21 @@ void Floor_F::ShowDamageMark(bool on) {
     if (eng::Transform* m = transform().GetChild(2)) m->gameObject().SetActive(on);
 }
 
+bool Floor_F::BuildSpotShown() const {
+    const eng::SpriteRenderer* spot = _spot.get();
+    return spot && spot->enabled();
+}
+
+void Floor_F::ShowBuildSpot() {
+    eng::SpriteRenderer* spot = _spot.get();
+    if (!spot) return;
+    // Tiles join the "Floor" layer when the player lies down in their room.
+    const bool show = gameObject().layer() != 0 && !GetExistBuild();
+    if (spot->enabled() != show) spot->SetEnabled(show);
+}
+
 void Floor_F::Update() {
+    ShowBuildSpot();
     // A monster started wrecking a building: the first tile to see it takes its marker down.
     DataCenter& dc = DataCenter::Ins();
     if (!dc.isHurt) return;
@@ -127,6 +142,13 @@ void Floor_F::NpcFixFloor(NPCOperation* npc) {
 
 // Tap ----------------------------------------------------------------------------------------
 
+void Floor_F::SayTopLevel() {
+    // Nothing left to offer: no empty sheet, a tip instead.
+    UiManager::Ins().CloseUI(PanelName::ClickTipsPanel);
+    MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
+    MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string(kTopLevelTip));
+}
+
 void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
     // A random building on the tile answers the tap itself (its collect entry), whichever of
     // the two colliders the finger landed on.
@@ -162,7 +184,7 @@ void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
     }
     dc.ShowOneOrTwo(1);
     if (turret) {
-        if (turret->leven + 1 > kTurretTop) return;  // top level: the menu stays open and empty
+        if (turret->leven + 1 > kTurretTop) return SayTopLevel();
         ui.OpenUI(PanelName::ClickTipsPanel);
         eng::Ref<Battery_B> b = turret;
         menu->Watch(&turret->gameObject());
@@ -177,7 +199,7 @@ void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
             turret->leven, 1, nullptr);
         return;
     }
-    if (generator->leven + 1 > kGeneratorTop) return;
+    if (generator->leven + 1 > kGeneratorTop) return SayTopLevel();
     ui.OpenUI(PanelName::ClickTipsPanel);
     eng::Ref<Cassette_C> c = generator;
     menu->Watch(&generator->gameObject());

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/platform/Log.h"
 #include "game/profile/ProfileFile.h"
 
@@ -31,7 +32,7 @@ std::string Write(const Progress& progress) {
 }
 
 bool Read(const std::string& text, Progress& out) {
-    json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    json j = eng::json_read::ParseBounded(text);  // refused past 64 levels, like every data file
     if (j.is_discarded() || !j.is_object()) return false;
     Progress read;
     if (auto it = j.find(kHasLainDown); it != j.end()) {

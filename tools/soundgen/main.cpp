@@ -45,6 +45,14 @@ Buffer atk() {
     return b;
 }
 
+// A button press: a short soft wooden tick.
+Buffer click() {
+    Buffer b = makeBuffer(0.08);
+    addTone(b, 0.0, {Wave::Sine, 1250, 900, 0.04, 0.6, {0.001, 0.025, 0.0, 0.02}, 0, 0});
+    addNoise(b, 0.0, 0.015, 0.3, 4000, 2500, {0.0005, 0.01, 0.0, 0.005}, 11);
+    return b;
+}
+
 // Placing a building: a wooden knock, then a rising sparkle of three notes.
 Buffer createBuild() {
     Buffer b = makeBuffer(0.62);
@@ -108,6 +116,19 @@ Buffer winner() {
     for (int i = 0; i < 6; ++i)
         addTone(b, 0.55 + i * 0.13,
                 {Wave::Sine, noteHz(96 + (i % 3) * 3), -1, 0.04, 0.12, {0.001, 0.15, 0.0, 0.1}, 0, 0});
+    return b;
+}
+
+// The player's door breaks: a short two-tone siren, high-low three times, over a thud.
+Buffer doorAlarm() {
+    Buffer b = makeBuffer(1.0);
+    addTone(b, 0.0, {Wave::Sine, 120, 60, 0.18, 0.7, {0.001, 0.15, 0.0, 0.05}, 0, 0});
+    addNoise(b, 0.0, 0.08, 0.4, 1500, 300, {0.001, 0.06, 0.0, 0.03}, 11);
+    for (int i = 0; i < 6; ++i) {
+        const double hz = i % 2 ? 660.0 : 880.0;
+        addTone(b, 0.05 + i * 0.15, {Wave::Square, hz, -1, 0.13, 0.22, {0.004, 0.05, 0.7, 0.02}, 0, 0});
+        addTone(b, 0.05 + i * 0.15, {Wave::Triangle, hz, -1, 0.13, 0.35, {0.004, 0.05, 0.7, 0.02}, 0, 0.3});
+    }
     return b;
 }
 
@@ -203,6 +224,8 @@ int main(int argc, char** argv) {
         {"Matk", matk, -14.0, false},
         {"Winner", winner, -15.0, false},
         {"CountDown", countDown, -17.0, false},
+        {"DoorAlarm", doorAlarm, -15.0, false},
+        {"Click", click, -20.0, false},
         {"MainMusic", mainMusic, -20.0, true},
     };
     int failures = 0;
