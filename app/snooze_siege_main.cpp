@@ -8,7 +8,9 @@
 // would, by taps on the screen: the loading screen, the daily reward, the main menu's start
 // (with --endless after choosing endless mode), matchmaking's ready, the match on the autopilot
 // (the strategy NAME), the plain reward; it ends once the main menu is back (status 1 when it
-// is not back within --seconds). `snooze-siege --help` explains every option.
+// is not back within --seconds). --frame-log FILE writes every frame's wall time with the screen
+// shown (the longest frames at screen changes). `snooze-siege --help` explains every option.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +61,34 @@ struct RunOptions {
     bool endless = false;
     std::string strategy = "builder";
     std::vector<std::pair<double, std::string>> shots;  // game time, PNG file
+    std::string frameLog;                               // one line per frame: its times and screen
+};
+
+// The frame-time log (--frame-log): one line a frame, "<game t> <frame ms> <work ms> <screen>":
+// the wall time since the frame before began (what a player sees), the part of it the frame
+// worked (the rest waited for its turn), and the latest screen opened.
+class FrameLog {
+public:
+    bool Open(const std::string& file) {
+        out_.open(file);
+        if (out_) out_ << "# game_t frame_ms work_ms screen\n";
+        return static_cast<bool>(out_);
+    }
+    void Screen(PanelName name) { screen_ = std::string(PanelNameText(name)); }
+    void Frame(double t, double workSeconds) {
+        if (!out_) return;
+        const auto now = std::chrono::steady_clock::now();
+        const double frameMs = started_ ? std::chrono::duration<double, std::milli>(now - last_).count() : 0;
+        started_ = true;
+        last_ = now;
+        out_ << fmt::format("{:.3f} {:.2f} {:.2f} {}\n", t, frameMs, workSeconds * 1000, screen_);
+    }
+
+private:
+    std::ofstream out_;
+    std::string screen_ = "-";
+    std::chrono::steady_clock::time_point last_;
+    bool started_ = false;
 };
 
 bool HasDisplay() {
@@ -104,9 +134,15 @@ int RunGame(eng::App& app, eng::Renderer& renderer, const RunOptions& o) {
         eng::Log::Error("main scene '{}' is missing", GameMain::kMainScene);
         return 1;
     }
+    FrameLog frames;
+    if (!o.frameLog.empty() && !frames.Open(o.frameLog)) {
+        std::fprintf(stderr, "snooze-siege: cannot write the frame log %s\n", o.frameLog.c_str());
+        return 1;
+    }
     // After the scene exists: the panel manager takes the canvas GameMain handed over when it is first used.
-    UiManager::Ins().opened = [](PanelName name) {
+    UiManager::Ins().opened = [&frames](PanelName name) {
         Say(eng::Time::TimeSinceStart(), fmt::format("screen {}", PanelNameText(name)));
+        frames.Screen(name);
     };
     eng::GameObject* run = app.scene().CreateGameObject("GameRun");
     auto* reporter = run->AddComponent<MatchSandbox::MatchReporter>();
@@ -130,6 +166,7 @@ int RunGame(eng::App& app, eng::Renderer& renderer, const RunOptions& o) {
     double doneAt = -1;
     while (app.RunFrame()) {
         const double t = eng::Time::TimeSinceStart();
+        frames.Frame(t, app.lastFrameWork());
         for (auto& [at, file] : shots)
             if (!file.empty() && t >= at) {
                 if (!renderer.SaveScreenshot(file)) status = 1;
@@ -179,6 +216,8 @@ int main(int argc, char** argv) {
         ->type_name("T FILE")
         ->allow_extra_args(false)
         ->check(cli::Within(0.0, kMaxRunSeconds).application_index(0).description(""));
+    cli.add_option("--frame-log", o.frameLog,
+                   "write every frame's wall time (and the part it worked) with the screen shown into FILE");
     if (auto done = cli::Parse(cli, argc, argv)) return *done;
     if (!config.headless && !HasDisplay()) {
         std::printf("snooze-siege: no display found, running the headless demo instead\n");

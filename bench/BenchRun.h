@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -25,6 +26,9 @@
 namespace benchrun {
 
 constexpr float kDt = 1.f / 60.f;  ///< every benchmark steps fixed 1/60 s frames
+/// Every match benchmark opens its match on this seed (MatchSandbox::Options::seed), so each run
+/// measures the same match, whatever pace the table reader kept.
+constexpr uint64_t kMatchSeed = 7;
 using Clock = std::chrono::steady_clock;
 
 /// The measured frames go through here, so a profiler can be told to look at them alone

@@ -63,6 +63,7 @@ bool Open(Match& m, bool endless, MatchSandbox::Strategy strategy) {
     eng::InstallUi(*m.scene);
     MatchSandbox::Options o;
     o.endless = endless;
+    o.seed = benchrun::kMatchSeed;
     m.driver = MatchSandbox::Create(o, [&m](double, const std::string& e) {
         if (e.rfind("wave", 0) == 0) ++m.waves;
     });

@@ -7,6 +7,13 @@
 //                          next one (their first steps, drawn off-screen): wall ms (target 200 ms)
 //   DemoPeakMemory         peak resident memory of a whole demo run, loading -> menu ->
 //                          matchmaking -> match -> game over -> menu (target 120 MB)
+//   ScreenChangeFrames     the same demo run with its frame-time log (drawn off-screen in
+//                          software): the longest frame after the first (target 100 ms), the
+//                          longest of the frames that open a screen, and the match's frames
+//                          once it has started: median, p99 and longest (target 33 ms)
+//   SandboxMatchSpeed      snooze-tool sandbox --headless, a normal match (five rivals) on the
+//                          building autopilot for 120 s of clock, seeded: times real time
+//                          (target 300x), the process's whole run
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -17,6 +24,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,16 +57,16 @@ fs::path OwnDataFolder() {
     return p;
 }
 
-// Runs the game with `args`; its data in a folder of the benchmark's own. Returns the exit status
+// Runs `program` with `args`; its data in a folder of the benchmark's own. Returns the exit status
 // and, in `peakKb`, the child's peak resident memory.
-int RunGame(const std::vector<std::string>& args, long& peakKb) {
+int Run(const std::string& program, const std::vector<std::string>& args, long& peakKb) {
     std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
                                     "XDG_DATA_HOME=" + OwnDataFolder().string(),
                                     std::string("SNOOZE_ASSETS_DIR=") + SNOOZE_BENCH_ASSETS};
     std::vector<char*> envp, argv;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string game = SNOOZE_BENCH_GAME;
+    std::string game = program;
     argv.push_back(game.data());
     std::vector<std::string> own = args;
     for (auto& a : own) argv.push_back(a.data());
@@ -76,6 +85,8 @@ int RunGame(const std::vector<std::string>& args, long& peakKb) {
     peakKb = use.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+int RunGame(const std::vector<std::string>& args, long& peakKb) { return Run(SNOOZE_BENCH_GAME, args, peakKb); }
 
 void StartToLoadingScreen(benchmark::State& state) {
     std::vector<double> ms;
@@ -116,6 +127,7 @@ void StartingTickToMatch(benchmark::State& state) {
     DataCenter::Ins().SelectRoleIndex = 1;
     std::vector<double> ms;
     for (auto _ : state) {
+        eng::Random::Seed(benchrun::kMatchSeed);  // every search draws the same rivals
         DataCenter::Ins().SelectPattern = "Planetxt";
         ui.OpenUI(PanelName::MatePanel);
         auto* mate = dynamic_cast<MatePanel*>(ui.uidic[PanelName::MatePanel].get());
@@ -163,5 +175,89 @@ void DemoPeakMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(DemoPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+struct LoggedFrame {
+    double workMs;
+    std::string screen;
+};
+
+// The frames of a --frame-log file ("<game t> <frame ms> <work ms> <screen>").
+std::vector<LoggedFrame> ReadFrameLog(const fs::path& file) {
+    std::vector<LoggedFrame> frames;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        double t = 0, frameMs = 0;
+        LoggedFrame f;
+        if (fields >> t >> frameMs >> f.workMs >> f.screen) frames.push_back(f);
+    }
+    return frames;
+}
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+void ScreenChangeFrames(benchmark::State& state) {
+    const fs::path log = OwnDataFolder() / "frames.txt";
+    for (auto _ : state) {
+        long peak = 0;
+        if (RunGame({"--headless", "--demo", "--frame-log", log.string()}, peak) != 0) {
+            state.SkipWithError("the demo did not get back to the menu");
+            return;
+        }
+    }
+    const std::vector<LoggedFrame> frames = ReadFrameLog(log);
+    if (frames.size() < 2) {
+        state.SkipWithError("no frame log");
+        return;
+    }
+    double longest = 0, entering = 0;
+    std::vector<double> match;
+    bool inMatch = false;
+    for (size_t i = 1; i < frames.size(); ++i) {  // the first frame loads the loading screen
+        const LoggedFrame& f = frames[i];
+        longest = std::max(longest, f.workMs);
+        // A screen opens in the frame that names it first, and shows in the one after.
+        const bool opens = f.screen != frames[i - 1].screen || (i >= 2 && frames[i - 1].screen != frames[i - 2].screen);
+        if (opens) entering = std::max(entering, f.workMs);
+        if (opens && f.screen == "GamePanel") inMatch = true;
+        else if (f.screen != "GamePanel") inMatch = false;
+        else if (inMatch) match.push_back(f.workMs);
+    }
+    state.counters["longest_ms"] = longest;
+    state.counters["entering_max_ms"] = entering;
+    state.counters["match_median_ms"] = Quantile(match, 0.5);
+    state.counters["match_p99_ms"] = Quantile(match, 0.99);
+    state.counters["match_max_ms"] = match.empty() ? 0 : *std::max_element(match.begin(), match.end());
+    state.counters["frames"] = static_cast<double>(frames.size());
+}
+BENCHMARK(ScreenChangeFrames)->Iterations(1)->Unit(benchmark::kSecond);
+
+void SandboxMatchSpeed(benchmark::State& state) {
+    constexpr double kClockSeconds = 120;
+    std::vector<double> times;
+    for (auto _ : state) {
+        long peak = 0;
+        const auto t0 = Clock::now();
+        const int status = Run(SNOOZE_BENCH_TOOL,
+                               {"sandbox", "--headless", "--autopilot", "builder", "--seconds",
+                                std::to_string(kClockSeconds), "--seed", std::to_string(benchrun::kMatchSeed)},
+                               peak);
+        const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (status != 0) {
+            state.SkipWithError("the sandbox did not play its match");
+            return;
+        }
+        times.push_back(kClockSeconds / took);
+        state.SetIterationTime(took);
+    }
+    state.counters["x_real_time"] = Quantile(times, 0.5);
+    state.counters["slowest_x_real_time"] = *std::min_element(times.begin(), times.end());
+}
+BENCHMARK(SandboxMatchSpeed)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

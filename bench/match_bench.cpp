@@ -45,6 +45,7 @@ Match& Open(Match& m, bool endless) {
     eng::InstallUi(*m.scene);
     MatchSandbox::Options o;
     o.endless = endless;
+    o.seed = benchrun::kMatchSeed;
     m.driver = MatchSandbox::Create(o, [&m](double, const std::string& e) {
         if (e.rfind("wave", 0) == 0) ++m.waves;
     });

@@ -50,7 +50,7 @@ void Open(Match& m) {
     eng::InstallUi(*m.scene);
     MatchSandbox::Options o;
     o.holdPlayerDoor = true;
-    o.seed = 7;  // the same match every run, whatever the table reader's pace
+    o.seed = benchrun::kMatchSeed;
     m.driver = MatchSandbox::Create(o, [&m](double, const std::string& e) {
         if (e.rfind("wave", 0) == 0) ++m.waves;
     });

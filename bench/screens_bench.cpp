@@ -62,7 +62,9 @@ void MatchFrameWithScreens(benchmark::State& state) {
     eng::Scene scene;
     eng::Renderer* renderer = eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
     eng::InstallUi(scene);
-    MatchSandbox::MatchDriver* driver = MatchSandbox::Create({}, [](double t, const std::string& e) {
+    MatchSandbox::Options options;
+    options.seed = benchrun::kMatchSeed;
+    MatchSandbox::MatchDriver* driver = MatchSandbox::Create(options, [](double t, const std::string& e) {
         if (std::getenv("SNOOZE_BENCH_EVENTS")) std::fprintf(stderr, "%.2f %s\n", t, e.c_str());
     });
     if (!driver) {

@@ -16,14 +16,18 @@
 // --watch reads the six balance files again when one changes on disk (the data folder's
 // Config/, e.g. SNOOZE_ASSETS_DIR=assets for the source tree's) and uses them from the next
 // match; a file with errors is refused by name and the tables in use stay.
-// --seconds bounds the whole run: the match's clock time once it runs, and as much wall clock
-// (at least 10 s) for opening it. A match that cannot open exits with status 1.
+// --seconds bounds the whole run: the match's clock time once it runs (a game over does not end it
+// then, so a scripted tap on the reward is played), and as much wall clock (at least 10 s) for
+// opening it. A match that cannot open exits with status 1.
+// Headless without pictures asked for, nothing is drawn nor heard (images are only measured, as
+// the simulator does): the same events at hundreds of times real time. With --screenshot-at or
+// --frames-at the frames are drawn off-screen, but only those that are saved.
 // `snooze-tool sandbox --help` explains every option.
 // Pre-game props (--prop) are noted before every match as the special shop notes them; the
 // sandbox keeps its own profile in the "sandbox" folder under the game's data folder (a reward
 // pays into it and saves it there; the player's own save is never touched). A reward button
-// opens a fresh match; headless runs end half a second after the game over, or with
-// --autopilot (which takes the plain reward) half a second after the reward.
+// opens a fresh match; headless runs without --seconds end half a second after the game over, or
+// with --autopilot (which takes the plain reward) half a second after the reward.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,11 +46,14 @@
 #include "ToolCommand.h"
 #include "engine/Engine.h"
 #include "engine/app/App.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 #include "game/core/MessageManager.h"
@@ -110,9 +117,14 @@ int RunSandbox(SandboxOptions o) {
     // One shot per frame: each waits for the frame after the one before it.
     for (auto& [at, n, prefix] : o.framesAt)
         for (int k = 0; k < n; ++k) shots.push_back({at, fmt::format("{}-{:02}.png", prefix, k), false, k > 0});
+    const bool untilOver = seconds < 0;  // headless: the run ends soon after the game over
     if (config.headless && seconds < 0) seconds = kHeadlessSeconds;
     // A headless run has no business with the sound card (and must not spam its errors).
     if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Headless, a picture is made only when one is saved: with none asked for, no image is decoded.
+    const bool drawsPictures = !config.headless || !shots.empty();
+    if (config.headless) eng::Audio::UseSilentBackend();
+    if (!drawsPictures) eng::Texture::SetDecodePixels(false);
     std::stable_sort(shots.begin(), shots.end(), [](const Shot& x, const Shot& y) { return x.at < y.at; });
 
     std::optional<eng::InputScript> script;
@@ -143,7 +155,10 @@ int RunSandbox(SandboxOptions o) {
         o.headless = true;
         return RunSandbox(o);
     }
-    eng::Renderer* renderer = eng::InstallRenderer(app);
+    eng::Renderer* renderer =
+        drawsPictures ? eng::InstallRenderer(app) : eng::InstallRenderer(app.scene(), eng::RenderDevice::CreateNull());
+    // Off-screen, only the frames that are saved are drawn (nothing a frame draws is kept for the next).
+    if (config.headless) renderer->drawEveryFrame = false;
     game::InstallPausedScreen(*renderer, app);
     eng::InstallUi(app.scene());
     eng::Input& input = eng::Input::Of(app.scene());
@@ -174,25 +189,28 @@ int RunSandbox(SandboxOptions o) {
     const auto openedBy = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(seconds, 10.0));
     while (app.RunFrame()) {
         const double t = driver->ClockTime();
-        for (Send& s : sends)
-            if (!s.done && driver->ClockStarted() && t >= s.at) {
-                s.done = true;
-                if (s.what == "gift") MessageManager::Ins().BroadCast(LocalMsg::ShowGiftVideo, MsgNone{});
-                else if (!driver->Over()) MessageManager::Ins().BroadCast(LocalMsg::GameOver, s.what == "won");
-            }
+        // The frame as it ended, before this loop sends anything into the match.
         bool tookOne = false;
         for (Shot& s : shots)
             if (!s.done && driver->ClockStarted() && t >= s.at && !(s.afterPrevious && tookOne)) {
                 s.done = true;
+                if (!tookOne && !renderer->drawEveryFrame) renderer->DrawFrame(app.scene());
                 tookOne = true;
                 if (!renderer->SaveScreenshot(s.file)) {
                     std::fprintf(stderr, "sandbox: could not save %s\n", s.file.c_str());
                     status = 1;
                 }
             }
+        for (Send& s : sends)
+            if (!s.done && driver->ClockStarted() && t >= s.at) {
+                s.done = true;
+                if (s.what == "gift") MessageManager::Ins().BroadCast(LocalMsg::ShowGiftVideo, MsgNone{});
+                else if (!driver->Over()) MessageManager::Ins().BroadCast(LocalMsg::GameOver, s.what == "won");
+            }
         if (driver->Failed()) break;  // no map, no tables: nothing to play
-        // Headless, the run ends half a second after the game over (with the autopilot: after its
-        // reward); windowed, the player takes a reward and plays on until the window closes.
+        // Headless without --seconds, the run ends half a second after the game over (with the
+        // autopilot: after its reward); with --seconds it runs to them; windowed, the player takes a
+        // reward and plays on until the window closes.
         const int ends = autopilot ? driver->RewardCount() : driver->GameOverCount();
         if (ends > endsSeen) {  // half a second from the latest
             endsSeen = ends;
@@ -201,7 +219,8 @@ int RunSandbox(SandboxOptions o) {
         const bool shotsLeft = std::any_of(shots.begin(), shots.end(), [](const Shot& s) { return !s.done; });
         const bool sendsLeft = std::any_of(sends.begin(), sends.end(), [](const Send& s) { return !s.done; });
         const bool rewardDue = autopilot && driver->Over();  // the autopilot is about to take it
-        if (config.headless && overAt >= 0 && t >= overAt + 0.5 && !shotsLeft && !sendsLeft && !rewardDue) break;
+        if (config.headless && untilOver && overAt >= 0 && t >= overAt + 0.5 && !shotsLeft && !sendsLeft && !rewardDue)
+            break;
         if (seconds >= 0 && driver->ClockStarted() && t >= seconds) break;
         if (seconds >= 0 && !driver->ClockStarted() && std::chrono::steady_clock::now() >= openedBy) {
             std::fprintf(stderr, "sandbox: the match did not open within the time given\n");
@@ -225,7 +244,8 @@ Run SetUpSandbox(CLI::App& cmd) {
     cmd.add_flag("--endless", o->match.endless, "the endless map (Plane2) instead of the normal one (Planetxt)");
     cmd.add_flag("--headless", o->headless, "run without a window and print the match's events");
     cmd.add_option("--seconds", o->seconds,
-                   "stop at this clock time (default: the game over; headless 120); also bounds the opening")
+                   "stop at this clock time, even after a game over (default: the game over; headless at most 120); "
+                   "also bounds the opening")
         ->check(clockTime);
     cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts")
         ->check(CLI::ExistingFile);

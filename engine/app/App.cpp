@@ -79,6 +79,7 @@ void App::SetPaused(bool on) {
     if (on && onPause) onPause();
     if (!on && onResume) onResume();
     lastCounter_ = SDL_GetPerformanceCounter();  // no catch-up after a pause
+    nextFrameDue_ = 0;
 }
 
 void App::HandleEvent(const SDL_Event& e) {
@@ -117,8 +118,16 @@ void App::PausedFrame() {
 #endif
 }
 
+namespace {
+double SecondsSince(Uint64 counter) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
 bool App::RunFrame() {
     if (quit_) return false;
+    const Uint64 begun = SDL_GetPerformanceCounter();
     if (config_.headless) {
         if (g_stopSignal) {
             Log::Warning("stopped by signal {} after {:.2f} s of game time", static_cast<int>(g_stopSignal), elapsed_);
@@ -129,6 +138,7 @@ bool App::RunFrame() {
         else scene_->Step(config_.headlessFrameTime);
         elapsed_ += config_.headlessFrameTime;
         if (config_.runSeconds >= 0 && elapsed_ + 1e-9 >= config_.runSeconds) quit_ = true;
+        lastFrameWork_ = SecondsSince(begun);
         return !quit_;
     }
     SDL_Event e;
@@ -151,13 +161,27 @@ bool App::RunFrame() {
     scene_->Step(static_cast<float>(dt));
     elapsed_ += dt;
     if (config_.runSeconds >= 0 && elapsed_ >= config_.runSeconds) quit_ = true;
-    if (config_.fpsCap > 0) {
-        double frameBudget = 1.0 / config_.fpsCap;
-        double spent =
-            static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
-        if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000.0));
-    }
+    lastFrameWork_ = SecondsSince(begun);
+    WaitForNextFrame();
     return !quit_;
+}
+
+void App::WaitForNextFrame() {
+    if (config_.fpsCap <= 0) return;  // the browser calls each frame when it is due
+    // Frames are due at a steady pace; the thread sleeps until the next is due, so without vsync
+    // (no GPU, a virtual display, the software renderer) an idle screen costs little CPU. A frame
+    // that ran late moves the pace on instead of hurrying the next ones.
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 budget = freq / static_cast<Uint64>(config_.fpsCap);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    nextFrameDue_ = nextFrameDue_ == 0 ? now + budget : nextFrameDue_ + budget;
+    if (nextFrameDue_ <= now) {
+        nextFrameDue_ = now;
+        return;
+    }
+    const Uint64 left = nextFrameDue_ - now;
+    const Uint32 ms = static_cast<Uint32>(left * 1000 / freq);
+    if (ms > 0) SDL_Delay(ms);
 }
 
 int App::Run() {

@@ -67,6 +67,9 @@ public:
 
     /// Frames drawn while paused (one when the pause begins, then only when the window asks).
     long pausedRedraws() const { return pausedRedraws_; }
+    /// Wall seconds the last RunFrame worked (events, step, drawing), its wait for the next
+    /// frame's time left out.
+    double lastFrameWork() const { return lastFrameWork_; }
 
 private:
     void HandleEvent(const SDL_Event& e);
@@ -74,6 +77,8 @@ private:
     void SetPaused(bool on);
     /// One paused frame: draw when needed (the overlay), then sleep until an event comes.
     void PausedFrame();
+    /// Windowed with a frame cap: sleeps until the next frame is due.
+    void WaitForNextFrame();
 
     AppConfig config_;
     std::unique_ptr<Scene> scene_;
@@ -84,7 +89,9 @@ private:
     bool redrawPaused_ = false;  // the paused screen needs drawing (pause began, window exposed)
     long pausedRedraws_ = 0;
     double elapsed_ = 0;
+    double lastFrameWork_ = 0;
     Uint64 lastCounter_ = 0;
+    Uint64 nextFrameDue_ = 0;  // performance counter; 0: the pace starts with the next frame
     std::vector<std::function<void(const SDL_Event&)>> listeners_;
     TouchMouseFilter touchMouse_;  // used by the browser build, whose taps come with mouse copies
 };

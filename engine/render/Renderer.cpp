@@ -94,6 +94,7 @@ void Renderer::DrawFrame(Scene& scene) {
 }
 
 void Renderer::Render(Scene& scene) {
+    if (!drawEveryFrame) return;
     TextCache::Get().SetOutputScale(device_->OutputScale());
     DrawFrame(scene);
     device_->Present();

@@ -41,6 +41,9 @@ public:
 
     /// Draws one frame without presenting it (used by Render and for screenshots).
     void DrawFrame(Scene& scene);
+    /// False: the frame's Render draws nothing; a caller that wants a picture calls DrawFrame
+    /// itself (a headless run that saves a few screenshots draws only those frames).
+    bool drawEveryFrame = true;
     void Render(Scene& scene) override;
 
     int lastDrawCalls() const { return lastDrawCalls_; }

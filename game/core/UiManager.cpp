@@ -37,6 +37,16 @@ UiBase* UiManager::LoadUiBase(PanelName name) {
     return panel;
 }
 
+void UiManager::Preload(PanelName name) {
+    if (uidic.count(name)) return;
+    UiBase* panel = LoadUiBase(name);
+    if (!panel || !panel->_canvasGroup) return;
+    eng::CanvasGroup& group = *panel->_canvasGroup;
+    group.alpha = 0;
+    group.interactable = false;
+    group.blocksRaycasts = false;
+}
+
 void UiManager::OpenUI(PanelName name) {
     UiBase* panel = LoadUiBase(name);
     if (!panel) return;

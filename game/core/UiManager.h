@@ -37,6 +37,10 @@ public:
     /// has destroyed itself).
     UiBase* LoadUiBase(PanelName name);
 
+    /// Loads a panel ahead of its first opening (a screen's set-up spread over the frames before
+    /// it shows) and keeps it out of sight and out of reach until it is opened. A panel already
+    /// loaded is left as it is. Its Show and Hide run only when it is opened and closed.
+    void Preload(PanelName name);
     /// Hears every panel the manager opens, once it shows (the game's headless run prints them).
     std::function<void(PanelName)> opened;
 

@@ -17,6 +17,7 @@
 #include "game/sandbox/MatchSandbox.h"
 #include "game/world/DataCenter.h"
 #include "kit/TestWorld.h"
+#include "kit/ToolRun.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ Played Play(MatchSandbox::Strategy strategy, double seconds) {
         });
         if (!driver) return p;
         MatchSandbox::AddAutopilot(driver->gameObject(), strategy);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + testkit::kHangGuard;
         while (!driver->ClockStarted() && !driver->Over() && std::chrono::steady_clock::now() < until) w.Step();
         while (driver->ClockStarted() && !driver->Over() && driver->ClockTime() < seconds) w.Step();
         TimeManager::Ins().StopTicking();

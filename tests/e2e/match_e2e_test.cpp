@@ -30,6 +30,7 @@
 #include "game/sandbox/MatchSandbox.h"
 #include "game/world/DataCenter.h"
 #include "kit/TestWorld.h"
+#include "kit/ToolRun.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
         ASSERT_NE(driver, nullptr);
         if (walk) pilot = driver->gameObject().AddComponent<MatchSandbox::Autopilot>();
         // The tables are read on a background thread: wait for them by the wall clock.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + testkit::kHangGuard;
         while (!driver->ClockStarted() && !driver->Over() && std::chrono::steady_clock::now() < until) w.Step();
         ASSERT_TRUE(driver->ClockStarted());
     }
@@ -389,7 +390,7 @@ TEST_F(MatchE2E, TheCameraOpensOnThePlayer) {
     eng::InstallUi(w.scene());
     driver = MatchSandbox::Create({}, [this](double t, const std::string& e) { events.push_back({t, e}); });
     ASSERT_NE(driver, nullptr);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + testkit::kHangGuard;
     eng::GameObject* player = nullptr;
     while (!(player = RoleManager::Ins().RoleMain()) && std::chrono::steady_clock::now() < until) w.Step();
     ASSERT_NE(player, nullptr);

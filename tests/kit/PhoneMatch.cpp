@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "ToolRun.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/roles/JoyStickControl.h"
@@ -21,7 +22,7 @@ PhoneMatch::~PhoneMatch() { TimeManager::Ins().StopTicking(); }
 
 bool PhoneMatch::Open() {
     if (!driver_) return false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + testkit::kHangGuard;
     while (!driver_->ClockStarted() && !driver_->Over() && std::chrono::steady_clock::now() < until) phone_.Step();
     return driver_->ClockStarted();
 }

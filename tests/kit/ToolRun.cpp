@@ -10,9 +10,12 @@
 
 namespace testkit {
 
+std::string HangGuard() { return fmt::format("timeout -k 10 {} ", kHangGuard.count()); }
+
 namespace {
 ToolRun Run(const char* program, const std::string& args, const std::string& env, bool withErrors = true) {
-    const std::string cmd = fmt::format("{} '{}' {} {}", env, program, args, withErrors ? "2>&1" : "2>/dev/null");
+    const std::string cmd =
+        fmt::format("{} {}'{}' {} {}", env, HangGuard(), program, args, withErrors ? "2>&1" : "2>/dev/null");
     ToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -1,10 +1,21 @@
 #pragma once
 // Runs the built snooze-tool with arguments (and optional environment assignments in front)
 // and returns its exit status and everything it printed, standard error included.
+//
+// A run of the game is bounded by its game time (--seconds); the wall clock bounds it only as a
+// hang guard, the same for every program a test starts: kHangGuard, generous enough that a
+// loaded machine makes the suite slower, never red.
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace testkit {
+
+/// The suite's one wall-clock bound: a program (or an in-process wait) still going after it hangs.
+inline constexpr std::chrono::seconds kHangGuard{600};
+/// "timeout ... " to put in front of a shell command line: stops the program after kHangGuard
+/// (and kills it if it does not stop).
+std::string HangGuard();
 
 struct ToolRun {
     int status = -1;  ///< exit status; -1 when it did not exit normally

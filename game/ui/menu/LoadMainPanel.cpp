@@ -1,14 +1,17 @@
 #include "game/ui/menu/LoadMainPanel.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "game/config/ConfigTools.h"
 #include "game/core/MyTools.h"
 #include "game/core/UiManager.h"
+#include "game/world/DataCenter.h"
 
 namespace {
 // The child at `path` (indexes from `root`, one per level), or nullptr.
@@ -82,6 +85,7 @@ void LoadMainPanel::Hide() {
 }
 
 void LoadMainPanel::Update() {
+    PrepareNext();
     if (isOk) return;
     timer += eng::Time::DeltaTime();
     if (isOpen) {
@@ -105,6 +109,17 @@ void LoadMainPanel::Update() {
         isOk = true;
         timer = 0;
     }
+}
+
+void LoadMainPanel::PrepareNext() {
+    // The match's panels the start button prepares, one a frame while this screen waits: made in
+    // one frame they had frozen it for a quarter of a second. They need the tables and the profile.
+    // (The main menu is made when it opens: making it runs the day's login check.)
+    static constexpr PanelName kAhead[] = {PanelName::GameOverPanel, PanelName::TryTipsPanel,
+                                           PanelName::ClickTipsPanel};
+    if (prepared_ >= std::size(kAhead)) return;
+    if (!ConfigTools::Ins().isReady || !DataCenter::Ins().player_data) return;
+    UiManager::Ins().Preload(kAhead[prepared_++]);
 }
 
 void LoadMainPanel::OnStart() {

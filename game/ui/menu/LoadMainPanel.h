@@ -3,13 +3,17 @@
 // profile loads and the tables are read in the background. A bar fills for 4.5 s, then the tips
 // page's start button counts "3", "2", "1" and reads "知道了"; from then on a press on it
 // prepares the match's panels (game over, tips, build menu), opens the main menu and removes
-// this screen for good. The fixed waits are the only pacing.
+// this screen for good. The fixed waits are the only pacing. While it waits, the match's panels the
+// start button prepares are loaded ahead, out of sight, one a frame (each is shown and hidden only
+// when the button is pressed, as before).
 //
 // Children of the panel object, by position (UIPanel/LoadPanel): 0 the night art, 1 the bar
 // (ProgressBar, range 0..1), 2 the title, 3 obj_BG (shown with the tips page), 4 tips
 // (child 0 btn_Start with its label txt_time as child 0; child 5 the toggle, whose child 2 is
 // btn_Scrall), 5 readLoad (the game notes page; its buttons btn_Read and btn_NoRead are
 // children 1 and 2 of child 0 of child 0 of child 0).
+#include <cstddef>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Widgets.h"
@@ -37,6 +41,9 @@ public:
 private:
     void Update() override;
     void OnStart();
+    /// Loads the next panel the start button needs (out of sight), once the tables and the
+    /// profile are in: one a frame, so no frame of this screen freezes.
+    void PrepareNext();
 
     eng::Ref<eng::ProgressBar> _slider;
     float timer = 0;
@@ -47,4 +54,5 @@ private:
     bool isOk = false;
     bool isOpen = false;
     float waitTime = 0.9f;
+    size_t prepared_ = 0;  // panels loaded ahead so far
 };

@@ -174,14 +174,27 @@ void MatePanel::LoadMap(const char* map, bool endless) {
         return;
     }
     dc._grid = grid;
-    if (endless) dc.InitEndlessData();
-    else dc.InitCommonData();
-    // While the player waits, not on the frame the match opens.
-    RoleManager::Ins().PreloadMonsters();
-    RoleManager::Ins().PreloadBuildings();
+    // The rest on the frames after, one part a frame: all of it in the tick's frame had frozen
+    // the screen; the monsters' and buildings' pictures are loaded while the player waits, not
+    // on the frame the match opens.
+    preparing_ = {[endless] {
+                      if (endless) DataCenter::Ins().InitEndlessData();
+                      else DataCenter::Ins().InitCommonData();
+                  },
+                  [] { RoleManager::Ins().PreloadMonsters(); }, [] { RoleManager::Ins().PreloadBuildings(); }};
+    prepared_ = 0;
+}
+
+void MatePanel::Update() {
+    if (prepared_ < preparing_.size()) preparing_[prepared_++]();
+}
+
+void MatePanel::FinishPreparing() {
+    while (prepared_ < preparing_.size()) preparing_[prepared_++]();
 }
 
 void MatePanel::OpenStart(int) {
+    FinishPreparing();  // a match never opens on a map half set up
     TickTime = -1;
     UiManager::Ins().OpenUI(PanelName::GamePanel);
     UiManager::Ins().CloseUI(PanelName::MatePanel);
@@ -192,6 +205,8 @@ void MatePanel::OnBack() {
     UiManager::Ins().OpenUI(PanelName::MainPanel);
     TimeManager::Ins().CloseToTime(TickTime);
     TickTime = -1;
+    preparing_.clear();  // the map goes: nothing is left to set up on it
+    prepared_ = 0;
     DataCenter::Ins().ClearData();
     if (eng::Button* b = btn_Back.get()) b->gameObject().SetActive(true);
 }

@@ -2,7 +2,8 @@
 // MatePanel: the matchmaking screen between the main menu and a match. Once a second it fills
 // one of six rival slots (one shows a monster, the other five draw a face from 1 to 9 and the
 // name of a skin) while the match's map is built in the background on the fourth second; in
-// endless mode it shows the monsters and builds the endless map on the first second. The match
+// endless mode it shows the monsters and builds the endless map on the first second (the map's
+// set-up and the pictures its match needs follow on the next frames, one part a frame). The match
 // starts on the first tick after the slots are full (endless: after the first tick) once the
 // player has pressed ready; back cancels the ticking, which never starts a match.
 //
@@ -10,6 +11,7 @@
 // action is OpenStart: a tick that closes its own action runs OpenStart right after it, while
 // the back button's close runs nothing.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,9 @@ public:
     eng::Image* Monster(int k) const { return (k == 2 ? monster2 : monster3).get(); }
 
 private:
+    void Update() override;
+    /// Runs what is left of the map's set-up at once.
+    void FinishPreparing();
     void TickNormal(int id);
     void TickEndless(int id);
     /// Builds the map of this mode into DataCenter._grid and sets the match up.
@@ -53,6 +58,8 @@ private:
     void SetPicture(const eng::Ref<eng::Image>& img, const std::string& sprite);
     static void SetLabel(const eng::Ref<eng::Text>& t, const std::string& s);
 
+    std::vector<std::function<void()>> preparing_;  // the map's set-up, one part a frame
+    size_t prepared_ = 0;
     eng::Ref<eng::Button> btn_Back, btn_Ready;
     eng::Ref<eng::Text> txt_Ready, txt_Timer, txt_mate, txt_MoShiName;
     std::array<eng::Ref<eng::Image>, kSlots> img_AllRole;

@@ -11,6 +11,7 @@
 #include "game/world/GridText.h"
 #include "game/world/Maze.h"
 #include "game/world/TiledGrid.h"
+#include "kit/ToolRun.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string Quote(const std::string& s) {
 }
 
 ToolRun Tool(const std::vector<std::string>& args, bool withErrors = false) {
-    std::string cmd = Quote(SNOOZE_TOOL_PATH) + " path";
+    std::string cmd = testkit::HangGuard() + Quote(SNOOZE_TOOL_PATH) + " path";
     for (const std::string& a : args) cmd.append(" ").append(Quote(a));
     cmd += withErrors ? " 2>&1" : " 2>/dev/null";
     ToolRun run;

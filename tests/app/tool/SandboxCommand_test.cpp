@@ -1,6 +1,7 @@
 // snooze-tool sandbox, run as a program: the trace a designer follows a match by, and runs
 // that cannot open a match (a broken map, unreadable tables) ending at once with an error.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,15 +29,11 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-// Every run is bounded from outside too, so a regression fails instead of hanging the suite.
-std::string Env(const std::string& assets, int seconds = 60) {
-    return "SNOOZE_ASSETS_DIR='" + assets + "' timeout " + std::to_string(seconds);
-}
+std::string Env(const std::string& assets) { return "SNOOZE_ASSETS_DIR='" + assets + "'"; }
 
 TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
-    // (Slow builds, sanitizers, take about a wall second per match second.)
     const auto run =
-        RunTool("sandbox --headless --autopilot --seconds 64 --trace 0.5 --seed 1", Env(SNOOZE_TEST_ASSETS, 110));
+        RunTool("sandbox --headless --autopilot --seconds 64 --trace 0.5 --seed 1", Env(SNOOZE_TEST_ASSETS));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::regex player(R"((\d+\.\d\d) player (-?\d+\.\d\d) (-?\d+\.\d\d))");
     const std::regex health(R"((\d+\.\d\d) health door (\d+) room (\d+) (\d+) (\d+))");
@@ -135,7 +132,7 @@ TEST(SandboxHostile, AMatchThatCannotOpenEndsTheRunWithAnError) {
 namespace {
 
 TEST(SandboxAutopilot, TheBuilderBuildsByTapsAndEachLineNamesTheRoom) {
-    const auto run = RunTool("sandbox --headless --autopilot builder --seconds 13", Env(SNOOZE_TEST_ASSETS, 90));
+    const auto run = RunTool("sandbox --headless --autopilot builder --seconds 13", Env(SNOOZE_TEST_ASSETS));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::regex sit(R"(\d+\.\d\d sit (\d+ room \d+))");
     const std::regex build(R"(\d+\.\d\d build turret 0 (\d+ room \d+))");
@@ -150,10 +147,48 @@ TEST(SandboxAutopilot, TheBuilderBuildsByTapsAndEachLineNamesTheRoom) {
 }
 
 TEST(SandboxAutopilot, AnUnknownStrategyIsNamedWithTheOnesThereAre) {
-    const auto run = RunTool("sandbox --headless --autopilot sleepy --seconds 1", Env(SNOOZE_TEST_ASSETS, 30));
+    const auto run = RunTool("sandbox --headless --autopilot sleepy --seconds 1", Env(SNOOZE_TEST_ASSETS));
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find("sleepy"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("builder, passive"), std::string::npos) << run.out;
+}
+
+// Headless, a run that saves no picture draws nothing and decodes no image; one that saves
+// pictures draws those frames alone. Either way the match is the same, line for line.
+TEST(SandboxPictures, SavingPicturesChangesNothingInTheMatch) {
+    const fs::path dir = fs::temp_directory_path() / ("sandbox_pictures_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string match = "sandbox --headless --autopilot --seconds 30 --seed 2";
+    const auto plain = RunTool(match, Env(SNOOZE_TEST_ASSETS));
+    const auto pictured = RunTool(match + " --screenshot-at 25 '" + (dir / "at25.png").string() +
+                                      "' --frames-at 27 2 '" + (dir / "run").string() + "'",
+                                  Env(SNOOZE_TEST_ASSETS));
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    ASSERT_EQ(pictured.status, 0) << pictured.out;
+    auto events = [](const std::string& out) {
+        std::string kept;
+        for (const std::string& l : Lines(out))
+            if (!l.empty() && l[0] != '[') kept += l + "\n";
+        return kept;
+    };
+    EXPECT_NE(events(plain.out).find(" sit "), std::string::npos) << plain.out;
+    EXPECT_EQ(events(plain.out), events(pictured.out));
+    for (const char* name : {"at25.png", "run-00.png", "run-01.png"}) {
+        std::ifstream png(dir / name, std::ios::binary);
+        std::string head(24, '\0');
+        png.read(head.data(), 24);
+        ASSERT_TRUE(png) << name;
+        // The IHDR chunk: width and height, big-endian, at bytes 16 and 20.
+        auto be32 = [&head](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(head[at + i]);
+            return v;
+        };
+        EXPECT_EQ(be32(16), 720u) << name;
+        EXPECT_EQ(be32(20), 1280u) << name;
+        EXPECT_GT(fs::file_size(dir / name), 20000u) << name << ": a drawn match, not an empty screen";
+    }
+    fs::remove_all(dir);
 }
 
 TEST(SandboxScript, ATapAtAWorldPointReachesWhatLiesThere) {
@@ -164,7 +199,7 @@ TEST(SandboxScript, ATapAtAWorldPointReachesWhatLiesThere) {
     const fs::path script = fs::temp_directory_path() / "sandbox_world_taps.txt";
     std::ofstream(script) << "700 tap-world 13.5 26.5\n730 tap 578 168\n800 tap-world x y\n";
     const auto run = RunTool("sandbox --headless --autopilot passive --seconds 13 --script " + script.string(),
-                             Env(SNOOZE_TEST_ASSETS, 90));
+                             Env(SNOOZE_TEST_ASSETS));
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("build turret 0"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("script line 3"), std::string::npos) << "a malformed line is named: " << run.out;

@@ -24,7 +24,7 @@ std::string Env() {
                           ("snooze-sandbox-rivals-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
     fs::remove_all(home);
     fs::create_directories(home);
-    return "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.string() + "' timeout 110";
+    return "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.string() + "'";
 }
 
 /// The match's event lines (log lines start with '['); `timed` false drops their times. The

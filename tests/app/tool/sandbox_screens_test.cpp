@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "kit/ToolRun.h"
 
@@ -30,16 +33,15 @@ protected:
         fs::create_directories(home);
     }
     void TearDown() override { fs::remove_all(home); }
-    // The profile goes to a folder of the test's own; every run is bounded from outside too.
-    std::string Env(int seconds) const {
-        return "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.string() + "' timeout " +
-               std::to_string(seconds);
+    // The profile goes to a folder of the test's own.
+    std::string Env() const {
+        return "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.string() + "'";
     }
     fs::path home;
 };
 
 TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFreshMatch) {
-    const auto run = testkit::RunTool("sandbox --headless --autopilot --seconds 300 --prop 0:50 --prop 4:20", Env(200));
+    const auto run = testkit::RunTool("sandbox --headless --autopilot --seconds 300 --prop 0:50 --prop 4:20", Env());
     ASSERT_EQ(run.status, 0) << run.out;
     const std::vector<Line> lines = testkit::TimedLines(run.out);
     const int sit = IndexOf(lines, "sit ");
@@ -68,7 +70,7 @@ TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFr
 
 TEST_F(SandboxScreens, AWonMatchsPlainRewardPaysFiveToNineTokensAndTheGiftOfferIsTold) {
     const auto run =
-        testkit::RunTool("sandbox --headless --autopilot --seconds 30 --send-at 6 gift --send-at 8 won", Env(60));
+        testkit::RunTool("sandbox --headless --autopilot --seconds 30 --send-at 6 gift --send-at 8 won", Env());
     ASSERT_EQ(run.status, 0) << run.out;
     const std::vector<Line> lines = testkit::TimedLines(run.out);
     EXPECT_GE(IndexOf(lines, "offer gift"), 0) << run.out;
@@ -85,7 +87,7 @@ TEST_F(SandboxScreens, AWonMatchsPlainRewardPaysFiveToNineTokensAndTheGiftOfferI
 
 TEST_F(SandboxScreens, TheBuildingPropAndATakenGiftEachPlaceARandomBuildingInThePlayersRoom) {
     const auto run =
-        testkit::RunTool("sandbox --headless --autopilot --seconds 14 --prop 6:3 --send-at 10 gift", Env(60));
+        testkit::RunTool("sandbox --headless --autopilot --seconds 14 --prop 6:3 --send-at 10 gift", Env());
     ASSERT_EQ(run.status, 0) << run.out;
     const std::vector<Line> lines = testkit::TimedLines(run.out);
     const int prop = IndexOf(lines, "prop 6 3");
@@ -101,9 +103,47 @@ TEST_F(SandboxScreens, TheBuildingPropAndATakenGiftEachPlaceARandomBuildingInThe
     EXPECT_EQ(run.out.find("otherBuild_obj"), std::string::npos) << "no missing template or component";
 }
 
+// With --seconds a headless run plays on past the game over, so a scripted tap on the plain
+// reward (at 6.5 s, once the screen's animation has run) is played and opens a fresh match;
+// without it the run ends half a second after the game over. The trace's player lines show
+// where each run stopped.
+TEST_F(SandboxScreens, AGameOverEndsTheRunOnlyWhenNoSecondsAreGiven) {
+    const fs::path script = home / "reward.txt";
+    std::ofstream(script) << "390 tap 360 925\n";  // the plain reward, "领取"
+    struct Case {
+        const char* seconds;
+        double lastPlayerLine;  // at least / at most
+        bool rewardTaken;
+    } cases[] = {{"--seconds 12", 11.75, true}, {"", 3.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const auto run =
+            testkit::RunTool(fmt::format("sandbox --headless {} --trace 0.25 --send-at 3 lost --script '{}'", c.seconds,
+                                         script.string()),
+                             Env());
+        ASSERT_EQ(run.status, 0) << run.out;
+        const std::vector<Line> lines = testkit::TimedLines(run.out);
+        const int over = IndexOf(lines, "gameover lost");
+        ASSERT_GE(over, 0) << run.out;
+        double last = 0;
+        for (const Line& l : lines)
+            if (l.what.rfind("player ", 0) == 0) last = l.t;
+        const int reward = IndexOf(lines, "reward ", over);
+        if (c.rewardTaken) {
+            EXPECT_GE(last, c.lastPlayerLine) << run.out;
+            ASSERT_GT(reward, over) << run.out;
+            EXPECT_EQ(lines[static_cast<size_t>(reward)].what, "reward 200 0");
+            EXPECT_GT(IndexOf(lines, "tip 等待", reward), reward) << "a fresh match's clock";
+        } else {
+            EXPECT_LE(last, c.lastPlayerLine) << run.out;
+            EXPECT_EQ(reward, -1) << run.out;
+        }
+    }
+}
+
 TEST_F(SandboxScreens, APropArgumentMustNameASlot) {
     for (const char* bad : {"--prop 7:1", "--prop x", "--prop 2:3:4", "--prop -1:5"}) {
-        const auto run = testkit::RunTool(std::string("sandbox --headless --seconds 1 ") + bad, Env(30));
+        const auto run = testkit::RunTool(std::string("sandbox --headless --seconds 1 ") + bad, Env());
         EXPECT_EQ(run.status, 2) << bad << "\n" << run.out;
     }
 }

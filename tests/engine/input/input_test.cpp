@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -201,14 +200,12 @@ TEST_F(InputTest, ScriptTextGivesTheSameEventsAndReportsBadLines) {
 TEST_F(InputTest, AScriptListedBackwardsParsesInOnePassAndKeepsFileOrderWithinAFrame) {
     // 25 drags of 10,000 steps, the last frame first (tests/fixtures/hostile/scripts): inserting
     // each event into place took 15 seconds for these 900 bytes; collected and sorted once it
-    // is a blink. The bound below only catches the quadratic parse coming back.
+    // is a blink (bench_input times it).
     std::ifstream in(std::string(SNOOZE_TEST_FIXTURES) + "/hostile/scripts/backwards_drags.txt");
     std::stringstream text;
     text << in.rdbuf();
-    const auto start = std::chrono::steady_clock::now();
     const InputScript s = InputScript::Parse(text.str());
     const auto& events = s.events();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ASSERT_EQ(events.size(), 25u * 10002u);
     EXPECT_TRUE(std::is_sorted(events.begin(), events.end(),
                                [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; }));

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
+#include "kit/ToolRun.h"
 
 using namespace eng;
 
@@ -129,7 +130,7 @@ TEST(SamplePanelPreview, RendersToAPngThroughTheTool) {
     namespace fs = std::filesystem;
     fs::path out = fs::temp_directory_path() / "snooze_sample_panel_preview.png";
     fs::remove(out);
-    std::string cmd = std::string(SNOOZE_TOOL_PATH) + " preview UIPanel/SamplePanel " + out.string() +
+    std::string cmd = testkit::HangGuard() + SNOOZE_TOOL_PATH + " preview UIPanel/SamplePanel " + out.string() +
                       " --tap 430 450 > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     SDL_Surface* s = IMG_Load(out.string().c_str());

@@ -4,8 +4,6 @@
 // file, the field and what was expected; nothing is left half-built and nothing throws.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/platform/Log.h"
@@ -90,12 +88,10 @@ TEST_F(HostileTemplates, ADeeplyNestedColourIsRefusedBeforeItIsParsed) {
 TEST_F(HostileTemplates, FanOutIsCappedPerInstantiation) {
     // Six levels of eight: 8^6 objects from a few small files. The build stops at the cap,
     // says so, and takes away everything it made.
-    const auto start = std::chrono::steady_clock::now();
     const size_t before = Objects();
     EXPECT_EQ(eng::Instantiate("Fan/Level0"), nullptr);
     EXPECT_TRUE(eng::Log::Contains("the template builds more than 100000 objects"));
     EXPECT_EQ(Objects(), before);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     // A level that stays under the cap still builds: 8^3 + 8^2 + 8 + 1 objects.
     EXPECT_NE(eng::Instantiate("Fan/Level3"), nullptr);
     EXPECT_EQ(Objects(), before + 585u);

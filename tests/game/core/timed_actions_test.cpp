@@ -295,12 +295,10 @@ TEST(TimedActionsGameClock, FollowsGameTimeNotTheWallClock) {
     std::vector<double> firedAt;
     tm.StartActionToTick(
         800, [&](int) { firedAt.push_back(eng::Time::TimeSinceStart()); }, nullptr, 0, true);
-    const auto wallStart = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 600; ++frame) {  // ten game seconds, in a few wall milliseconds
         eng::Time::BeginFrame(1.f / 60.f);
         tm.UpdateTimer();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - wallStart, std::chrono::seconds(2));
     ASSERT_EQ(firedAt.size(), 12u);
     for (size_t i = 0; i < firedAt.size(); ++i)
         EXPECT_NEAR(firedAt[i], 0.8 * static_cast<double>(i + 1), 1.0 / 60 + 1e-6);

@@ -184,6 +184,12 @@ TEST_F(GameStart, LoadingBarThenACountdownOfOneSecondEachThenTheButtonWorks) {
             TapOn(load, "btn_Start");  // two frames
             shown[load->ButtonText()] += 2;
             EXPECT_EQ(Loaded(PanelName::MainPanel), nullptr) << "the button works only once it reads 知道了";
+            EXPECT_NE(Loaded(PanelName::LoadPanel), nullptr);
+            // Meanwhile the panels the button needs were made ahead, one a frame, and none shows.
+            for (PanelName ahead : {PanelName::GameOverPanel, PanelName::TryTipsPanel, PanelName::ClickTipsPanel}) {
+                EXPECT_NE(Loaded(ahead), nullptr) << PanelNameText(ahead);
+                EXPECT_FALSE(PanelDrawn(ahead)) << PanelNameText(ahead);
+            }
         }
     }
     EXPECT_EQ(order, (std::vector<std::string>{"3", "2", "1", "知道了"}));

@@ -16,6 +16,7 @@
 #include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
+#include "kit/ToolRun.h"
 
 namespace rewards_test {
 
@@ -78,7 +79,7 @@ bool RewardsPhone::Ready() {
         return tables.isReady && !tables.list_DayData.empty() && !tables.list_WarData.empty() &&
                tables.list_RoleSkinData->size() == 10;
     };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + testkit::kHangGuard;
     while (root_ && !read() && std::chrono::steady_clock::now() < until) phone_.Step();
     if (!read()) return false;
     tables.list_DayData.clear();

@@ -29,6 +29,7 @@
 #include "kit/DrawnText.h"
 #include "kit/FreshServices.h"
 #include "kit/Phone.h"
+#include "kit/ToolRun.h"
 
 namespace menu_test {
 
@@ -63,11 +64,11 @@ public:
 
     testkit::Phone& phone() { return phone_; }
 
-    /// Steps until the tables are in (background reads: at most 10 s of wall clock), then makes
+    /// Steps until the tables are in (background reads: bounded by the hang guard alone), then makes
     /// a new player with `coins`.
     bool Ready(int coins = 0) {
         ConfigTools& config = ConfigTools::Ins();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + testkit::kHangGuard;
         auto in = [&config] {
             return config.isReady && config.list_SpecialData.size() == 7 && config.list_RoleSkinData->size() == 10;
         };

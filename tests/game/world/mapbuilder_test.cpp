@@ -21,6 +21,7 @@
 #include "game/world/MapCheck.h"
 #include "game/world/MapManager.h"
 #include "game/world/WorldLayers.h"
+#include "kit/ToolRun.h"
 
 namespace {
 
@@ -223,8 +224,8 @@ TEST_F(MapBuilderTest, CheckMapExitsNonZeroOnAViolation) {
     const std::string tool = SNOOZE_TOOL_PATH;
     const std::string dir = std::string(SNOOZE_TEST_FIXTURES) + "/world/maps/";
     auto run = [&](const std::string& arg) {
-        const std::string cmd =
-            "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' '" + tool + "' check-map " + arg + " > /dev/null 2>&1";
+        const std::string cmd = "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' " + testkit::HangGuard() + "'" + tool +
+                                "' check-map " + arg + " > /dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
