@@ -115,8 +115,8 @@ void NoteWaitingProps(Progress& progress, const Pre_PropData& table) {
 
 bool RestoreWaitingProps(const Progress& progress, Pre_PropData& table) {
     bool restored = false;
-    const size_t n = std::min({progress.propsBought.size(), progress.propsNum.size(), table.bool_list.size(),
-                               table.num_list.size()});
+    const size_t n = std::min(
+        {progress.propsBought.size(), progress.propsNum.size(), table.bool_list.size(), table.num_list.size()});
     for (size_t i = 0; i < n; ++i) {
         if (!progress.propsBought[i]) continue;
         table.bool_list[i] = true;

@@ -174,8 +174,7 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
         for (size_t s = 0; s < spawnTiles.size(); ++s) {
             if (!reaches(spawnTiles[s], bed))
                 bad.push_back(fmt::format("{}: the bed cannot be reached from spawn point {}", name, s));
-            else if (spawnTiles[s] != bed)
-                crossedDoorways(r, fmt::format("spawn point {}", s), name);
+            else if (spawnTiles[s] != bed) crossedDoorways(r, fmt::format("spawn point {}", s), name);
         }
         if (birth && !reaches(birth, bed)) bad.push_back(name + ": the bed cannot be reached from the birth tile");
         else if (birth && birth != bed) crossedDoorways(r, "the birth tile", name);

@@ -85,7 +85,8 @@ protected:
         const size_t at = line.find(" room ");
         eng::GameObject* grid = DataCenter::Ins()._grid.get();
         eng::Transform* rooms = grid ? grid->transform().GetChild(2) : nullptr;
-        eng::Transform* room = rooms && at != std::string::npos ? rooms->GetChild(std::stoi(line.substr(at + 6))) : nullptr;
+        eng::Transform* room =
+            rooms && at != std::string::npos ? rooms->GetChild(std::stoi(line.substr(at + 6))) : nullptr;
         if (!room) {
             buildingsLeft.push_back(line + ": no such room");
             return;

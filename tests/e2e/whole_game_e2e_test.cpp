@@ -24,8 +24,8 @@
 #include "game/core/GameMain.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
-#include "game/profile/ProfileFile.h"
 #include "game/profile/Pre_PropData.h"
+#include "game/profile/ProfileFile.h"
 #include "game/profile/Progress.h"
 #include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/LoadMainPanel.h"
@@ -178,7 +178,8 @@ TEST_F(WholeGame, APropBoughtBeforeARestartWorksInTheNextMatch) {
         ASSERT_LT(at.y, 1200) << "scrolled into view";
         tap(&shop->Entries()[6]->GetButton()->transform());
         phone.Step();
-        if (const char* d = std::getenv("SNOOZE_TEST_SHOTS")) phone.Screen().Save(std::string(d) + "/shop-after-buy.png");
+        if (const char* d = std::getenv("SNOOZE_TEST_SHOTS"))
+            phone.Screen().Save(std::string(d) + "/shop-after-buy.png");
         const Progress kept = progress_file::Load(progress_file::ProgressPath(data));
         ASSERT_EQ(kept.propsBought.size(), 7u) << "the prop is on disk at once";
         EXPECT_TRUE(kept.propsBought[6]);

@@ -146,7 +146,8 @@ void MainPanel::InitPanel() {
     dc.SelectRoleIndex = 1;
     dc.pre_PropData = std::make_shared<Pre_PropData>();
     // Props bought before the game last closed wait for this run's first lie-down.
-    if (RestoreWaitingProps(CurrentProgress(), *dc.pre_PropData)) eng::Log::Info("MainPanel: bought props wait for the next match");
+    if (RestoreWaitingProps(CurrentProgress(), *dc.pre_PropData))
+        eng::Log::Info("MainPanel: bought props wait for the next match");
 }
 
 void MainPanel::Show() {

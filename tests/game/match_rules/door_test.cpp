@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "MatchRulesKit.h"
-#include "game/config/CsvTables.h"
 #include "game/builds/Door_D.h"
+#include "game/config/CsvTables.h"
 #include "game/roles/RoleBlood.h"
 
 namespace {

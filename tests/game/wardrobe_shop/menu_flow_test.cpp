@@ -15,8 +15,8 @@
 #include "game/builds/Special_obj.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/GameMain.h"
-#include "game/core/TimeManager.h"
 #include "game/core/ResManager.h"
+#include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/Pre_PropData.h"
@@ -25,9 +25,9 @@
 #include "game/ui/match/GamePanel.h"
 #include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/ClothPanel.h"
-#include "game/ui/menu/SelectRole_obj.h"
 #include "game/ui/menu/LoadMainPanel.h"
 #include "game/ui/menu/MainPanel.h"
+#include "game/ui/menu/SelectRole_obj.h"
 #include "game/ui/menu/SpecialShopPanel.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
@@ -159,9 +159,7 @@ namespace {
 /// Skin 4 rented for six days on the morning the game starts.
 class WithARental : public FromTheMenu {
 protected:
-    void Customise(PlayerData& p) override {
-        skin_rental::GetOneDayRoleSkin(p, 4, 6, skin_rental::Now());
-    }
+    void Customise(PlayerData& p) override { skin_rental::GetOneDayRoleSkin(p, 4, 6, skin_rental::Now()); }
     ClothPanel* OpenWardrobe(int line) {
         SCOPED_TRACE(line);
         TapOn(menu, "btn_cloth");
