@@ -39,7 +39,9 @@ protected:
 };
 
 TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFreshMatch) {
-    const auto run = testkit::RunTool("sandbox --headless --autopilot --seconds 300 --prop 0:50 --prop 4:20", Env(200));
+    // Seed 1's player outlasts five minutes: the match is ended lost at 240 s.
+    const auto run = testkit::RunTool(
+        "sandbox --headless --autopilot --seconds 260 --prop 0:50 --prop 4:20 --send-at 240 lost", Env(200));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::vector<Line> lines = testkit::TimedLines(run.out);
     const int sit = IndexOf(lines, "sit ");
@@ -51,7 +53,7 @@ TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFr
     EXPECT_EQ(lines[static_cast<size_t>(sit + 1)].t, lines[static_cast<size_t>(sit)].t);
     EXPECT_EQ(IndexOf(lines, "tip 等待"), 0) << "the clock's first tip";
     EXPECT_GE(IndexOf(lines, "tip 好像有什么东西"), 0);
-    // Over (lost, or won when the five rivals die first), then the plain reward after the
+    // Over (lost, or won if the five rivals died first), then the plain reward after the
     // screen's animation (about 2.3 s), then a new match.
     const int over = IndexOf(lines, "gameover ");
     ASSERT_GE(over, 0) << run.out;
