@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -61,13 +62,69 @@ private:
     long next_ = 1;
 };
 
+/// The master output's limiter (SDL_mixer's post-mix hook, on the audio thread): a block whose
+/// peak would pass the ceiling is turned down at once, and the gain comes back slowly, so the
+/// mix never reaches full scale even when many loud voices meet.
+class MasterLimiter {
+public:
+    static constexpr float kCeiling = 0.85f;     // of full scale (about -1.4 dBFS)
+    static constexpr float kRecovery = 0.0005f;  // gain regained per sample frame
+    static void Install() {
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        if (!Mix_QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || channels <= 0) {
+            Log::Warning("sound: no limiter for this output format");
+            return;
+        }
+        State().channels = channels;
+        State().gain = 1.f;
+        Mix_SetPostMix(&MasterLimiter::Run, &State());
+    }
+    static void Remove() { Mix_SetPostMix(nullptr, nullptr); }
+
+private:
+    struct Data {
+        int channels = 2;
+        float gain = 1.f;
+    };
+    static Data& State() {
+        static Data d;
+        return d;
+    }
+    static void Run(void* udata, Uint8* stream, int len) {
+        auto& d = *static_cast<Data*>(udata);
+        auto* samples = reinterpret_cast<Sint16*>(stream);
+        const int count = len / static_cast<int>(sizeof(Sint16));
+        const int frame = std::max(1, d.channels);
+        for (int i = 0; i + frame <= count; i += frame) {
+            int peak = 0;
+            for (int c = 0; c < frame; ++c) peak = std::max(peak, std::abs(static_cast<int>(samples[i + c])));
+            const float level = static_cast<float>(peak) / 32768.f;
+            if (level * d.gain > kCeiling) d.gain = kCeiling / level;  // attack at once
+            else d.gain = std::min(1.f, d.gain + kRecovery);           // release slowly
+            if (d.gain >= 1.f) continue;
+            for (int c = 0; c < frame; ++c)
+                samples[i + c] = static_cast<Sint16>(static_cast<float>(samples[i + c]) * d.gain);
+        }
+    }
+};
+
 /// SDL_mixer: one mixer channel per voice; a channel remembers which voice it plays now.
+/// Every voice plays with headroom (kHeadroom of its volume), and at most kCopiesOfOneClip
+/// one-shot voices of one clip sound at once (a new one ends the oldest): eight turrets firing
+/// the same shot are heard as a volley, not summed into clipping.
 class MixerBackend : public AudioBackend {
 public:
     static constexpr int kChannels = 32;
-    MixerBackend() : owner_(kChannels, -1) { Mix_AllocateChannels(kChannels); }
+    static constexpr float kHeadroom = 0.5f;
+    static constexpr int kCopiesOfOneClip = 4;
+    MixerBackend() : owner_(kChannels, -1), chunk_(kChannels, nullptr) {
+        Mix_AllocateChannels(kChannels);
+        MasterLimiter::Install();
+    }
     ~MixerBackend() override {
         Mix_HaltChannel(-1);
+        MasterLimiter::Remove();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -75,15 +132,17 @@ public:
     bool silent() const override { return false; }
     long Play(const AudioClip& clip, float volume, bool loop) override {
         if (!clip.chunk) return -1;
+        if (!loop) LimitCopies(clip.chunk);
         int ch = Mix_PlayChannel(-1, clip.chunk, loop ? -1 : 0);
         if (ch < 0 || ch >= kChannels) return -1;  // every channel busy: this sound is dropped
         long id = next_++;
         owner_[static_cast<size_t>(ch)] = id;
-        Mix_Volume(ch, static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME));
+        chunk_[static_cast<size_t>(ch)] = loop ? nullptr : clip.chunk;
+        Mix_Volume(ch, MixerVolume(volume));
         return id;
     }
     void SetVolume(long v, float volume) override {
-        if (int ch = Channel(v); ch >= 0) Mix_Volume(ch, static_cast<int>(Clamp01(volume) * MIX_MAX_VOLUME));
+        if (int ch = Channel(v); ch >= 0) Mix_Volume(ch, MixerVolume(volume));
     }
     void Pause(long v) override {
         if (int ch = Channel(v); ch >= 0) Mix_Pause(ch);
@@ -100,6 +159,21 @@ public:
     bool Alive(long v) const override { return Channel(v) >= 0; }
 
 private:
+    static int MixerVolume(float volume) { return static_cast<int>(Clamp01(volume) * kHeadroom * MIX_MAX_VOLUME); }
+    void LimitCopies(const Mix_Chunk* chunk) {
+        int copies = 0, oldest = -1;
+        long oldestId = 0;
+        for (int ch = 0; ch < kChannels; ++ch) {
+            const auto c = static_cast<size_t>(ch);
+            if (chunk_[c] != chunk || owner_[c] < 0 || !Mix_Playing(ch)) continue;
+            ++copies;
+            if (oldest < 0 || owner_[c] < oldestId) oldest = ch, oldestId = owner_[c];
+        }
+        if (copies < kCopiesOfOneClip || oldest < 0) return;
+        Mix_HaltChannel(oldest);
+        owner_[static_cast<size_t>(oldest)] = -1;
+        chunk_[static_cast<size_t>(oldest)] = nullptr;
+    }
     int Channel(long v) const {
         if (v < 0) return -1;
         for (int ch = 0; ch < kChannels; ++ch)
@@ -107,6 +181,7 @@ private:
         return -1;
     }
     std::vector<long> owner_;
+    std::vector<const Mix_Chunk*> chunk_;  // the one-shot clip each channel plays
     long next_ = 1;
 };
 

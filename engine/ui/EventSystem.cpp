@@ -5,6 +5,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
@@ -64,6 +65,78 @@ GameObject* EventSystem::pressedObject(int id) const {
     return nullptr;
 }
 
+void EventSystem::GuardLayer(GameObject& layer) {
+    std::erase_if(guarded_, [](const Ref<GameObject>& g) { return !g; });
+    for (const auto& g : guarded_)
+        if (g.get() == &layer) return;
+    guarded_.emplace_back(&layer);
+}
+
+void EventSystem::LayerChanged() {
+    lastLayerChange_ = Time::UnscaledTime();
+    // A press made on the screen that was there before is not a tap on the one there now.
+    for (Pointer& p : pointers_)
+        if (!p.refused && OnGuardedLayer(p.hit.get())) p.click.reset();
+}
+
+bool EventSystem::Guarding() const {
+    const double since = Time::UnscaledTime() - lastLayerChange_;
+    return since >= 0 && since < guardSeconds;  // a clock started again forgets older changes
+}
+
+bool EventSystem::OnGuardedLayer(GameObject* hit) const {
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        for (const auto& g : guarded_)
+            if (g.get() == &t->gameObject()) return true;
+    return false;
+}
+
+void EventSystem::Press(Scene& scene, Pointer& p, PointerEvent& ev) {
+    GameObject* hit = HitAt(scene, p.pressPos, p.world, p.overWorld);
+    p.hit = hit;
+    p.landed = hit != nullptr;
+    if (hit && Guarding() && OnGuardedLayer(hit)) {
+        p.refused = true;
+        ++refused_;
+        return;
+    }
+    p.down = FindHandler<PointerDownHandler>(hit);
+    p.drag = FindHandler<DragHandler>(hit);
+    p.click = FindHandler<PointerClickHandler>(hit);
+    ev.pressPosition = p.pressPos;
+    ev.worldPosition = p.world;
+}
+
+void EventSystem::OfferUntakenPresses(Scene& scene) {
+    // Held presses that found nothing, or that a fresh screen refused, wait for a control that
+    // comes under the finger outside every screen (a joystick made on a match's first frame).
+    // A screen never takes them, and a refused one never reaches the world.
+    auto waiting = [](const Pointer& p) { return !p.landed || p.refused; };
+    bool any = false;
+    for (const Pointer& p : pointers_) any = any || waiting(p);
+    if (!any) return;
+    UiSystem::For(scene).Layout(scene);
+    for (size_t i = 0; i < pointers_.size(); ++i) {
+        if (!waiting(pointers_[i])) continue;
+        Pointer p = pointers_[i];
+        Vec2 world;
+        bool overWorld = false;
+        GameObject* hit = HitAt(scene, p.lastPos, world, overWorld);
+        if (!hit || OnGuardedLayer(hit) || (p.refused && overWorld)) {
+            if (hit && !p.landed) pointers_[i].landed = pointers_[i].refused = true;  // came after the finger
+            continue;
+        }
+        p.pressPos = p.lastPos;  // pressed from where the finger rests now
+        p.refused = false;
+        PointerEvent ev;
+        ev.pointerId = p.id;
+        ev.position = p.lastPos;
+        Press(scene, p, ev);
+        pointers_[i] = p;
+        if (auto* h = Live<PointerDownHandler>(p.down)) h->OnPointerDown(ev);
+    }
+}
+
 void EventSystem::FrameBegin(Scene& scene) { Process(scene); }
 
 void EventSystem::Process(Scene& scene) {
@@ -82,6 +155,7 @@ void EventSystem::Process(Scene& scene) {
                 }
             }
     if (source_) source_(queue_);
+    OfferUntakenPresses(scene);
     if (queue_.empty()) return;
     std::vector<PointerInput> inputs;
     inputs.swap(queue_);
@@ -96,14 +170,8 @@ void EventSystem::Process(Scene& scene) {
                 Pointer p;
                 p.id = in.pointerId;
                 p.pressPos = p.lastPos = in.position;
-                GameObject* hit = HitAt(scene, in.position, p.world, p.overWorld);
-                p.hit = hit;
-                p.down = FindHandler<PointerDownHandler>(hit);
-                p.drag = FindHandler<DragHandler>(hit);
-                p.click = FindHandler<PointerClickHandler>(hit);
+                Press(scene, p, ev);
                 pointers_.push_back(p);
-                ev.pressPosition = in.position;
-                ev.worldPosition = p.world;
                 if (auto* h = Live<PointerDownHandler>(p.down)) h->OnPointerDown(ev);
                 break;
             }

@@ -39,6 +39,15 @@ public:
 /// A click reaches the handler that had the press when the pointer goes up over it again,
 /// unless a drag of another handler (a scroll view) took the pointer first.
 /// Pointers come from the scene's Input (its touches, mouse included) and from Push.
+///
+/// Guarded layers (a screen's root, marked with GuardLayer) keep taps on the screen they were
+/// aimed at: for `guardSeconds` of unscaled game time after any of them showed or hid
+/// (LayerChanged), a press that lands on one of them is taken by no one, neither the layer nor
+/// the world behind it; a press held on one of them when one changes still gets its release
+/// but no click. A held press that landed on nothing, or that the guard refused, is offered
+/// again every frame to a control outside every guarded layer that is now under it, so a
+/// control that appears under a resting finger (a joystick made on a screen's first frame)
+/// takes it; a refused press never reaches the world.
 class EventSystem : public SceneSystem {
 public:
     static EventSystem& For(Scene& scene);
@@ -47,6 +56,17 @@ public:
     uint32_t tappableLayers = 0xFFFFFFFFu;
     /// Pixels a pointer must move before a drag starts.
     float dragThreshold = 10;
+    /// Seconds after a guarded layer's change during which presses on guarded layers are refused.
+    float guardSeconds = 0.3f;
+
+    /// Marks a screen's root whose presses the guard watches (kept while the object lives).
+    void GuardLayer(GameObject& layer);
+    /// A guarded layer showed or hid now.
+    void LayerChanged();
+    /// True while a press on a guarded layer would be refused.
+    bool Guarding() const;
+    /// Presses refused by the guard since the scene began (tests and logs read it).
+    int refusedPresses() const { return refused_; }
 
     /// Queues an input for the next frame begin.
     void Push(PointerInput in) { queue_.push_back(in); }
@@ -82,11 +102,19 @@ private:
         Ref<Component> down, drag, click;
         bool dragging = false;
         bool overWorld = false;
+        bool landed = false;   // the press found something under it
+        bool refused = false;  // the guard took the press: nothing gets this pointer
     };
     GameObject* HitAt(Scene& scene, Vec2 screen, Vec2& world, bool& overWorld);
+    bool OnGuardedLayer(GameObject* hit) const;
+    void Press(Scene& scene, Pointer& p, PointerEvent& ev);
+    void OfferUntakenPresses(Scene& scene);
     Pointer* Find(int id);
     std::vector<PointerInput> queue_;
     std::vector<Pointer> pointers_;
+    std::vector<Ref<GameObject>> guarded_;
+    double lastLayerChange_ = -1e9;
+    int refused_ = 0;
     std::function<void(std::vector<PointerInput>&)> source_;
     PhysicsWorldPicker physicsPicker_;
     WorldPointerPicker* picker_ = &physicsPicker_;

@@ -44,13 +44,31 @@ void Selectable::Update() {
     if (!targetGraphic) return;
     bool on = IsInteractable();
     if (!on) pressed_ = false;
+    if (!pressed_) ShowPress(false);
     targetGraphic->tint = !on ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 
-void Selectable::OnPointerDown(const PointerEvent&) {
-    if (IsInteractable()) pressed_ = true;
+void Selectable::ShowPress(bool on) {
+    if (on == shrunk_) return;
+    if (on) {
+        if (!targetGraphic || targetGraphic->color.a > 0.01f) return;  // the tint shows it
+        restScale_ = transform().localScale();
+        transform().SetLocalScale(restScale_ * pressedScale);
+    } else {
+        transform().SetLocalScale(restScale_);
+    }
+    shrunk_ = on;
 }
-void Selectable::OnPointerUp(const PointerEvent&) { pressed_ = false; }
+
+void Selectable::OnPointerDown(const PointerEvent&) {
+    if (!IsInteractable()) return;
+    pressed_ = true;
+    ShowPress(true);
+}
+void Selectable::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+    ShowPress(false);
+}
 
 void Selectable::Load(const nlohmann::json& d, const TemplateContext& ctx) {
     ui_json::ReadBool(d, "interactable", interactable);
@@ -58,10 +76,13 @@ void Selectable::Load(const nlohmann::json& d, const TemplateContext& ctx) {
     ui_json::ReadColor(d, "normalColor", normalColor);
     ui_json::ReadColor(d, "pressedColor", pressedColor);
     ui_json::ReadColor(d, "disabledColor", disabledColor);
+    ui_json::ReadFloat(d, "pressedScale", pressedScale);
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) return;
+    if (clickSound) clickSound();
+    onClick.Invoke();
 }
 
 // ---- Toggle ------------------------------------------------------------------------------
@@ -93,6 +114,7 @@ void Toggle::SetIsOn(bool on) {
 void Toggle::OnPointerClick(const PointerEvent&) {
     if (!IsInteractable()) return;
     if (isOn_ && group_ && !group_->allowSwitchOff) return;
+    if (clickSound) clickSound();
     SetIsOn(!isOn_);
 }
 

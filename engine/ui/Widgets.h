@@ -47,6 +47,12 @@ public:
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// A see-through target (alpha 0: the hit area of a picture drawn by its children) shows its
+    /// press by shrinking the control to this share of its size, since a tint would not show.
+    float pressedScale = 0.92f;
+
+    /// Heard on every click of an interactable button or toggle (the game plays its click sound).
+    static inline std::function<void()> clickSound;
 
     /// Interactable itself, enabled and active, and every canvas group above lets it.
     bool IsInteractable() const;
@@ -60,6 +66,11 @@ public:
 
 protected:
     bool pressed_ = false;
+
+private:
+    void ShowPress(bool on);
+    bool shrunk_ = false;
+    Vec2 restScale_{1, 1};
 };
 
 class Button : public Selectable, public PointerClickHandler {

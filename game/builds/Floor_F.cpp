@@ -136,6 +136,13 @@ bool Floor_F::OnOtherBuild(const eng::PointerEvent& e) const {
     return false;
 }
 
+void Floor_F::SayTopLevel() {
+    // Nothing left to offer: no empty sheet, a tip instead.
+    UiManager::Ins().CloseUI(PanelName::ClickTipsPanel);
+    MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
+    MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string(kTopLevelTip));
+}
+
 void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
     // A random building answers a tap on itself (its collect entry). The two colliders overlap
     // and the world pick may hand the tile a tap that landed on the building; a tap beside the
@@ -172,7 +179,7 @@ void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
     }
     dc.ShowOneOrTwo(1);
     if (turret) {
-        if (turret->leven + 1 > kTurretTop) return;  // top level: the menu stays open and empty
+        if (turret->leven + 1 > kTurretTop) return SayTopLevel();
         ui.OpenUI(PanelName::ClickTipsPanel);
         eng::Ref<Battery_B> b = turret;
         menu->Watch(&turret->gameObject());
@@ -187,7 +194,7 @@ void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
             turret->leven, 1, nullptr);
         return;
     }
-    if (generator->leven + 1 > kGeneratorTop) return;
+    if (generator->leven + 1 > kGeneratorTop) return SayTopLevel();
     ui.OpenUI(PanelName::ClickTipsPanel);
     eng::Ref<Cassette_C> c = generator;
     menu->Watch(&generator->gameObject());

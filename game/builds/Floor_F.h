@@ -57,8 +57,11 @@ public:
 
     /// What a rival pays for a repair.
     static constexpr int kNpcFixPrice = 30;
+    /// The tip a tap on a top-level turret or generator shows (there is nothing to build).
+    static constexpr const char* kTopLevelTip = "已满级";
 
 private:
+    void SayTopLevel();
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -21,4 +21,10 @@ public:
     virtual void Hide();
 
     void Load(const nlohmann::json& data, const eng::TemplateContext& ctx) override;
+
+protected:
+    /// Drawn and taking taps.
+    bool Taking() const;
+    /// Tells the pointer routing when this panel came or went (its guard against stray taps).
+    void NoteChange(bool wasTaking);
 };

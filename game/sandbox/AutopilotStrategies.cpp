@@ -72,7 +72,8 @@ namespace {
 
 constexpr float kThink = 0.25f;  // seconds between looks at the room
 constexpr int kMaxTurrets = 3;
-constexpr int kLook = 12;           // frames the menu is looked at before its button is pressed
+constexpr float kLook = 0.4f;       // seconds the menu is looked at before its button is pressed
+                                    // (a freshly opened screen takes no tap for 0.3 s)
 constexpr float kOffTheWay = 0.8f;  // a tile this close to the monsters' way would be knocked down
 constexpr float kEdge = 30;         // screen pixels: a tile's centre this near the edge is not tapped
 
@@ -477,11 +478,13 @@ void BuilderPilot::Update() {
             if (!plan || !TapWorld(plan->world)) return;
             plan_ = *plan;
             phase_ = Phase::MenuOpening;
-            frames_ = 0;
+            look_ = 0;
             return;
         }
         case Phase::MenuOpening: {
-            if (++frames_ < kLook) return;  // the tap lands, the menu opens, the player reads it
+            look_ += eng::Time::UnscaledDeltaTime();
+            if (look_ < kLook) return;  // the tap lands, the menu opens, the player reads it
+            look_ = 0;
             phase_ = Phase::Pressing;
             frames_ = 0;
             ClickTipsPanel* menu = ClickTipsPanel::Get();

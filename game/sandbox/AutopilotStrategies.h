@@ -88,6 +88,7 @@ private:
     TapPoints::Tapper tapper_;
     Plan plan_;
     int frames_ = 0;
+    float look_ = 0;  // seconds the open menu has been looked at
     float wait_ = 0;
     int taps_ = 0;
     bool tilesPicked_ = false;

@@ -7,6 +7,7 @@
 #include "TestWorld.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
 
@@ -105,7 +106,17 @@ void Phone::Drag(int finger, eng::Vec2 from, eng::Vec2 to, int frames) {
     }
 }
 
+void Phone::Settle() {
+    eng::EventSystem& events = eng::EventSystem::For(scene());
+    StepUntil([&events] { return !events.Guarding(); }, 1.f);
+}
+
 void Phone::Tap(eng::Vec2 at, int finger) {
+    Settle();
+    TapNow(at, finger);
+}
+
+void Phone::TapNow(eng::Vec2 at, int finger) {
     FingerDown(finger, at);
     Step();
     FingerUp(finger);

@@ -75,8 +75,13 @@ public:
     /// Down at `from`, then one move a frame for `frames` frames, evenly to `to`. The finger
     /// stays down at `to` (FingerUp lifts it).
     void Drag(int finger, eng::Vec2 from, eng::Vec2 to, int frames);
-    /// Down, a frame, up, a frame.
+    /// A player's tap: once the screen has settled (a screen that has just come or gone takes
+    /// no tap for a moment: Settle), down, a frame, up, a frame.
     void Tap(eng::Vec2 at, int finger = 0);
+    /// The same tap at once, however fresh the screen (double taps, impatient fingers).
+    void TapNow(eng::Vec2 at, int finger = 0);
+    /// Steps until no screen holds taps back (at most a second of game time).
+    void Settle();
     /// Where a finger is (its last position).
     eng::Vec2 FingerAt(int finger) const;
 

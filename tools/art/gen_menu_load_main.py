@@ -134,7 +134,7 @@ def main_panel():
                    children=[
                        node("Ribbon", rect((0.5, 1), (0, 4), (420, 104)), image("PanelTitle"),
                             children=[node("Title", rect((0.5, 0.5), (0, 6), (380, 70)), text("选择模式", 42, WHITE))]),
-                       mode_toggle("tog_con", "ModeNormal", -150, "经典模式", "和五个对手比谁撑到最后", True),
+                       mode_toggle("tog_con", "ModeNormal", -150, "普通模式", "和五个对手比谁撑到最后", True),
                        mode_toggle("tog_endless", "ModeEndless", 150, "无尽模式", "独自坚守，挑战最高波次", False),
                        label("Hint", "点击空白处关闭", pos=(0, -222), size=(460, 40), font=24, color=CREAM_INK),
                        button("btn_close", "BtnClose", (1, 1), (-20, -20), (80, 80)),
@@ -159,7 +159,7 @@ def main_panel():
             round_icon("btn_addtable", "MenuDesk", (0, 1), (76, -560), "桌面"),
             round_icon("btn_share", "MenuShare", (0, 1), (76, -720), "分享")]
     right = [round_icon("btn_shop", "MenuShop", (1, 1), (-76, -240), "商店"),
-             round_icon("btn_war", "MenuPass", (1, 1), (-76, -400), "通行证"),
+             round_icon("btn_war", "MenuPass", (1, 1), (-76, -400), "战令"),
              round_icon("btn_cloth", "MenuCloth", (1, 1), (-76, -560), "衣橱")]
     return node("MainPanel", stretch(), image("MenuBg", target=True),
                 {"type": "MainPanel", "panelType": "Normal"},
@@ -181,7 +181,7 @@ def main_panel():
                          children=[node("txt_Round", stretch(), text("最高波次：0", 32, LAMP))]),
                     *left, *right,
                     button("btn_pattern", "BtnBlue", (0.5, 0), (0, 230), (300, 84), None,
-                           children=[node("txt_mode", rect((0.5, 0.5), (22, 0), (230, 70)), text("经典模式", 34, WHITE)),
+                           children=[node("txt_mode", rect((0.5, 0.5), (22, 0), (230, 70)), text("普通模式", 34, WHITE)),
                                      node("Icon", rect((0, 0.5), (10, 0), (64, 64)), image("MenuMode"))]),
                     button("btn_start", "BtnYellow", (0.5, 0), (0, 110), (440, 124), "开始游戏", 52, color=OUTLINE),
                     chooser,

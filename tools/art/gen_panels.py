@@ -131,7 +131,7 @@ def toggle_row(name, caption, y):
     return [label(f"Label{caption}", caption, pos=(-110, y), size=(180, 60), font=36, color=OUTLINE),
             node(name, rect((0.5, 0.5), (110, y), (128, 64)), image("ToggleOn", target=True),
                  {"type": "Toggle", "graphic": f"obj_System/{name}/Off", "isOn": False},
-                 children=[node("Off", stretch(), image("ToggleOff"), active=False)])]
+                 children=[node("Off", stretch(), image("ToggleOff"))])]
 
 
 def tips_panel():

@@ -3,7 +3,7 @@ import math
 
 from palette import (OUTLINE, NIGHT_0, NIGHT_1, NIGHT_2, NIGHT_3, MOON, MOON_D, LAMP, LAMP_D, ORANGE, RED,
                      PINK, MINT, GREEN, GREEN_D, TEAL, ICE, ICE_D, BLUE, PURPLE, PURPLE_L, WOOD, WOOD_L,
-                     WOOD_D, STONE, STONE_L, GOLD, GOLD_L, GOLD_D, WHITE)
+                     WOOD_D, STONE, STONE_L, GOLD, GOLD_L, GOLD_D, WHITE, IRON, RED_D)
 from svg import Svg, shade
 from sprites_world import _coin, _bolt, _snowflake, wrench
 
@@ -72,37 +72,51 @@ def special_item(key):
     s = Svg(96, 96)
     s.circle(48, 50, 42, fill=s.rad(MOON, MOON, o1=0.35, o2=0.0), stroke=None)
     s.shadow(48, 86, 26, 5)
-    if key == "phone":       # door health up: a phone showing a heart
-        s.rect(28, 10, 40, 72, rx=8, fill=s.lin("#5a6290", "#2a3058"), sw=4)
-        s.rect(33, 18, 30, 52, rx=3, fill=s.lin(ICE, BLUE), sw=2)
-        s.path("M48 56 Q34 46 38 38 Q42 32 48 38 Q54 32 58 38 Q62 46 48 56 Z", fill=RED, sw=2.5)
-        s.circle(48, 76, 2.5, fill=STONE_L, stroke=None)
-    elif key == "nail":      # door fire: a flaming spiked nail
-        s.path("M40 18 L56 18 L52 70 L48 84 L44 70 Z", fill=s.lin("#e0e6f0", "#6a7284", vertical=False), sw=4)
-        s.rect(30, 10, 36, 10, rx=4, fill=s.lin("#e0e6f0", "#6a7284"), sw=4)
-        for y in (34, 46, 58):
-            s.line(42, y, 54, y - 4, stroke="#4c5366", sw=2)
-        s.path("M66 40 Q60 28 66 18 Q70 28 76 26 Q82 36 74 46 Q68 48 66 40 Z", fill=s.lin(LAMP, RED), sw=3)
-    elif key == "part":      # slow the monsters: a sticky potion
-        s.path("M38 10 L58 10 L56 30 Q76 40 74 62 Q72 84 48 84 Q24 84 22 62 Q20 40 40 30 Z", fill=s.lin(ICE, ICE_D), sw=4)
-        s.rect(36, 6, 24, 9, rx=3, fill=WOOD_L, sw=3)
-        s.path("M25 56 Q48 48 71 56 Q70 80 48 80 Q26 80 25 56 Z", fill=s.lin(MINT, TEAL), stroke=None)
-        s.circle(40, 64, 4, fill=WHITE, stroke=None, opacity=0.6)
-        s.circle(56, 70, 2.5, fill=WHITE, stroke=None, opacity=0.6)
-        s.gloss(34, 40, 5, 8, opacity=0.5)
-    elif key == "boom":      # turret damage up: a bomb with spark
-        s.circle(46, 54, 28, fill=s.rad("#5a6290", "#1a1e38", cx="35%", cy="30%"), sw=4)
-        s.rect(52, 20, 14, 12, rx=3, fill=STONE, sw=3)
-        s.path("M60 20 Q64 8 74 10", stroke=WOOD_L, sw=4)
-        s.star(76, 10, 9, fill=s.rad(WHITE, LAMP), sw=2, inner=0.4, points=6)
-        s.gloss(36, 42, 8, 5)
-    elif key == "God2":      # extra coins: a coin sack
-        s.path("M26 40 Q16 84 48 84 Q80 84 70 40 Q62 30 56 30 L40 30 Q34 30 26 40 Z", fill=s.lin(WOOD_L, WOOD_D), sw=4)
-        s.path("M38 30 L34 16 Q48 22 62 16 L58 30 Z", fill=WOOD_L, sw=3.5)
-        s.rect(36, 27, 24, 6, rx=3, fill=RED, sw=2.5)
-        _coin(s, 48, 60, 14)
-        _coin(s, 72, 74, 9)
-        _coin(s, 22, 76, 7)
+    if key == "phone":       # sturdy door lock: a gold padlock on a door's planks, a heart on it
+        s.rect(16, 14, 64, 70, rx=6, fill=s.lin(WOOD_L, WOOD_D), sw=4)
+        for x in (37, 59):
+            s.line(x, 16, x, 82, stroke=WOOD_D, sw=2.5)
+        s.path("M36 46 L36 34 Q36 20 48 20 Q60 20 60 34 L60 46", stroke=OUTLINE, sw=9)
+        s.path("M36 46 L36 34 Q36 20 48 20 Q60 20 60 34 L60 46", stroke=s.lin("#e0e6f0", IRON), sw=5)
+        s.rect(26, 44, 44, 36, rx=7, fill=s.lin(GOLD_L, GOLD_D), sw=4)
+        s.path("M48 72 Q36 63 39 56 Q42 50 48 55 Q54 50 57 56 Q60 63 48 72 Z", fill=RED, sw=2.5)
+        s.gloss(36, 50, 6, 3)
+    elif key == "nail":      # door with nails: a door bristling with spikes, a flame at its foot
+        s.rect(24, 12, 48, 72, rx=5, fill=s.lin(WOOD_L, WOOD_D), sw=4)
+        for y in (26, 46, 66):
+            s.path(f"M72 {y - 6} L88 {y} L72 {y + 6} Z", fill=s.lin("#e0e6f0", IRON), sw=2.5)
+            s.path(f"M24 {y - 6} L8 {y} L24 {y + 6} Z", fill=s.lin("#e0e6f0", IRON), sw=2.5)
+            s.circle(48, y, 3.5, fill=STONE_L, sw=2)
+        s.path("M36 86 Q28 72 38 62 Q40 72 46 70 Q44 58 54 52 Q54 64 62 68 Q66 78 58 86 Z",
+               fill=s.lin(LAMP, RED), sw=3)
+    elif key == "part":      # decoy pillow: a plump pillow with a target that calls the monsters
+        s.path("M14 34 Q10 22 22 24 Q48 30 74 24 Q86 22 82 34 Q86 54 82 72 Q86 84 74 80 Q48 74 22 80"
+               " Q10 84 14 72 Q10 54 14 34 Z", fill=s.lin(WHITE, ICE), sw=4)
+        s.circle(48, 52, 17, fill=RED, sw=3)
+        s.circle(48, 52, 11, fill=WHITE, stroke=None)
+        s.circle(48, 52, 5.5, fill=RED, stroke=None)
+        s.gloss(28, 36, 8, 4)
+    elif key == "boom":      # full firepower: a slingshot turret with a flaming stone and an up arrow
+        s.path("M30 84 L42 54 L28 30", stroke=OUTLINE, sw=10)
+        s.path("M30 84 L42 54 L28 30", stroke=WOOD_L, sw=6)
+        s.path("M42 54 L54 30", stroke=OUTLINE, sw=10)
+        s.path("M42 54 L54 30", stroke=WOOD_L, sw=6)
+        s.path("M28 30 Q40 44 54 30", stroke=RED_D, sw=3)
+        s.circle(41, 36, 8, fill=s.lin(LAMP, ORANGE), sw=3)
+        s.path("M66 86 L66 46 L56 46 L72 24 L88 46 L78 46 L78 86 Z", fill=s.lin(shade(GREEN, 0.3), GREEN_D), sw=3.5)
+    elif key == "God2":      # lucky cat: a white cat waving one paw, holding a gold coin
+        s.path("M26 40 L24 16 L40 30 Z", fill=WHITE, sw=3.5)
+        s.path("M70 40 L72 16 L56 30 Z", fill=WHITE, sw=3.5)
+        s.path("M30 26 L29 20 L36 27 Z", fill=PINK, stroke=None)
+        s.path("M66 26 L67 20 L60 27 Z", fill=PINK, stroke=None)
+        s.ellipse(48, 70, 28, 18, fill=s.lin(WHITE, MOON_D), sw=4)
+        s.circle(48, 42, 24, fill=s.lin(WHITE, MOON), sw=4)
+        s.path("M36 42 Q39 38 42 42", stroke=OUTLINE, sw=3)
+        s.path("M54 42 Q57 38 60 42", stroke=OUTLINE, sw=3)
+        s.path("M44 50 Q48 54 52 50", stroke=OUTLINE, sw=2.5)
+        s.rect(30, 60, 36, 6, rx=3, fill=RED, sw=2.5)
+        s.ellipse(80, 40, 8, 12, fill=WHITE, sw=3.5)          # the waving paw
+        _coin(s, 48, 76, 11)
     elif key == "box":       # mystery box
         s.rect(18, 30, 60, 52, rx=6, fill=s.lin(shade(PURPLE, 0.3), "#5e3aa8"), sw=4)
         s.rect(14, 22, 68, 16, rx=4, fill=s.lin(shade(PURPLE, 0.45), PURPLE), sw=4)
@@ -483,8 +497,9 @@ def generate(emit):
     names = ("slow the monsters (snowflake)", "coins or power bonus", "door shield")
     for i in range(3):
         emit("Img", f"Prop{i}", prop_icon(i), f"match prop {i}: {names[i]}")
-    items = [("phone", "door health up"), ("nail", "door fire"), ("part", "monster slow-down potion"),
-             ("boom", "turret damage up"), ("God2", "extra coins sack"), ("box", "mystery box"),
+    items = [("phone", "sturdy door lock: door health up"), ("nail", "door with nails: door fire"),
+             ("part", "decoy pillow: the monsters come to your room"), ("boom", "full firepower: turret damage up"),
+             ("God2", "lucky cat: extra coins"), ("box", "mystery box"),
              ("build", "random building at match start (seventh shop row)")]
     for key, what in items:
         emit("Img", key, special_item(key), f"special shop item \"{key}\": {what} (SpecialData `path`)")

@@ -45,6 +45,14 @@ Buffer atk() {
     return b;
 }
 
+// A button press: a short soft wooden tick.
+Buffer click() {
+    Buffer b = makeBuffer(0.08);
+    addTone(b, 0.0, {Wave::Sine, 1250, 900, 0.04, 0.6, {0.001, 0.025, 0.0, 0.02}, 0, 0});
+    addNoise(b, 0.0, 0.015, 0.3, 4000, 2500, {0.0005, 0.01, 0.0, 0.005}, 11);
+    return b;
+}
+
 // Placing a building: a wooden knock, then a rising sparkle of three notes.
 Buffer createBuild() {
     Buffer b = makeBuffer(0.62);
@@ -203,6 +211,7 @@ int main(int argc, char** argv) {
         {"Matk", matk, -14.0, false},
         {"Winner", winner, -15.0, false},
         {"CountDown", countDown, -17.0, false},
+        {"Click", click, -20.0, false},
         {"MainMusic", mainMusic, -20.0, true},
     };
     int failures = 0;

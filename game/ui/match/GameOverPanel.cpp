@@ -105,10 +105,11 @@ void GameOverPanel::InitPanel() {
             .Pause();
     }
 
-    if (eng::Button* b = ButtonAt(root, "btn_double"))
+    btn_double = ButtonAt(root, "btn_double");
+    btn_Next = ButtonAt(root, "btn_Next");
+    if (eng::Button* b = btn_double.get())
         b->onClick.AddListener([this] { TakeReward(2 * kCoins, iswin ? 2 * spMoney : 0); });
-    if (eng::Button* b = ButtonAt(root, "btn_Next"))
-        b->onClick.AddListener([this] { TakeReward(kCoins, iswin ? spMoney : 0); });
+    if (eng::Button* b = btn_Next.get()) b->onClick.AddListener([this] { TakeReward(kCoins, iswin ? spMoney : 0); });
     if (eng::Button* b = ButtonAt(root, "btn_Share")) b->onClick.AddListener([this] { ShareGame(); });
     listeners_.Listen(LocalMsg::GameOver, this, &GameOverPanel::OnGameOver);
 }
@@ -130,11 +131,23 @@ void GameOverPanel::Hide() {
 const std::string& GameOverPanel::Title() const { return txt_title ? txt_title->text() : EmptyText(); }
 bool GameOverPanel::Shown() const { return _canvasGroup && _canvasGroup->alpha > 0; }
 bool GameOverPanel::AnimationDone() const {
-    return se.IsComplete() && (!iswin || !sewin.IsValid() || sewin.IsComplete());
+    return (!se.IsValid() || se.IsComplete()) && (!iswin || !sewin.IsValid() || sewin.IsComplete());
+}
+
+void GameOverPanel::SetRewardsReady(bool ready) {
+    rewardsReady_ = ready;
+    for (auto* b : {btn_Next.get(), btn_double.get()})
+        if (b) b->interactable = ready;
+}
+
+void GameOverPanel::Update() {
+    if (!rewardsReady_ && AnimationDone()) SetRewardsReady(true);
 }
 
 void GameOverPanel::OnGameOver(bool win) {
     Show();
+    claimed_ = false;
+    SetRewardsReady(false);
     TimeManager::Ins().RefreshAll();
     spMoney = eng::Random::RangeInclusive(kTokensMin, kTokensMax);
     iswin = win;
@@ -155,7 +168,8 @@ void GameOverPanel::OnGameOver(bool win) {
     if (eng::Text* t = txt_Spmoney.get()) t->SetText(std::to_string(spMoney));
     // What each button pays, on the button.
     auto amount = [this](int k) {
-        return iswin ? fmt::format("+{0}金币  +{1}钻石", k * kCoins, k * spMoney) : fmt::format("+{0}金币", k * kCoins);
+        return iswin ? fmt::format("+{0}金币  +{1}稀有代币", k * kCoins, k * spMoney)
+                     : fmt::format("+{0}金币", k * kCoins);
     };
     if (eng::Text* t = txt_NextAmount.get()) t->SetText(amount(1));
     if (eng::Text* t = txt_DoubleAmount.get()) t->SetText(amount(2));
@@ -172,6 +186,8 @@ void GameOverPanel::OnGameOver(bool win) {
 }
 
 void GameOverPanel::TakeReward(int coins, int tokens) {
+    if (claimed_ || !rewardsReady_) return;
+    claimed_ = true;
     DataCenter& dc = DataCenter::Ins();
     if (PlayerData* profile = dc.player_data.get()) {
         profile->ComMoney += coins;

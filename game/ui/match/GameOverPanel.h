@@ -8,7 +8,8 @@
 // Controls, by object name in UIPanel/GameOverPanel: txt_title, img_icon, img_light, img_money,
 // img_Spmoney with txt_Spmoney (the token amount fades in with the token picture), btn_Next and
 // btn_double (each with a txt_Amount label), btn_Share (does nothing); the panel's AudioSource
-// plays "Winner" or "Fail".
+// plays "Winner" or "Fail". The reward buttons wait for the animation: a tap meant for the match
+// that just ended never takes a reward, and one showing pays once.
 #include <functional>
 #include <string>
 
@@ -47,10 +48,16 @@ public:
 
 private:
     void TakeReward(int coins, int tokens);
+    void Update() override;
+    /// The reward buttons take taps only once the reward animation has played.
+    void SetRewardsReady(bool ready);
 
     eng::Ref<eng::Text> txt_title, txt_Spmoney, txt_NextAmount, txt_DoubleAmount;
     eng::Ref<eng::Image> img_icon, img_light, img_money, img_Spmoney;
     eng::Ref<eng::AudioSource> audio;
+    eng::Ref<eng::Button> btn_Next, btn_double;
+    bool rewardsReady_ = true;
+    bool claimed_ = false;  // one reward per showing, whatever the fingers do
     bool iswin = false;
     int spMoney = 0;
     eng::Vec2 money_Pos, Spmoney_Pos;

@@ -188,6 +188,9 @@ void GamePanel::ResBase() {
     MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("等待"));
     purseListeners_.Listen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
     purseListeners_.Listen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
+    // The purse was filled before the panel listened: show this match's from the first frame.
+    OnChangeMoney(DataCenter::Ins()._Money());
+    OnChangePower(DataCenter::Ins().Power());
 }
 
 void GamePanel::Hide() {

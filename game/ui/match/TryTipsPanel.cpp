@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -75,6 +76,16 @@ void TryTipsPanel::InitPanel() {
     _PropGamePanel = Named(root, "_PropGamePanel");
     img_iconProp = Part<eng::Image>(root, "img_iconProp");
     _audio = GetComponent<eng::AudioSource>();
+    // Every button and switch clicks, unless the sound switch is off.
+    if (eng::GameObject* c = scene().CreateGameObject("ClickSound", &root)) {
+        eng::AudioSource* click = c->AddComponent<eng::AudioSource>();
+        click->SetClip(ResManager::Ins().MyLoad<eng::AudioClip>(kClickSound, ResFile::Music));
+        click->SetVolume(0.8f);
+        eng::Selectable::clickSound = [source = eng::Ref<eng::AudioSource>(click)] {
+            eng::AudioSource* s = source.get();
+            if (s && !RoleManager::Ins().IsClose()) s->Play();
+        };
+    }
 
     if (eng::Toggle* t = tog_CloseMusic.get()) t->onValueChanged.AddListener([this](bool c) { OnCloseMusic(c); });
     if (eng::Toggle* t = tog_CloseSound.get()) t->onValueChanged.AddListener([this](bool c) { OnCloseSound(c); });

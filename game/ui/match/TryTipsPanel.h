@@ -54,6 +54,9 @@ public:
     /// Hears "tip <text>", "offer gift" and "offer prop" (the sandbox prints them).
     static std::function<void(const std::string&)> tipEvents;
 
+    /// The clip every button's click plays (Music/).
+    static constexpr const char* kClickSound = "Click";
+
 private:
     /// The full-screen backdrop, pressed while it catches presses.
     class Backdrop : public eng::Component, public eng::PointerDownHandler {

@@ -178,7 +178,7 @@ void MainPanel::Hide() { UiBase::Hide(); }
 
 void MainPanel::Update() {
     SetCurrencyLabels();
-    SetText(txt_mode, DataCenter::Ins().SelectPattern == kEndless ? "无尽模式" : "经典模式");
+    SetText(txt_mode, DataCenter::Ins().SelectPattern == kEndless ? "无尽模式" : "普通模式");
 }
 
 void MainPanel::SetCurrencyLabels() {

@@ -157,9 +157,10 @@ TEST(SandboxAutopilot, AnUnknownStrategyIsNamedWithTheOnesThereAre) {
 
 TEST(SandboxScript, ATapAtAWorldPointReachesWhatLiesThere) {
     // The first floor tile of the room the autopilot walks to (room 5 of the shipped map, just
-    // inside its door): a tap there opens the build menu, a tap on its first button builds.
+    // inside its door): a tap there opens the build menu, a tap on its first button (once the
+    // fresh menu takes taps) builds.
     const fs::path script = fs::temp_directory_path() / "sandbox_world_taps.txt";
-    std::ofstream(script) << "700 tap-world 13.5 26.5\n706 tap 578 902\n800 tap-world x y\n";
+    std::ofstream(script) << "700 tap-world 13.5 26.5\n730 tap 578 902\n800 tap-world x y\n";
     const auto run = RunTool("sandbox --headless --autopilot passive --seconds 13 --script " + script.string(),
                              Env(SNOOZE_TEST_ASSETS, 90));
     ASSERT_EQ(run.status, 0) << run.out;

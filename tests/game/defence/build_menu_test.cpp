@@ -43,7 +43,6 @@ TEST_F(BuildMenu, WhatThePlayerSeesPerTap) {
          {"脚踏发电机", "脚踏发电机"},
          {true, true},
          {false, true}},
-        {"turret at the top level", [&] { TapTile(topTurret); }, {}, {}, {}},
         {"broken tile, a turret on it", [&] { TapTile(broken); }, {"修复"}, {false}, {false}},
         {"bed", [&] { TapWorld(bed->transform().position()); }, {"木板床", "木板床"}, {false, false}, {false, true}},
         {"door at full health",
@@ -87,6 +86,12 @@ TEST_F(BuildMenu, WhatThePlayerSeesPerTap) {
         EXPECT_EQ(Entries(), 0);
         EXPECT_LT(RibbonPixels(), 300) << "and off it again";
     }
+    // Nothing left to build: no empty sheet, a tip that says why.
+    tips.said.clear();
+    TapTile(topTurret);
+    EXPECT_FALSE(MenuShown()) << "a top-level turret";
+    EXPECT_LT(RibbonPixels(), 300);
+    EXPECT_EQ(tips.said, std::vector<std::string>{Floor_F::kTopLevelTip});
 }
 
 TEST_F(BuildMenu, AnEmptyTileMovesTheSelectionMarkerAndABlankTapHidesIt) {

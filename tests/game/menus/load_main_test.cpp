@@ -310,7 +310,7 @@ TEST_F(GameStart, ModeTogglesLeaveTheModeOfTheToggleLastSwitchedOn) {
     for (const Press& p : presses) {
         TapOn(menu, p.toggle);
         EXPECT_EQ(DataCenter::Ins().SelectPattern, p.mode) << "after " << p.toggle;
-        EXPECT_EQ(menu->ModeText(), std::string(p.mode) == "Plane2" ? "无尽模式" : "经典模式");
+        EXPECT_EQ(menu->ModeText(), std::string(p.mode) == "Plane2" ? "无尽模式" : "普通模式");
         EXPECT_TRUE(menu->ChooserShown()) << "a press inside the chooser keeps it open";
     }
     TapOn(menu, "btn_close");

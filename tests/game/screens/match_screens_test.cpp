@@ -393,3 +393,88 @@ TEST_F(MatchScreens, TheGameOverScreenShownTwicePlaysItsAnimationFromTheStartBot
 }
 
 }  // namespace
+
+// ---- taps that land where they were aimed, and what each tap shows -------------------------
+
+TEST_F(MatchScreens, TheRewardButtonsWaitForTheAnimationAndPayOnceWhateverTheFingersDo) {
+    PlayerData& p = Profile();
+    const int coins = p.ComMoney;
+    MessageManager::Ins().BroadCast(LocalMsg::GameOver, false);
+    phone().Step();
+    ASSERT_TRUE(over->Shown());
+    const eng::Vec2 twice = CentreOf(over->transform(), "btn_double");
+    // A finger still playing the match: taps through the opening animation (about 2.3 s).
+    for (float t : {0.1f, 0.6f, 1.2f, 1.9f}) {
+        SCOPED_TRACE(t);
+        phone().TapNow(twice);
+        phone().StepSeconds(t > 1.f ? 0.5f : 0.3f);
+        EXPECT_FALSE(over->AnimationDone());
+        EXPECT_EQ(p.ComMoney, coins) << "a tap during the animation took the reward";
+        EXPECT_TRUE(over->Shown());
+    }
+    ASSERT_TRUE(phone().StepUntil([this] { return over->AnimationDone(); }, 3));
+    phone().Step();
+    for (int i = 0; i < 3; ++i) {  // a triple tap on the double reward
+        phone().TapNow(twice);
+        phone().Step(2);
+    }
+    EXPECT_EQ(p.ComMoney - coins, 2 * GameOverPanel::kCoins) << "paid once";
+}
+
+TEST_F(MatchScreens, TheSettingsSwitchesShowTheirStateAfterEveryTap) {
+    auto greenIn = [this](const char* name) {
+        const eng::Vec2 c = CentreOf(tips->transform(), name);
+        return phone().Screen().Count(static_cast<int>(c.x) - 50, static_cast<int>(c.y) - 20, 100, 40,
+                                      [](testkit::Pixel px) { return px.g > px.r + 40 && px.g > px.b + 20; });
+    };
+    phone().StepSeconds(3);  // the match's first tip has risen away from the switches
+    TapOn(panel, "btn_System");
+    phone().Step();
+    ASSERT_TRUE(tips->SystemShown());
+    for (const char* name : {"tog_CloseMusic", "tog_CloseSound"}) {
+        SCOPED_TRACE(name);
+        const int on = greenIn(name);
+        EXPECT_GT(on, 800) << "on: the green switch";
+        TapOn(tips, name);
+        phone().Step();
+        EXPECT_LT(greenIn(name), on / 10) << "off: the grey switch";
+        TapOn(tips, name);
+        phone().Step();
+        EXPECT_GT(greenIn(name), on * 9 / 10) << "on again";
+    }
+}
+
+TEST_F(MatchScreens, TheNextMatchShowsItsOwnPurseFromItsFirstFrameAndKeepsAThumbPutDownAsItOpens) {
+    auto label = [this](const char* name) {
+        return panel_parts::FindDeep(panel->transform(), name)->gameObject().GetComponent<eng::Text>()->text();
+    };
+    DataCenter::Ins().AddMoney(700);
+    DataCenter::Ins().AddPower(300);
+    phone().Step();
+    ASSERT_NE(label("txt_Money"), "50");
+    MessageManager::Ins().BroadCast(LocalMsg::GameOver, false);
+    ASSERT_TRUE(phone().StepUntil([this] { return over->AnimationDone(); }, 3));
+    phone().Settle();
+    // The reward tap's release opens the next match; a thumb goes down on that very frame.
+    const eng::Vec2 thumb{160, 1060};
+    phone().FingerDown(0, CentreOf(over->transform(), "btn_Next"));
+    phone().Step();
+    phone().FingerUp(0);
+    phone().FingerDown(1, thumb);
+    phone().Step();
+    ASSERT_EQ(match.driver().MatchCount(), 2);
+    EXPECT_EQ(label("txt_Money"), std::to_string(DataCenter::Ins().money)) << "this match's coins";
+    EXPECT_EQ(label("txt_Power"), std::to_string(DataCenter::Ins().power)) << "and power";
+    EXPECT_EQ(label("txt_Money"), "50");
+
+    ASSERT_TRUE(match.WaitForJoystick());
+    const float startX = match.PlayerAt().x;
+    for (int i = 1; i <= 4; ++i) {
+        phone().FingerMove(1, {thumb.x + 20.f * static_cast<float>(i), thumb.y});
+        phone().Step();
+    }
+    phone().StepSeconds(0.5f);
+    EXPECT_GT(match.PlayerAt().x, startX + 0.5f) << "the thumb that came with the match steers";
+    phone().FingerUp(1);
+    phone().Step();
+}
