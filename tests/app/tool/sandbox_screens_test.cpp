@@ -39,9 +39,10 @@ protected:
 };
 
 TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFreshMatch) {
-    // Seed 1's player outlasts five minutes: the match is ended lost at 240 s.
+    // Seed 1's player outlasts five minutes: the match is ended lost at 100 s, after the
+    // "好像有什么东西" tip at 30 s.
     const auto run = testkit::RunTool(
-        "sandbox --headless --autopilot --seconds 260 --prop 0:50 --prop 4:20 --send-at 240 lost", Env(200));
+        "sandbox --headless --autopilot --seconds 120 --prop 0:50 --prop 4:20 --send-at 100 lost", Env(200));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::vector<Line> lines = testkit::TimedLines(run.out);
     const int sit = IndexOf(lines, "sit ");
