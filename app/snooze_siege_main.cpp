@@ -29,6 +29,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WholeFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
@@ -188,7 +189,13 @@ int main(int argc, char** argv) {
     // A headless run has no business with the sound card.
     if (config.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
 
+    eng::IgnoreFileSizeSignal();  // a save past `ulimit -f` fails and keeps the old one
     eng::Log::OpenFile((eng::DataFolders::Persistent() / "snooze-siege.log").string());
+    if (const std::string problem = eng::DataFolders::AssetsOverrideProblem(); !problem.empty()) {
+        eng::Log::Error("{}", problem);
+        std::fprintf(stderr, "snooze-siege: %s\n", problem.c_str());
+        return cli::kUsageError;
+    }
     eng::RegisterEngineComponents();
     game::RegisterGameComponents();
     int status = 0;
@@ -212,5 +219,6 @@ int main(int argc, char** argv) {
         UiManager::Ins().opened = nullptr;
     }  // the scene goes here: GameMain saves the profile and cancels the timed actions
     TimeManager::Ins().StopTicking();
+    if (const int sig = eng::App::StopSignal()) return 128 + sig;  // as if killed, but saved first
     return status;
 }

@@ -25,9 +25,11 @@
 #include "game/roles/NPCOperation.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/SelfRole.h"
+#include "game/ui/match/DangerSigns.h"
 #include "game/ui/match/GameOverPanel.h"
 #include "game/ui/match/GamePanel.h"
 #include "game/ui/match/MatchEffects.h"
+#include "game/ui/match/MatchGuide.h"
 #include "game/ui/match/TryTipsPanel.h"
 #include "game/ui/menu/ClothPanel.h"
 #include "game/ui/menu/LoadMainPanel.h"
@@ -71,6 +73,8 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::Register<Special_obj>("Special_obj");
     // Match screens
     eng::ComponentRegistry::Register<GamePanel>("GamePanel");
+    eng::ComponentRegistry::Register<DangerSigns>("DangerSigns");
+    eng::ComponentRegistry::Register<MatchGuide>("MatchGuide");
     eng::ComponentRegistry::Register<TryTipsPanel>("TryTipsPanel");
     eng::ComponentRegistry::Register<GameOverPanel>("GameOverPanel");
     eng::ComponentRegistry::Register<PlaneTxt>("PlaneTxt");

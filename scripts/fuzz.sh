@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a while. Usage: bash scripts/fuzz.sh TARGET MINUTES
-#   TARGET: csv, profile, template, map or input_script (fuzz/README.md says what each reads).
+#   TARGET: csv, profile, template, map, input_script, sim_records or picture (fuzz/README.md says what each reads).
 # Builds the fuzz preset (clang) if needed, seeds a working corpus in build/fuzz/corpus/TARGET
 # from the shipped files, and runs on one core. Findings land in build/fuzz/findings/TARGET/;
 # the last lines printed are the figures for docs/reliability.md.
@@ -16,8 +16,11 @@ case "$target" in
   template) seeds=(assets/Prefab/*.json assets/UiPrefab/*.json assets/UIPanel/*.json assets/Scene/*.json
                    tests/fixtures/engine/Prefab/*.json tests/fixtures/hostile/templates/Bad/*.json) ;;
   map) seeds=(assets/MapGrid/*.tmj tests/fixtures/world/maps/*.tmj tests/fixtures/hostile/maps/*.tmj) ;;
-  input_script) seeds=(fuzz/seeds/input_script/* tests/fixtures/hostile/scripts/*) ;;
-  *) echo "fuzz.sh: unknown target '$target' (csv, profile, template, map, input_script)" >&2; exit 2 ;;
+  input_script) seeds=(fuzz/seeds/input_script/*) ;;
+  sim_records) seeds=(fuzz/seeds/sim_records/*) ;;
+  picture) seeds=(fuzz/seeds/picture/* assets/Img/Door4.svg assets/Img/Other1.svg) ;;
+  *) echo "fuzz.sh: unknown target '$target' (csv, profile, template, map, input_script, sim_records, picture)" >&2
+     exit 2 ;;
 esac
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is not installed; the fuzz targets need it" >&2
@@ -33,12 +36,19 @@ mkdir -p "$corpus" "$findings"
 cp -n "${seeds[@]}" "$corpus"/ 2>/dev/null || true
 # Earlier findings (now regression tests) go back in, so the fuzzer starts past them.
 if [ -d "fuzz/regressions/$target" ]; then cp -n fuzz/regressions/"$target"/* "$corpus"/ 2>/dev/null || true; fi
+# SDL and SDL_image keep a few bytes they make once (error text, decoder state) for the whole
+# process; libFuzzer would take each for a leak of the input that made it.
+extra=()
+if [ "$target" = picture ]; then
+  extra=(-detect_leaks=0)
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
 seconds=$((minutes * 60))
 [ "$seconds" -gt 0 ] || seconds=${SNOOZE_FUZZ_SECONDS:-30}
 set +e
 "${SNOOZE_FUZZ_BIN:-./build/fuzz/bin}/${target}_fuzz" "$corpus" -dict="fuzz/dict/$target.dict" -max_total_time="$seconds" \
   -timeout=10 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/" \
-  ${SNOOZE_FUZZ_ARGS:-} 2>&1 | grep -v '^#[0-9]*.*\(NEW\|REDUCE\|pulse\)' 
+  "${extra[@]}" ${SNOOZE_FUZZ_ARGS:-} 2>&1 | grep -v '^#[0-9]*.*\(NEW\|REDUCE\|pulse\)' 
 status=${PIPESTATUS[0]}
 set -e
 echo "fuzz.sh: $target: corpus $(ls "$corpus" | wc -l) inputs, findings $(ls "$findings" | wc -l), exit $status"

@@ -71,7 +71,7 @@ if [ "${SNOOZE_FUZZ:-1}" != "0" ] && command -v clang++ >/dev/null &&
   cmake --build --preset fuzz -j "$jobs"
   mkdir -p build/fuzz
   fuzz_pids=()
-  for target in csv profile template map input_script; do
+  for target in csv profile template map input_script sim_records picture; do
     SNOOZE_FUZZ_NO_BUILD=1 bash scripts/fuzz.sh "$target" 0 > "build/fuzz/$target.last.log" 2>&1 &
     fuzz_pids+=("$!")
   done

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -28,18 +29,113 @@ Record FailedRecord(uint64_t seed, const std::string& mode, const std::string& s
     return r;
 }
 
+namespace {
+// A record is one flat line; deeper nesting than a build count's two levels is not one of ours,
+// and the parser must not recurse into a line of brackets.
+constexpr int kMaxDepth = 8;
+
+bool IsRecord(const Record& r) {
+    return r.is_object() && r.contains("seed") && r["seed"].is_number_unsigned() && r.contains("mode") &&
+           r["mode"].is_string() && r.contains("strategy") && r["strategy"].is_string() && r.contains("result") &&
+           r["result"].is_string();
+}
+
+std::optional<Record> ParseRecord(const std::string& line) {
+    int depth = 0;
+    bool quoted = false, escaped = false;
+    for (char c : line) {
+        if (escaped) {
+            escaped = false;
+        } else if (quoted) {
+            escaped = c == '\\';
+            quoted = c != '"';
+        } else if (c == '"') {
+            quoted = true;
+        } else if ((c == '[' || c == '{') && ++depth > kMaxDepth) return std::nullopt;
+        else if (c == ']' || c == '}') --depth;
+    }
+    Record r = Record::parse(line, nullptr, false);
+    if (r.is_discarded() || !IsRecord(r)) return std::nullopt;
+    return r;
+}
+
+// A name shown as it is: printable, short, no quote.
+std::string Shown(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s.substr(0, 40)) out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+    return out + (s.size() > 40 ? "..." : "");
+}
+
+std::string NumberFault(const Record& r, const char* key, double lo, double hi, bool whole) {
+    auto it = r.find(key);
+    if (it == r.end()) return {};
+    if (!it->is_number()) return fmt::format("{} is not a number", key);
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || v < lo || v > hi || (whole && v != std::floor(v)))
+        return fmt::format("{} {} is outside {}..{}", key, it->dump(), lo, hi);
+    return {};
+}
+}  // namespace
+
 void ReadRecords(std::istream& in, std::vector<Record>& into, int& bad) {
     std::string line;
     while (std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        Record r = Record::parse(line, nullptr, false);
-        if (r.is_discarded() || !r.is_object() || !r.contains("seed") || !r["seed"].is_number_unsigned() ||
-            !r.contains("mode") || !r["mode"].is_string() || !r.contains("strategy") || !r["strategy"].is_string() ||
-            !r.contains("result") || !r["result"].is_string()) {
+        std::optional<Record> r = ParseRecord(line);
+        if (!r) {
             ++bad;
             continue;
         }
-        into.push_back(std::move(r));
+        into.push_back(std::move(*r));
+    }
+}
+
+std::string RecordFault(const Record& r, const std::function<bool(const std::string&)>& knownStrategy) {
+    const std::string mode = r["mode"].get<std::string>(), strategy = r["strategy"].get<std::string>(),
+                      result = r["result"].get<std::string>();
+    if (mode != "normal" && mode != "endless") return fmt::format("mode \"{}\" is not normal or endless", Shown(mode));
+    if (!knownStrategy(strategy)) return fmt::format("strategy \"{}\" is not one the simulator knows", Shown(strategy));
+    if (result != "won" && result != "lost" && result != "crashed" && result != "timeout")
+        return fmt::format("result \"{}\" is not won, lost, crashed or timeout", Shown(result));
+    if (auto it = r.find("loss_cause"); it != r.end()) {
+        static const char* const kCauses[] = {"", "not_in_bed", "door_broken", "bed_reached"};
+        if (!it->is_string() ||
+            std::find(std::begin(kCauses), std::end(kCauses), it->get<std::string>()) == std::end(kCauses))
+            return fmt::format("loss_cause {} is not one the simulator knows", Shown(it->dump()));
+    }
+    for (const auto& [key, hi, whole] : {std::tuple{"wave", double(kMaxWave), true},
+                                         {"game_seconds", kMaxGameSeconds, false},
+                                         {"rivals_dead", 1000.0, true},
+                                         {"coins_earned", kMaxAmount, false},
+                                         {"coins_spent", kMaxAmount, false},
+                                         {"power_earned", kMaxAmount, false},
+                                         {"power_spent", kMaxAmount, false}})
+        if (std::string f = NumberFault(r, key, 0, hi, whole); !f.empty()) return f;
+    if (auto it = r.find("economy"); it != r.end() && it->is_array())
+        for (const auto& sample : *it)
+            if (sample.is_array())
+                for (const auto& v : sample)
+                    if (v.is_number() && (!std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > kMaxAmount))
+                        return fmt::format("an economy sample holds {}, outside -{}..{}", v.dump(), kMaxAmount,
+                                           kMaxAmount);
+    return {};
+}
+
+void ReadCheckedRecords(std::istream& in, std::vector<Record>& into, int& bad, std::vector<std::string>& refused,
+                        const std::function<bool(const std::string&)>& knownStrategy) {
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::optional<Record> r = ParseRecord(line);
+        if (!r) {
+            ++bad;
+            continue;
+        }
+        if (std::string why = RecordFault(*r, knownStrategy); !why.empty()) {
+            refused.push_back(fmt::format("line {}: {}", number, why));
+            continue;
+        }
+        into.push_back(std::move(*r));
     }
 }
 
@@ -47,9 +143,12 @@ namespace {
 auto Key(const Record& r) {
     return std::make_tuple(r["mode"].get<std::string>(), r["strategy"].get<std::string>(), r["seed"].get<uint64_t>());
 }
+// Whole numbers out of int's range (a record not checked by RecordFault) read as 0.
 int IntOf(const Record& r, const char* key) {
     auto it = r.find(key);
-    return it != r.end() && it->is_number() ? it->get<int>() : 0;
+    if (it == r.end() || !it->is_number()) return 0;
+    const double v = it->get<double>();
+    return std::isfinite(v) && std::fabs(v) <= 1e9 ? static_cast<int>(v) : 0;
 }
 double NumberOf(const Record& r, const char* key) {
     auto it = r.find(key);

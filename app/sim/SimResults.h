@@ -3,6 +3,7 @@
 // `snooze-tool sim` (game/sandbox/MatchRecord.h lists its keys); shards' files merge by
 // reading them all: a match is named by (mode, strategy, seed), and a seed read twice counts once.
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <map>
 #include <string>
@@ -22,6 +23,22 @@ Record FailedRecord(uint64_t seed, const std::string& mode, const std::string& s
 /// Adds the records of one JSON-lines stream; a line that is not a record is skipped and
 /// counted in `bad` (the caller says where).
 void ReadRecords(std::istream& in, std::vector<Record>& into, int& bad);
+
+/// The highest wave a record may name; a record beyond it is refused (the plots have a row per wave).
+inline constexpr int kMaxWave = 10000;
+/// The longest match a record may name, in game seconds, and the largest amount it may count.
+inline constexpr double kMaxGameSeconds = 1e7, kMaxAmount = 1e12;
+
+/// Why a record cannot go into a report ("" when it can): mode, result and loss_cause must be
+/// the simulator's own names, strategy one `knownStrategy` accepts, and the wave, the seconds
+/// and the amounts (the economy samples' too) finite and within their ranges. The names end up
+/// in plot labels and tables, so nothing else is let through.
+std::string RecordFault(const Record& r, const std::function<bool(const std::string&)>& knownStrategy);
+
+/// ReadRecords, then RecordFault on each record: a refused one is left out and its reason, with
+/// its line number, added to `refused`.
+void ReadCheckedRecords(std::istream& in, std::vector<Record>& into, int& bad, std::vector<std::string>& refused,
+                        const std::function<bool(const std::string&)>& knownStrategy);
 
 /// Sorted by mode, strategy and seed, a seed kept once.
 std::vector<Record> Merge(std::vector<Record> records);

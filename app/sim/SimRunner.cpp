@@ -20,6 +20,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+volatile sig_atomic_t g_stopSignal = 0;
+int g_interruptedBy = 0;
+
+void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+// SIGINT and SIGTERM set a flag for the pool's loop while it runs (poll wakes with EINTR);
+// the old handlers come back after.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = OnStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &oldInt_);
+        sigaction(SIGTERM, &sa, &oldTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+
+private:
+    struct sigaction oldInt_ {
+    }, oldTerm_{};
+};
+
 struct Running {
     pid_t pid = -1;
     int out = -1, err = -1;  // read ends of the worker's stdout and stderr
@@ -50,14 +77,24 @@ std::vector<std::string> WorkerEnvironment(const std::filesystem::path& dataDir)
     return env;
 }
 
-bool Start(const Job& job, size_t index, const PoolOptions& options, Running& r) {
+// False when the worker could not be started; `err` is the reason's errno (0: not a shortage).
+bool Start(const Job& job, size_t index, const PoolOptions& options, Running& r, int& err) {
     r = Running{};
     r.job = index;
+    err = 0;
+    if (job.argv.empty()) return false;
     r.dataDir = MakeDataDir(options.tempRoot);
-    if (r.dataDir.empty() || job.argv.empty()) return false;
+    if (r.dataDir.empty()) {
+        err = errno;
+        return false;
+    }
     int outPipe[2], errPipe[2];
-    if (pipe2(outPipe, O_CLOEXEC) != 0) return false;
+    if (pipe2(outPipe, O_CLOEXEC) != 0) {
+        err = errno;
+        return false;
+    }
     if (pipe2(errPipe, O_CLOEXEC) != 0) {
+        err = errno;
         close(outPipe[0]);
         close(outPipe[1]);
         return false;
@@ -77,9 +114,11 @@ bool Start(const Job& job, size_t index, const PoolOptions& options, Running& r)
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    const int forkErr = errno;
     close(outPipe[1]);
     close(errPipe[1]);
     if (pid < 0) {
+        err = forkErr;
         close(outPipe[0]);
         close(errPipe[0]);
         return false;
@@ -133,27 +172,65 @@ Outcome Finish(Running& r, const std::vector<Job>& jobs) {
     return o;
 }
 
+// A start that failed for want of descriptors, processes or memory: worth another try once a
+// running worker has ended and given its share back.
+bool Shortage(int err) { return err == EMFILE || err == ENFILE || err == EAGAIN || err == ENOMEM; }
+
+// Every worker killed with its group, waited for, and its data folder removed.
+void StopAll(std::vector<Running>& running) {
+    for (Running& r : running) {
+        kill(-r.pid, SIGKILL);
+        kill(r.pid, SIGKILL);
+    }
+    for (Running& r : running) {
+        int status = 0;
+        while (waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (r.out >= 0) close(r.out);
+        if (r.err >= 0) close(r.err);
+        std::error_code ec;
+        std::filesystem::remove_all(r.dataDir, ec);
+    }
+    running.clear();
+}
+
 }  // namespace
+
+int InterruptedBy() { return g_interruptedBy; }
 
 bool RunPool(const std::vector<Job>& jobs, const PoolOptions& options,
              const std::function<void(const Outcome&)>& done) {
+    const StopSignals signals;
+    g_interruptedBy = 0;
     const size_t width = static_cast<size_t>(std::max(1, options.jobs));
     std::vector<Running> running;
     size_t next = 0;
     bool startedAny = jobs.empty();
     while (next < jobs.size() || !running.empty()) {
+        if (g_stopSignal) {
+            g_interruptedBy = g_stopSignal;
+            StopAll(running);
+            return startedAny;
+        }
         while (running.size() < width && next < jobs.size()) {
             Running r;
-            if (Start(jobs[next], next, options, r)) {
+            int err = 0;
+            if (Start(jobs[next], next, options, r, err)) {
                 running.push_back(std::move(r));
                 startedAny = true;
+            } else if (Shortage(err) && !running.empty()) {
+                std::error_code ec;
+                if (!r.dataDir.empty()) std::filesystem::remove_all(r.dataDir, ec);
+                break;  // this job again once a running one has ended
             } else {
                 Outcome o;
                 o.seed = jobs[next].seed;
                 o.kind = Outcome::Kind::Crashed;
                 o.exitStatus = -1;
-                o.errTail = "the worker could not be started";
-                if (!r.dataDir.empty()) std::filesystem::remove_all(r.dataDir);
+                o.errTail = std::string("the worker could not be started") + (err ? ": " : "") +
+                            (err ? std::strerror(err) : "");
+                std::error_code ec;
+                if (!r.dataDir.empty()) std::filesystem::remove_all(r.dataDir, ec);
                 done(o);
             }
             ++next;

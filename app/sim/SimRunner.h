@@ -34,8 +34,14 @@ struct PoolOptions {
 };
 
 /// Runs every job; `done` is called on this thread as each ends (in the order they end).
-/// Returns false only when no worker could be started at all.
+/// Returns false only when no worker could be started at all. A worker that cannot be started
+/// while others run (no file descriptors or processes to spare) waits for one of them to end.
+/// SIGINT and SIGTERM end the run within a moment: every worker is killed with its process
+/// group, their data folders removed, and InterruptedBy() names the signal.
 bool RunPool(const std::vector<Job>& jobs, const PoolOptions& options, const std::function<void(const Outcome&)>& done);
+
+/// The signal that stopped the last RunPool early (SIGINT, SIGTERM), or 0.
+int InterruptedBy();
 
 /// The seeds a shard runs: S .. S+N-1 whose offset from S is K-1 modulo M (K from 1 to M).
 std::vector<uint64_t> ShardSeeds(uint64_t first, int count, int shard, int shards);

@@ -25,6 +25,7 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PngSave.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
@@ -44,6 +45,11 @@ std::optional<LoadedMap> ReadMap(const std::string& arg) {
     LoadedMap m;
     const bool isFile = arg.size() > 4 && arg.substr(arg.size() - 4) == ".tmj";
     if (isFile) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(arg, ec)) {
+            std::fprintf(stderr, "'%s' is a folder, not a map file\n", arg.c_str());
+            return std::nullopt;
+        }
         std::ifstream in(arg, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "cannot read '%s'\n", arg.c_str());
@@ -51,9 +57,10 @@ std::optional<LoadedMap> ReadMap(const std::string& arg) {
         }
         std::stringstream ss;
         ss << in.rdbuf();
-        m.tmj = nlohmann::json::parse(ss.str(), nullptr, false);
+        std::string why;
+        m.tmj = eng::json_read::ParseBounded(ss.str(), &why);
         if (m.tmj.is_discarded()) {
-            std::fprintf(stderr, "'%s' is not JSON\n", arg.c_str());
+            std::fprintf(stderr, "'%s' is refused: %s\n", arg.c_str(), why.c_str());
             return std::nullopt;
         }
         m.name = std::filesystem::path(arg).stem().string();
@@ -65,6 +72,11 @@ std::optional<LoadedMap> ReadMap(const std::string& arg) {
         }
         m.tmj = doc->json;
         m.name = arg;
+    }
+    if (!m.tmj.is_object()) {
+        std::fprintf(stderr, "%s: the map is %s, not a Tiled map object\n", m.name.c_str(),
+                     std::string(eng::json_read::KindOf(m.tmj)).c_str());
+        return std::nullopt;
     }
     return m;
 }
@@ -170,10 +182,10 @@ int RunMapShot(const MapShotOptions& o) {
             SDL_FreeSurface(frame);
         }
     }
-    const int ok = IMG_SavePNG(out, o.out.c_str());
+    const std::string why = eng::SavePng(out, o.out);
     SDL_FreeSurface(out);
-    if (ok != 0) {
-        std::fprintf(stderr, "map-shot: cannot write '%s'\n", o.out.c_str());
+    if (!why.empty()) {
+        std::fprintf(stderr, "map-shot: cannot write '%s': %s\n", o.out.c_str(), why.c_str());
         return 1;
     }
     std::printf("%s: %d x %d px written to %s\n", m->name.c_str(), outW, outH, o.out.c_str());

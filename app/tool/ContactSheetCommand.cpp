@@ -23,6 +23,7 @@
 #include "ToolCommand.h"
 #include "engine/Engine.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/render/PngSave.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextCache.h"
@@ -192,8 +193,8 @@ int RunContactSheet(const SheetOptions& o) {
 
     SDL_Surface* pixels = device->offscreenSurface();
     if (!out.parent_path().empty()) fs::create_directories(out.parent_path(), ec);
-    if (IMG_SavePNG(pixels, out.string().c_str()) != 0) {
-        std::fprintf(stderr, "contact-sheet: cannot write %s: %s\n", out.string().c_str(), IMG_GetError());
+    if (const std::string why = eng::SavePng(pixels, out); !why.empty()) {
+        std::fprintf(stderr, "contact-sheet: cannot write %s: %s\n", out.string().c_str(), why.c_str());
         return 1;
     }
     std::printf("contact-sheet: %s, %d picture(s) on %dx%d px, page %d of %d, %d empty or unloadable -> %s\n",

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -16,6 +17,7 @@
 
 #include "ToolCommand.h"
 #include "engine/Engine.h"
+#include "engine/assets/JsonRead.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -58,10 +60,14 @@ int RunPreview(const PreviewOptions& o) {
 
     eng::GameObject* root = nullptr;
     if (templ.ends_with(".json") && std::filesystem::is_regular_file(templ)) {
-        std::ifstream f(templ);
-        auto j = nlohmann::json::parse(f, nullptr, false);
+        std::ifstream f(templ, std::ios::binary);
+        std::stringstream text;
+        text << f.rdbuf();
+        std::string why;
+        auto j = eng::json_read::ParseBounded(text.str(), &why);
         if (j.is_discarded()) {
-            std::fprintf(stderr, "preview: %s is not JSON\n", templ.c_str());
+            std::fprintf(stderr, "preview: cannot build %s: it %s\n", templ.c_str(),
+                         why == "not valid JSON" ? "is not valid JSON" : why.c_str());
             return 1;
         }
         root = eng::InstantiateJson(j, nullptr, templ);

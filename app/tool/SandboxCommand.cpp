@@ -224,7 +224,8 @@ Run SetUpSandbox(CLI::App& cmd) {
     cmd.add_option("--seconds", o->seconds,
                    "stop at this clock time (default: the game over; headless 120); also bounds the opening")
         ->check(clockTime);
-    cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts");
+    cmd.add_option("--script", o->scriptFile, "play this input script from the frame the round clock starts")
+        ->check(CLI::ExistingFile);
     CLI::Option* pilot =
         cmd.add_option("--autopilot", o->autopilot,
                        "walk the player to a bed with the on-screen joystick, then play NAME: builder "

@@ -12,9 +12,11 @@
 // to stderr. --replay plays one match again in this process, windowed when there is a display.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -96,9 +98,14 @@ int RunSim(const SimOptions& o) {
 
     std::unique_ptr<std::ofstream> file;
     if (!o.out.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.out, ec)) {
+            std::fprintf(stderr, "sim: --out %s is a folder, not a file\n", o.out.c_str());
+            return cli::kUsageError;
+        }
         file = std::make_unique<std::ofstream>(o.out, std::ios::trunc);
         if (!*file) {
-            std::fprintf(stderr, "sim: cannot write %s\n", o.out.c_str());
+            std::fprintf(stderr, "sim: cannot write %s: %s\n", o.out.c_str(), std::strerror(errno));
             return 1;
         }
     }
@@ -109,7 +116,9 @@ int RunSim(const SimOptions& o) {
     pool.timeoutSeconds = o.timeout;
     std::vector<sim::Record> all;
     size_t done = 0;
-    int won = 0, failed = 0;
+    int won = 0, failed = 0, crashed = 0;
+    bool writeFailed = false;
+    int writeError = 0;
     if (bar) DrawProgress(0, jobs.size(), 0, 0);
     const bool started = sim::RunPool(jobs, pool, [&](const sim::Outcome& out) {
         sim::Record r;
@@ -132,19 +141,46 @@ int RunSim(const SimOptions& o) {
         const std::string result = r["result"].get<std::string>();
         if (result == "won") ++won;
         if (result == "crashed" || result == "timeout") ++failed;
+        if (result == "crashed") ++crashed;
         records << r.dump() << '\n';
         records.flush();
+        if (!records && !writeFailed) {
+            writeFailed = true;
+            writeError = errno;
+        }
         all.push_back(std::move(r));
         ++done;
         if (bar) DrawProgress(done, jobs.size(), won, failed);
     });
     if (bar) std::fprintf(stderr, "\n");
+    if (file) {
+        file->close();
+        if (file->fail() && !writeFailed) {
+            writeFailed = true;
+            writeError = errno;
+        }
+    }
+    if (writeFailed) {
+        std::fprintf(stderr, "sim: the records could not all be written to %s: %s\n",
+                     o.out.empty() ? "stdout" : o.out.c_str(), writeError ? std::strerror(writeError) : "write error");
+        return 1;
+    }
+    if (const int sig = sim::InterruptedBy()) {
+        std::fprintf(stderr, "sim: stopped by %s after %zu of %zu matches; the workers and their folders are gone\n",
+                     strsignal(sig), done, jobs.size());
+        return 128 + sig;
+    }
     if (!started) {
         std::fprintf(stderr, "sim: no worker could be started\n");
         return 1;
     }
     const std::string table = sim::SummaryTable(sim::Summarize(all));
     std::fprintf(file ? stdout : stderr, "%s", table.c_str());
+    // A timeout is a study's result (the game clock ran out, or the match hung); a crash is a fault.
+    if (crashed > 0) {
+        std::fprintf(stderr, "sim: %d of %zu matches crashed (see their records' \"error\")\n", crashed, jobs.size());
+        return 1;
+    }
     return 0;
 }
 

@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@
 
 #include "SimResults.h"
 #include "ToolCommand.h"
+#include "engine/platform/WholeFile.h"
+#include "game/sandbox/AutopilotStrategies.h"
 
 namespace tool {
 namespace {
@@ -35,14 +40,25 @@ struct ReportOptions {
 
 std::string GroupName(const std::pair<std::string, std::string>& key) { return key.second + " (" + key.first + ")"; }
 
-// A gnuplot string literal: the names are ours, but a quote in a file name must not end it.
+// A gnuplot string literal. The records' names are checked before they get here (RecordFault);
+// this keeps a quote, a backslash or a line break from ending the string all the same.
 std::string Quoted(const std::string& s) {
     std::string q = "\"";
-    for (char c : s) {
+    for (unsigned char c : s) {
         if (c == '"' || c == '\\') q += '\\';
-        q += c;
+        if (c < 0x20 || c == 0x7f) q += '?';
+        else q += static_cast<char>(c);
     }
     return q + "\"";
+}
+
+// One of the plot folder's files written whole; false (and a line with the reason) when it was not.
+bool Write(const std::filesystem::path& file, const std::string& text) {
+    if (const std::string why = eng::WriteWholeFile(file, text); !why.empty()) {
+        std::fprintf(stderr, "sim-report: cannot write %s: %s\n", file.c_str(), why.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool WritePlots(const std::vector<sim::Record>& records, const sim::Summary& summary,
@@ -62,15 +78,18 @@ bool WritePlots(const std::vector<sim::Record>& records, const sim::Summary& sum
     for (const auto& [key, g] : summary)
         if (!g.waves.empty()) maxWave = std::max(maxWave, g.waves.back());
     {
-        std::ofstream out(dir / "waves.dat");
+        // Waves are checked to lie in 0..kMaxWave (RecordFault), so the rows are bounded.
+        std::vector<std::vector<int>> reached(n, std::vector<int>(static_cast<size_t>(maxWave) + 1));
+        for (size_t c = 0; c < n; ++c)
+            for (int w : summary.at(groups[c]).waves)
+                if (w >= 0 && w <= maxWave) ++reached[c][static_cast<size_t>(w)];
+        std::ostringstream out;
         for (int w = 0; w <= maxWave; ++w) {
             out << w;
-            for (const auto& key : groups) {
-                const auto& v = summary.at(key).waves;
-                out << ' ' << std::count(v.begin(), v.end(), w);
-            }
+            for (size_t c = 0; c < n; ++c) out << ' ' << reached[c][static_cast<size_t>(w)];
             out << '\n';
         }
+        if (!Write(dir / "waves.dat", out.str())) return false;
     }
     // Economy: mean coins earned at each sample time over the matches that reached it.
     std::map<double, std::vector<std::pair<double, int>>> economy;  // t -> per group (sum, count)
@@ -89,7 +108,7 @@ bool WritePlots(const std::vector<sim::Record>& records, const sim::Summary& sum
         }
     }
     {
-        std::ofstream out(dir / "economy.dat");
+        std::ostringstream out;
         for (auto& [t, row] : economy) {
             out << t;
             for (size_t c = 0; c < n; ++c) {
@@ -98,13 +117,14 @@ bool WritePlots(const std::vector<sim::Record>& records, const sim::Summary& sum
             }
             out << '\n';
         }
+        if (!Write(dir / "economy.dat", out.str())) return false;
     }
     // Losses: one row per group, one column per cause.
     std::set<std::string> causes;
     for (const auto& [key, g] : summary)
         for (const auto& [cause, count] : g.lossCauses) causes.insert(cause);
     {
-        std::ofstream out(dir / "losses.dat");
+        std::ostringstream out;
         out << "group";
         for (const std::string& c : causes) out << ' ' << c;
         out << '\n';
@@ -114,6 +134,7 @@ bool WritePlots(const std::vector<sim::Record>& records, const sim::Summary& sum
             for (const std::string& c : causes) out << ' ' << (lc.count(c) ? lc.at(c) : 0);
             out << '\n';
         }
+        if (!Write(dir / "losses.dat", out.str())) return false;
     }
     // One line per group from the data file's columns 2, 3, ... (a blank plot when there is none).
     auto OneLinePerGroup = [&](const char* data) {
@@ -142,8 +163,9 @@ bool WritePlots(const std::vector<sim::Record>& records, const sim::Summary& sum
         script += fmt::format("{}'losses.dat' using {}:xtic(1)", i ? ", " : "", i + 2);
     script += causes.empty() ? "NaN notitle\n" : "\n";
     {
-        std::ofstream out(dir / "plots.gp");
+        std::ostringstream out;
         out << script;
+        if (!Write(dir / "plots.gp", out.str())) return false;
     }
     // gnuplot runs in the plot folder, so every path in the script is a bare file name.
     const pid_t pid = fork();
@@ -167,15 +189,31 @@ bool WritePlots(const std::vector<sim::Record>& records, const sim::Summary& sum
 int RunReport(const ReportOptions& o) {
     std::vector<sim::Record> records;
     for (const std::string& f : o.files) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(f, ec)) {
+            std::fprintf(stderr, "sim-report: %s is a folder, not a file of `sim` records\n", f.c_str());
+            return cli::kUsageError;
+        }
         std::ifstream in(f);
         if (!in) {
             std::fprintf(stderr, "sim-report: cannot read %s\n", f.c_str());
             return 1;
         }
         int bad = 0;
-        sim::ReadRecords(in, records, bad);
+        std::vector<std::string> refused;
+        sim::ReadCheckedRecords(in, records, bad, refused,
+                                [](const std::string& name) { return MatchSandbox::StrategyByName(name).has_value(); });
+        if (in.bad()) {
+            std::fprintf(stderr, "sim-report: cannot read %s: %s\n", f.c_str(), std::strerror(errno));
+            return 1;
+        }
         if (bad)
             std::fprintf(stderr, "sim-report: %s: %d line(s) that are not match records skipped\n", f.c_str(), bad);
+        constexpr size_t kShown = 5;
+        for (size_t i = 0; i < refused.size() && i < kShown; ++i)
+            std::fprintf(stderr, "sim-report: %s: %s; record refused\n", f.c_str(), refused[i].c_str());
+        if (refused.size() > kShown)
+            std::fprintf(stderr, "sim-report: %s: %zu more record(s) refused\n", f.c_str(), refused.size() - kShown);
     }
     const size_t read = records.size();
     records = sim::Merge(std::move(records));

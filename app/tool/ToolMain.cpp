@@ -2,8 +2,11 @@
 //   snooze-tool <command> [arguments]     snooze-tool help [<command>]     snooze-tool --version
 #include <cstdio>
 #include <map>
+#include <string>
 
 #include "ToolCommand.h"
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/WholeFile.h"
 
 namespace tool {
 namespace {
@@ -48,6 +51,12 @@ int main(int argc, char** argv) {
         return cli::kUsageError;
     }
     if (auto done = cli::Parse(cli, argc, argv)) return *done;
+    eng::IgnoreFileSizeSignal();  // a write past `ulimit -f` is an error to report, not the end
+    // A study's data folder that is not there must not quietly become the shipped one.
+    if (const std::string problem = eng::DataFolders::AssetsOverrideProblem(); !problem.empty()) {
+        std::fprintf(stderr, "snooze-tool: %s\n", problem.c_str());
+        return cli::kUsageError;
+    }
 
     if (help->parsed()) {
         if (topic.empty()) {

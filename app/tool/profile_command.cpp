@@ -9,9 +9,10 @@
 namespace {
 
 int RunProfile(const std::string& file) {
-    auto text = profile_file::ReadWholeFile(file);
+    std::string why;
+    auto text = profile_file::ReadWholeFile(file, &why);
     if (!text) {
-        std::cerr << "profile: cannot read " << file << '\n';
+        std::cerr << "profile: cannot read " << file << ": " << why << '\n';
         return 1;
     }
     auto read = profile_json::Read(*text);

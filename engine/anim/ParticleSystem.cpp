@@ -56,6 +56,8 @@ void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int n) {
     Vec2 origin = transform().drawnPosition();  // from where its emitter is seen
+    // However it was set (a template, code), a system never holds more than kMaxParticles.
+    n = std::min(n, kMaxParticles - static_cast<int>(particles_.size()));
     for (int i = 0; i < n; ++i) {
         Particle p;
         p.pos = origin;
@@ -71,9 +73,9 @@ void ParticleSystem::Update() {
     float dt = Time::DeltaTime();
     if (emitting_) {
         emitTime_ += dt;
-        emitCarry_ += rate * dt;
+        emitCarry_ = std::min(emitCarry_ + std::clamp(rate, 0.f, kMaxRate) * dt, static_cast<float>(kMaxParticles));
         int n = static_cast<int>(emitCarry_);
-        emitCarry_ -= n;
+        emitCarry_ -= static_cast<float>(n);
         Emit(n);
         if (!loop && emitTime_ >= duration) emitting_ = false;
     }
@@ -103,9 +105,9 @@ void ParticleSystem::Load(const nlohmann::json& data, const TemplateContext& ctx
     if (auto it = data.find("texture"); it != data.end() && it->is_string())
         sprite = Sprite::FromTexture(LoadTexture(it->get<std::string>()));
     JsonReader& r = ctx.reader();
-    r.Read(data, "count", count);
-    r.Read(data, "rate", rate);
-    r.Read(data, "duration", duration);
+    r.ReadWithin(data, "count", count, 0, kMaxParticles);
+    r.ReadWithin(data, "rate", rate, 0.f, kMaxRate);
+    r.ReadWithin(data, "duration", duration, 0.f, kMaxDuration);
     r.Read(data, "loop", loop);
     Pair(data, "lifetime", lifetimeMin, lifetimeMax);
     Pair(data, "speed", speedMin, speedMax);

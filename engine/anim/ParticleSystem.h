@@ -23,6 +23,11 @@ namespace eng {
 class ParticleSystem : public Component, public Drawable {
 public:
     std::shared_ptr<Sprite> sprite;
+    /// The bounds a template's numbers must keep (beyond them it is refused by name): particles
+    /// alive at once (also the largest burst), particles a second, seconds of emission.
+    static constexpr int kMaxParticles = 2000;
+    static constexpr float kMaxRate = 10000.f, kMaxDuration = 3600.f;
+
     int count = 20;
     float rate = 0, duration = 1;
     bool loop = false;

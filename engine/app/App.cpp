@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
@@ -31,8 +32,23 @@ Vec2 App::LogicalSize() const {
 
 App* App::Current() { return g_current; }
 
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int sig) { g_stopSignal = sig; }
+}  // namespace
+
+int App::StopSignal() { return g_stopSignal; }
+
 bool App::Init() {
-    if (config_.headless) return true;
+    if (config_.headless) {
+        // No event loop reads SDL's quit event here: SIGINT and SIGTERM end the run at the next
+        // frame instead (SDL is told to leave them alone when a subsystem starts later).
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        g_stopSignal = 0;
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+        return true;
+    }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -104,6 +120,11 @@ void App::PausedFrame() {
 bool App::RunFrame() {
     if (quit_) return false;
     if (config_.headless) {
+        if (g_stopSignal) {
+            Log::Warning("stopped by signal {} after {:.2f} s of game time", static_cast<int>(g_stopSignal), elapsed_);
+            quit_ = true;
+            return false;
+        }
         if (paused_) PausedFrame();
         else scene_->Step(config_.headlessFrameTime);
         elapsed_ += config_.headlessFrameTime;

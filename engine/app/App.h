@@ -47,6 +47,8 @@ public:
     /// RunFrame until it returns false. Returns the exit status.
     int Run();
     void Quit() { quit_ = true; }
+    /// The signal (SIGINT, SIGTERM) that ended a headless run at a frame's start, or 0.
+    static int StopSignal();
 
     Scene& scene() { return *scene_; }
     const AppConfig& config() const { return config_; }

@@ -1,5 +1,8 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/assets/JsonRead.h"
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +15,17 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
+// True when `file`, with every link on its way resolved, is still inside `root`.
+bool InsideAfterLinks(const fs::path& root, const fs::path& file) {
+    std::error_code ec;
+    const fs::path realRoot = fs::weakly_canonical(root, ec);
+    if (ec) return true;  // no such root: nothing can be read through it anyway
+    const fs::path real = fs::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto [r, f] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+    return r == realRoot.end() || (std::next(r) == realRoot.end() && r->empty());
+}
+
 std::optional<std::string> ReadWholeFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -37,9 +51,10 @@ AssetStore::AssetStore() {
     RegisterLoader<JsonAsset>({".json", ".tmj"}, [](const fs::path& f) -> std::shared_ptr<JsonAsset> {
         auto text = ReadWholeFile(f);
         if (!text) return nullptr;
-        auto doc = nlohmann::json::parse(*text, nullptr, false);
+        std::string why;
+        auto doc = json_read::ParseBounded(*text, &why);
         if (doc.is_discarded()) {
-            Log::Error("asset {} is not valid JSON", f.string());
+            Log::Error("asset {} is refused: {}", f.string(), why);
             return nullptr;
         }
         return std::make_shared<JsonAsset>(JsonAsset{std::move(doc)});
@@ -91,25 +106,41 @@ std::optional<fs::path> AssetStore::ConfinedPath(const fs::path& root, std::stri
     if (p.is_absolute() || rel.front() == '/') return refuse("absolute");
     for (const auto& part : p)
         if (part == "..") return refuse("leaves the data folder");
+    if (!InsideAfterLinks(root, root / p)) return refuse("a link leads out of the data folder");
     return root / p;
 }
 
-std::optional<fs::path> AssetStore::ResolveFile(std::type_index type, std::string_view path) {
+std::vector<fs::path> AssetStore::Candidates(std::type_index type, std::string_view path) {
+    std::vector<fs::path> found;
     auto loader = loaders_.find(type);
-    if (loader == loaders_.end()) return std::nullopt;
+    if (loader == loaders_.end()) return found;
     auto base = ConfinedPath(Root(), path);
-    if (!base) return std::nullopt;
+    if (!base) return found;
     std::error_code ec;
-    std::string ext = base->extension().string();
+    const std::string ext = base->extension().string();
+    auto consider = [&](const fs::path& candidate) {
+        if (!fs::is_regular_file(candidate, ec)) return;
+        if (!InsideAfterLinks(Root(), candidate)) {
+            Log::Error("asset path refused (a link leads out of the data folder): '{}'", candidate.string());
+            return;
+        }
+        found.push_back(candidate);
+    };
     for (const auto& e : loader->second.extensions) {
         // A path may also carry its own ending, if the kind accepts it.
-        if (!ext.empty() && e == ext && fs::is_regular_file(*base, ec)) return base;
+        if (!ext.empty() && e == ext) consider(*base);
         if (e.empty()) continue;
         fs::path candidate = *base;
         candidate += e;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+        consider(candidate);
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<fs::path> AssetStore::ResolveFile(std::type_index type, std::string_view path) {
+    auto found = Candidates(type, path);
+    if (found.empty()) return std::nullopt;
+    return found.front();
 }
 
 std::shared_ptr<void> AssetStore::LoadRaw(std::type_index type, std::string_view path) {
@@ -126,16 +157,18 @@ std::shared_ptr<void> AssetStore::LoadRaw(std::type_index type, std::string_view
         Log::Error("no loader for the kind asked for '{}'", key);
         return nullptr;
     }
-    auto file = ResolveFile(type, path);
-    if (!file) return nullptr;
-    ++diskAccesses_;
-    auto asset = loader->second.load(*file);
-    if (!asset) {
-        Log::Error("asset '{}' could not be loaded from {}", key, file->string());
-        return nullptr;
+    // A damaged file of one ending does not hide a good one of another (Click.ogg, Click.wav).
+    for (const fs::path& file : Candidates(type, path)) {
+        ++diskAccesses_;
+        auto asset = loader->second.load(file);
+        if (!asset) {
+            Log::Error("asset '{}' could not be loaded from {}", key, file.string());
+            continue;
+        }
+        cache_.emplace(std::move(key), Cached{type, asset});
+        return asset;
     }
-    cache_.emplace(std::move(key), Cached{type, asset});
-    return asset;
+    return nullptr;
 }
 
 void AssetStore::Unload(std::string_view path) { cache_.erase(std::string(path)); }

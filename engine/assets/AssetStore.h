@@ -69,7 +69,8 @@ public:
     /// How many times the store went to the disk (cache misses that found a loader).
     size_t diskAccessCount() const { return diskAccesses_; }
 
-    /// Checks a relative path; std::nullopt (and a log line) when it would escape the root.
+    /// Checks a relative path; std::nullopt (and a log line) when it would escape the root,
+    /// by its own parts or through a link that leads out of the data folder.
     static std::optional<std::filesystem::path> ConfinedPath(const std::filesystem::path& root, std::string_view rel);
 
     /// Reads a whole file (path with its ending) under the root, uncached.
@@ -90,6 +91,9 @@ private:
     void RegisterLoaderRaw(std::type_index type, std::vector<std::string> extensions, LoaderFn load);
     std::shared_ptr<void> LoadRaw(std::type_index type, std::string_view path);
     std::optional<std::filesystem::path> ResolveFile(std::type_index type, std::string_view path);
+    /// Every file of the kind's endings that `path` names, in the kind's order (a link out of the
+    /// data folder left out, with a log line).
+    std::vector<std::filesystem::path> Candidates(std::type_index type, std::string_view path);
     void WorkerLoop();
 
     std::filesystem::path root_;

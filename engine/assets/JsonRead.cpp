@@ -1,11 +1,45 @@
 #include "engine/assets/JsonRead.h"
 
+#include <algorithm>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/platform/Log.h"
 
 namespace eng {
 namespace json_read {
+
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool quoted = false, escaped = false;
+    for (char c : text) {
+        if (escaped) {
+            escaped = false;
+        } else if (quoted) {
+            escaped = c == '\\';
+            quoted = c != '"';
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+nlohmann::json ParseBounded(std::string_view text, std::string* why, int maxDepth) {
+    if (NestingDepth(text, maxDepth) > maxDepth) {
+        if (why) *why = fmt::format("nests deeper than {} levels", maxDepth);
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (doc.is_discarded() && why) *why = "not valid JSON";
+    return doc;
+}
 
 std::string_view KindOf(const nlohmann::json& v) {
     switch (v.type()) {

@@ -3,6 +3,7 @@
 // throw on a field of the wrong type (and a wrong-typed map or template must not end the
 // game); these check the kind and the range first, and a wrong field is a log line that
 // names the file, the field and what was expected.
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -17,6 +18,18 @@
 namespace eng {
 
 namespace json_read {
+
+/// The deepest nesting any data file of ours may have. Copying, printing and walking a parsed
+/// document recurse, so a document nested deeper is refused before it is parsed.
+inline constexpr int kMaxNesting = 64;
+
+/// How deep the lists and objects of a JSON text nest (brackets inside strings not counted);
+/// stops counting past `limit`.
+int NestingDepth(std::string_view text, int limit = kMaxNesting);
+
+/// The text parsed, or a discarded value when it is not JSON or nests deeper than `maxDepth`
+/// (then `why` says which).
+nlohmann::json ParseBounded(std::string_view text, std::string* why = nullptr, int maxDepth = kMaxNesting);
 
 /// What a value is, in words for a log line: "a number", "a string", "a list" ...
 std::string_view KindOf(const nlohmann::json& v);
@@ -95,6 +108,19 @@ public:
             return true;
         }
         Wrong(key, json_read::Expected<T>(), *it);
+        return false;
+    }
+    /// Read, and the value must also lie in lo .. hi; one outside is logged by name ("field
+    /// 'count' should be a number from 0 to 2000, found 2e9"), left out and returns false.
+    template <class T>
+    bool ReadWithin(const nlohmann::json& obj, std::string_view key, T& out, T lo, T hi) {
+        T v = out;
+        if (!Read(obj, key, v)) return false;
+        if (v >= lo && v <= hi) {
+            out = v;
+            return true;
+        }
+        Wrong(key, fmt::format("a number from {} to {}", lo, hi), obj.at(std::string(key)));
         return false;
     }
     /// The field as T, `fallback` when missing; nothing (and a log line) when wrong.

@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Log.h"
@@ -215,7 +221,31 @@ float WavLength(const std::filesystem::path& file) {
     return static_cast<float>(len) / static_cast<float>(frameBytes) / static_cast<float>(spec.freq);
 }
 
+// The largest sound file read (the longest shipped music is 1.3 MB of WAV).
+constexpr std::uintmax_t kMaxSoundBytes = 16 * 1024 * 1024;
+
+// Why a sound file is not one of ours, from its size and first bytes ("" when it may be decoded).
+std::string SoundRefusal(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return ec.message();
+    if (size == 0) return "the file is empty";
+    if (size > kMaxSoundBytes) return fmt::format("{} bytes, more than {}", size, kMaxSoundBytes);
+    char head[12] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(head, sizeof head);
+    const std::string_view h(head, static_cast<size_t>(in.gcount()));
+    if (file.extension() == ".ogg" && !h.starts_with("OggS")) return "not an Ogg file (no OggS header)";
+    if (file.extension() == ".wav" && (h.size() < 12 || h.substr(0, 4) != "RIFF" || h.substr(8, 4) != "WAVE"))
+        return "not a WAV file (no RIFF/WAVE header)";
+    return {};
+}
+
 std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file) {
+    if (const std::string why = SoundRefusal(file); !why.empty()) {
+        Log::Error("sound {} refused: {}", file.string(), why);
+        return nullptr;
+    }
     auto clip = std::make_shared<AudioClip>();
     clip->file = file.string();
     AudioBackend& b = Audio::Backend();

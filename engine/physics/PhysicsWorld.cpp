@@ -8,6 +8,7 @@
 #include <box2d/b2_timer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -236,8 +237,19 @@ void PhysicsWorld::CreateFixtures(Collider2D& c, PhysicsBody& pb) {
     std::vector<std::unique_ptr<b2Shape>> shapes;
     c.BuildShapes({std::abs(s.x), std::abs(s.y)}, shapes);
     b2Transform placement(pb.bodyPosition, b2Rot(pb.bodyAngle));
+    const b2Transform here(pb.shared ? b2Vec2(0, 0) : pb.bodyPosition, b2Rot(0));
     for (auto& shape : shapes) {
         if (pb.shared) PlaceShape(*shape, placement);
+        // A shape far past any world of ours (a typo'd 5e37) stalls the solver for ever: refused.
+        b2AABB box;
+        shape->ComputeAABB(&box, here, 0);
+        const float extent = std::max({std::abs(box.lowerBound.x), std::abs(box.lowerBound.y),
+                                       std::abs(box.upperBound.x), std::abs(box.upperBound.y)});
+        if (!(extent <= kMaxWorldExtent)) {
+            Log::Error("collider of '{}' refused: it reaches {} units from the world's centre, past {}",
+                       c.gameObject().name(), extent, kMaxWorldExtent);
+            continue;
+        }
         b2FixtureDef def;
         def.shape = shape.get();
         def.density = c.density_;

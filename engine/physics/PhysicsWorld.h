@@ -72,6 +72,10 @@ struct PhysicsBody {
     bool stepKnown = false;
 };
 
+/// How far from the world's centre a collider may reach, in world units (a map of ours is a
+/// few hundred across); a collider beyond it is refused with a log line naming its object.
+inline constexpr float kMaxWorldExtent = 100000.f;
+
 class PhysicsWorld : public SceneSystem, private b2ContactListener, private b2ContactFilter {
 public:
     PhysicsWorld();

@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include <fmt/format.h>
 
 #include "engine/platform/Log.h"
 
@@ -24,10 +30,25 @@ fs::path ExecutableDir() {
 }
 }  // namespace
 
+std::string DataFolders::AssetsOverrideProblem() {
+    const char* env = std::getenv("SNOOZE_ASSETS_DIR");
+    if (!env || !*env) return {};
+    std::error_code ec;
+    const fs::file_status st = fs::status(env, ec);
+    if (ec || !fs::exists(st)) return fmt::format("SNOOZE_ASSETS_DIR names no such folder: {}", env);
+    if (!fs::is_directory(st)) return fmt::format("SNOOZE_ASSETS_DIR is not a folder: {}", env);
+    if (access(env, R_OK | X_OK) != 0)
+        return fmt::format("SNOOZE_ASSETS_DIR cannot be read: {}: {}", env, std::strerror(errno));
+    return {};
+}
+
 fs::path DataFolders::Shipped() {
     if (!g_shipped.empty()) return g_shipped;
     std::error_code ec;
-    if (const char* env = std::getenv("SNOOZE_ASSETS_DIR"); env && *env && fs::is_directory(env, ec)) return env;
+    if (const char* env = std::getenv("SNOOZE_ASSETS_DIR"); env && *env) {
+        if (AssetsOverrideProblem().empty()) return env;
+        Log::Error("{}; the shipped data folder is used", AssetsOverrideProblem());
+    }
     fs::path exeDir = ExecutableDir();
     for (fs::path candidate : {exeDir / "assets", exeDir / ".." / "share" / "snooze-siege" / "assets"})
         if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec);

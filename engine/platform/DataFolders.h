@@ -5,12 +5,17 @@
 //   Persistent: where saves and the log live: an override, else $XDG_DATA_HOME/snooze-siege,
 //               else ~/.local/share/snooze-siege. Created on first use.
 #include <filesystem>
+#include <string>
 
 namespace eng {
 
 class DataFolders {
 public:
     static std::filesystem::path Shipped();
+    /// Why $SNOOZE_ASSETS_DIR cannot be the shipped data folder (it names no folder, or one
+    /// that cannot be read); "" when it is unset or usable. A program checks this at start and
+    /// stops rather than play the studied tables' place with the shipped ones.
+    static std::string AssetsOverrideProblem();
     static std::filesystem::path Persistent();
     /// Redirect (tests, tools). An empty path restores the normal lookup.
     static void SetShipped(std::filesystem::path p);

@@ -1,6 +1,6 @@
 #include "engine/platform/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -51,7 +51,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 bool Log::OpenFile(const std::string& path) {
     try {
         auto logger = std::make_shared<spdlog::logger>(
-            "snooze-file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
+            "snooze-file", std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kFileBytes, kOldFiles));
         logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l %v");
         logger->flush_on(spdlog::level::info);
         std::lock_guard lock(State().mutex);

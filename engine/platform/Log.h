@@ -34,7 +34,11 @@ public:
         Error(std::string_view(fmt::format(f, std::forward<A>(a)...)));
     }
 
-    /// Also write to this file (appending). Returns false (and logs) when it cannot be opened.
+    /// A log file grows to kFileBytes, then moves to "<name>.1.log" (the older ones to .2, ...;
+    /// kOldFiles are kept), so the logs of many runs never fill the disk.
+    static constexpr size_t kFileBytes = 4 * 1024 * 1024, kOldFiles = 2;
+    /// Also write to this file (appending, rotated at kFileBytes). Returns false (and logs) when
+    /// it cannot be opened.
     static bool OpenFile(const std::string& path);
     /// Console output on or off (tests and benchmarks keep it quiet).
     static void SetConsole(bool on);

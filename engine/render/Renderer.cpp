@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/PngSave.h"
 #include "engine/render/TextCache.h"
 #include "engine/scene/GameObject.h"
 
@@ -113,10 +114,10 @@ SDL_Surface* Renderer::CaptureFrame() {
 bool Renderer::SaveScreenshot(const std::string& path) {
     SDL_Surface* s = CaptureFrame();
     if (!s) return false;
-    int rc = IMG_SavePNG(s, path.c_str());
+    const std::string why = SavePng(s, path);
     SDL_FreeSurface(s);
-    if (rc != 0) {
-        Log::Error("screenshot could not be written to {}: {}", path, IMG_GetError());
+    if (!why.empty()) {
+        Log::Error("screenshot could not be written to {}: {}", path, why);
         return false;
     }
     Log::Info("screenshot saved: {}", path);

@@ -35,7 +35,10 @@ void RegisterRenderAssetKinds() {
     store.RegisterLoader<Sprite>({".svg", ".png"}, [](const std::filesystem::path& f) -> std::shared_ptr<Sprite> {
         bool svg = f.extension() == ".svg";
         float scale = svg ? g_svgScale : 1.f;
-        return Sprite::FromTexture(Texture::LoadFile(f, scale), Sprite::kPixelsPerUnit * scale);
+        // A picture that is there but will not load shows as a checkerboard (LoadFile said why).
+        auto tex = Texture::LoadFile(f, scale);
+        if (!tex) return Sprite::FromTexture(Texture::Placeholder(), Sprite::kPixelsPerUnit);
+        return Sprite::FromTexture(std::move(tex), Sprite::kPixelsPerUnit * scale);
     });
     store.RegisterLoader<Texture>({".svg", ".png"}, [](const std::filesystem::path& f) -> std::shared_ptr<Texture> {
         return Texture::LoadFile(f, f.extension() == ".svg" ? g_svgScale : 1.f);

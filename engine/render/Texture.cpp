@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "engine/platform/Log.h"
 #include "engine/render/RenderDevice.h"
 
@@ -45,20 +47,49 @@ std::optional<int> PixelAttribute(std::string_view tag, std::string_view name) {
         if (value.ends_with("px")) value.remove_suffix(2);
         int n = 0;
         auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-        if (ec != std::errc() || ptr != value.data() + value.size() || n <= 0 || n > 16384) return std::nullopt;
+        if (ec != std::errc() || ptr != value.data() + value.size() || n <= 0 || n > Texture::kMaxSide)
+            return std::nullopt;
         return n;
     }
     return std::nullopt;
 }
 
+// The size an SVG without a pixel width and height is drawn at: its view box's, when the root
+// element has one of plain numbers ("0 0 5 9").
+std::optional<IntRect> ViewBoxSize(std::string_view bytes, float scale) {
+    const size_t open = bytes.find("<svg");
+    const size_t close = open == std::string_view::npos ? open : bytes.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = bytes.substr(open, close - open);
+    const size_t at = tag.find("viewBox=");
+    if (at == std::string_view::npos || at + 9 >= tag.size()) return std::nullopt;
+    const char quote = tag[at + 8];
+    const size_t end = tag.find(quote, at + 9);
+    if (end == std::string_view::npos) return std::nullopt;
+    float v[4] = {};
+    std::string_view rest = tag.substr(at + 9, end - at - 9);
+    for (float& n : v) {
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == ',')) rest.remove_prefix(1);
+        auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+        if (ec != std::errc()) return std::nullopt;
+        rest.remove_prefix(static_cast<size_t>(ptr - rest.data()));
+    }
+    const float w = v[2] * scale, h = v[3] * scale;
+    if (!(w >= 1 && h >= 1 && w <= Texture::kMaxSide && h <= Texture::kMaxSide)) return std::nullopt;
+    return IntRect{0, 0, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
+}
+
+// Only called on bytes Texture::Refusal let through (not empty, a measured size).
 SDL_Surface* DecodeSvg(std::string_view bytes, float scale) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSVG_RW(rw);
     SDL_RWclose(rw);
     if (!s || scale == 1.f) return s;
     const int w = ScaledSide(s->w, scale), h = ScaledSide(s->h, scale);
     SDL_FreeSurface(s);
     rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
     s = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     return s;
@@ -118,7 +149,7 @@ std::optional<IntRect> Texture::MeasureImage(std::string_view bytes, bool svg, f
             return v;
         };
         const uint32_t w = be32(16), h = be32(20);
-        if (w == 0 || h == 0 || w > 16384 || h > 16384) return std::nullopt;
+        if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
         return IntRect{0, 0, static_cast<int>(w), static_cast<int>(h)};
     }
     const size_t open = bytes.find("<svg");
@@ -137,19 +168,65 @@ std::optional<IntRect> Texture::MeasureImage(std::string_view bytes, bool svg, f
     return IntRect{0, 0, static_cast<int>(std::ceil(iw * scale)), static_cast<int>(std::ceil(ih * scale))};
 }
 
+std::string Texture::Refusal(std::string_view bytes, bool svg, float svgScale) {
+    if (bytes.empty()) return "the file is empty";
+    if (svg && bytes.size() > kMaxSvgBytes)
+        return fmt::format("an SVG of {} bytes, more than {}", bytes.size(), kMaxSvgBytes);
+    if (!svg && bytes.size() >= 24 && bytes.substr(1, 3) == "PNG") {
+        // Name the size when it is the size that is refused.
+        const auto be32 = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+            return v;
+        };
+        const uint32_t w = be32(16), h = be32(20);
+        if (w > static_cast<uint32_t>(kMaxSide) || h > static_cast<uint32_t>(kMaxSide))
+            return fmt::format("a {} x {} picture, larger than {} px a side", w, h, kMaxSide);
+    }
+    auto size = MeasureImage(bytes, svg, svgScale);
+    if (!size && svg) size = ViewBoxSize(bytes, svgScale);
+    if (!size)
+        return svg ? fmt::format("not an SVG with a pixel size or a view box of at most {} px a side", kMaxSide)
+                   : "not a PNG (no PNG header)";
+    if (size->w > kMaxSide || size->h > kMaxSide || static_cast<long long>(size->w) * size->h > kMaxPixels)
+        return fmt::format("a {} x {} picture, more than {} px a side or {} pixels", size->w, size->h, kMaxSide,
+                           kMaxPixels);
+    return {};
+}
+
+std::shared_ptr<Texture> Texture::Placeholder() {
+    constexpr int kSide = 32, kSquare = 8;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool magenta = ((x / kSquare) + (y / kSquare)) % 2 == 0;
+            auto* px = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            px[0] = magenta ? 255 : 0;
+            px[1] = 0;
+            px[2] = magenta ? 255 : 0;
+            px[3] = 255;
+        }
+    return std::make_shared<Texture>(s);
+}
+
 std::shared_ptr<Texture> Texture::LoadMemory(std::string_view bytes, bool svg, float svgScale) {
+    if (const std::string why = Refusal(bytes, svg, svgScale); !why.empty()) {
+        Log::Error("picture refused: {}", why);
+        return nullptr;
+    }
     if (!g_decodePixels)
         if (const auto size = MeasureImage(bytes, svg, svgScale))
             return std::shared_ptr<Texture>(new Texture(SizeOnly{}, size->w, size->h));
     SDL_Surface* s = nullptr;
     if (svg) {
         s = DecodeSvg(bytes, svgScale);
-    } else {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        s = IMG_Load_RW(rw, 1);
+    } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+        s = IMG_LoadPNG_RW(rw);
+        SDL_RWclose(rw);
     }
     if (!s) {
-        Log::Error("image could not be decoded: {}", IMG_GetError());
+        Log::Error("picture could not be decoded: {}", IMG_GetError());
         return nullptr;
     }
     auto t = std::make_shared<Texture>(s);
@@ -166,9 +243,13 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, fl
     std::ostringstream ss;
     ss << in.rdbuf();
     std::string bytes = ss.str();
-    bool svg = file.extension() == ".svg";
+    const bool svg = file.extension() == ".svg";
+    if (const std::string why = Refusal(bytes, svg, svgScale); !why.empty()) {
+        Log::Error("picture {} refused: {}", file.string(), why);
+        return nullptr;
+    }
     auto t = LoadMemory(bytes, svg, svgScale);
-    if (!t) Log::Error("image file could not be decoded: {}", file.string());
+    if (!t) Log::Error("picture {} could not be decoded", file.string());
     return t;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace eng {
@@ -37,11 +38,26 @@ public:
     /// True when this texture holds device pixels for `device` (a render target still valid).
     bool IsLiveOn(const RenderDevice& device) const;
 
-    /// Decodes a PNG (or any format SDL_image reads) / an SVG file. nullptr (and a log line) on failure.
+    /// Decodes a PNG / an SVG file. nullptr (and a log line naming the file) on failure.
     /// SVGs are rasterised at their own pixel size times `svgScale`.
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, float svgScale = 1.f);
     /// Decodes an image held in memory (e.g. an SVG document written in code).
     static std::shared_ptr<Texture> LoadMemory(std::string_view bytes, bool svg, float svgScale = 1.f);
+
+    /// The largest picture decoded or measured: a side of at most kMaxSide pixels and at most
+    /// kMaxPixels in all (64 MB of RGBA); an SVG's text at most kMaxSvgBytes. A picture beyond
+    /// them is refused before any pixel is made.
+    static constexpr int kMaxSide = 4096;
+    static constexpr long long kMaxPixels = 16LL * 1024 * 1024;
+    static constexpr size_t kMaxSvgBytes = 512 * 1024;
+
+    /// Why these bytes would not decode to a picture of ours, from their size and header alone
+    /// (empty, not a PNG, an SVG without a pixel size, too large); "" when they may be decoded.
+    static std::string Refusal(std::string_view bytes, bool svg, float svgScale = 1.f);
+
+    /// A small magenta and black checkerboard drawn where a picture could not be loaded, so the
+    /// hole is seen on screen rather than left empty.
+    static std::shared_ptr<Texture> Placeholder();
 
     /// False: images loaded from now on are only measured, not decoded (no pixels, the same size),
     /// for a process that never draws (the simulator's headless matches spend half their start-up

@@ -31,7 +31,8 @@ Vec2 ReadVec2(const nlohmann::json& v, Vec2 fallback) {
     return fallback;
 }
 
-constexpr int kMaxTemplateDepth = 16;
+constexpr int kMaxTemplateDepth = 16;  // templates inside templates (a file that includes itself)
+constexpr int kMaxObjectDepth = 48;    // children inside children, within and across files
 
 }  // namespace
 
@@ -43,6 +44,9 @@ struct TemplateBuilder {
     std::vector<std::string> sources;                   // every template file read, the root first
     int source = 0;                                     // the one being read now
     int objects = 0;
+    int includes = 0;  // templates open inside each other right now
+
+    const std::string& File() const { return sources[static_cast<size_t>(source)]; }
 
     // Applies the fields of `node` to `obj` (a nested template's node overrides what it set).
     bool Apply(const nlohmann::json& node, GameObject& obj, int depth) {
@@ -62,12 +66,13 @@ struct TemplateBuilder {
         if (auto it = node.find("scale"); it != node.end()) t.SetLocalScale(ReadVec2(*it, t.localScale()));
         if (auto it = node.find("components"); it != node.end()) {
             if (!it->is_array()) {
-                Log::Error("template object '{}': components must be a list", obj.name());
+                Log::Error("{}: object '{}': field 'components' must be a list, found {}", File(), obj.name(),
+                           json_read::KindOf(*it));
                 return false;
             }
             for (const auto& entry : *it) {
                 if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-                    Log::Error("template object '{}': a component entry has no type", obj.name());
+                    Log::Error("{}: object '{}': a 'components' entry has no 'type' text", File(), obj.name());
                     continue;
                 }
                 if (json_read::As<bool>(entry.value("override", nlohmann::json())).value_or(false)) {
@@ -76,7 +81,7 @@ struct TemplateBuilder {
                     for (auto& c : obj.components())
                         if (c->typeName() == entry["type"].get_ref<const std::string&>()) existing = c.get();
                     if (!existing) {
-                        Log::Error("template object '{}': no {} to override", obj.name(),
+                        Log::Error("{}: object '{}': no {} to override", File(), obj.name(),
                                    entry["type"].get<std::string>());
                         continue;
                     }
@@ -96,7 +101,8 @@ struct TemplateBuilder {
         }
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) {
-                Log::Error("template object '{}': children must be a list", obj.name());
+                Log::Error("{}: object '{}': field 'children' must be a list, found {}", File(), obj.name(),
+                           json_read::KindOf(*it));
                 return false;
             }
             for (const auto& child : *it)
@@ -111,24 +117,31 @@ struct TemplateBuilder {
 
     GameObject* Build(const nlohmann::json& node, Transform* parent, int depth) {
         if (!node.is_object()) {
-            Log::Error("a template object must be a JSON object");
+            Log::Error("{}: a template object must be a JSON object, found {}", File(), json_read::KindOf(node));
             return nullptr;
         }
-        if (depth > kMaxTemplateDepth) {
-            Log::Error("templates nest deeper than {} (a template that includes itself?)", kMaxTemplateDepth);
+        if (depth > kMaxObjectDepth) {
+            Log::Error("{}: objects nest deeper than {} children", File(), kMaxObjectDepth);
             return nullptr;
         }
         GameObject* obj = nullptr;
         if (auto it = node.find("template"); it != node.end() && it->is_string()) {
             auto asset = AssetStore::Get().Load<JsonAsset>(it->get<std::string>());
             if (!asset) {
-                Log::Error("template '{}' is missing", it->get<std::string>());
+                Log::Error("{}: field 'template': template '{}' is missing", File(), it->get<std::string>());
+                return nullptr;
+            }
+            if (includes >= kMaxTemplateDepth) {
+                Log::Error("{}: field 'template': templates nest deeper than {} (a template that includes itself?)",
+                           File(), kMaxTemplateDepth);
                 return nullptr;
             }
             keepAlive.push_back(asset);
             sources.push_back(it->get<std::string>());
             const int outer = std::exchange(source, static_cast<int>(sources.size()) - 1);
-            obj = Build(asset->json, parent, depth + 1);
+            ++includes;
+            obj = Build(asset->json, parent, depth);
+            --includes;
             source = outer;
         } else {
             // Nesting is capped by depth, but a few small files that each list their

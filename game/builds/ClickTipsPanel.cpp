@@ -6,8 +6,10 @@
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/builds/Goods_obj.h"
@@ -16,6 +18,7 @@
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
+#include "game/world/DataCenter.h"
 
 namespace {
 /// The first object named `name` below `t`, depth first (the list may sit inside a sheet).
@@ -117,6 +120,33 @@ void ClickTipsPanel::FitSheet() {
     const int n = std::clamp(EntryCount(), 1, 3);
     sheet->SetSizeDelta({sheet->sizeDelta().x, kHeights[n - 1]});
     if (auto* img = sheet->gameObject().GetComponent<eng::Image>()) img->SetSprite(fmt::format("Img/BuildSheet{}", n));
+    PlaceSheetClearOfDoor();
+}
+
+bool ClickTipsPanel::SheetAtTop() const { return _sheet && _sheet->pivot().y > 0.5f; }
+
+void ClickTipsPanel::PlaceSheetClearOfDoor() {
+    static constexpr float kBottomGap = 36, kTopGap = 20, kDoorMargin = 40;  // canvas units
+    eng::RectTransform* sheet = _sheet.get();
+    if (!sheet) return;
+    bool top = false;
+    eng::GameObject* room = DataCenter::Ins().CityPlayer.get();
+    eng::Transform* door = room ? room->transform().Find("Door") : nullptr;
+    eng::Camera* cam = MyTools::Ins()._cameraMain.get();
+    eng::GameObject* canvasObj = MyTools::Ins()._canvas.get();
+    eng::Canvas* canvas = canvasObj ? canvasObj->GetComponent<eng::Canvas>() : nullptr;
+    if (door && cam && canvas) {
+        const float height = canvas->size().y, h = sheet->sizeDelta().y;
+        // The door's height above the screen's bottom, in canvas units.
+        const float y = canvas->ScreenToCanvas(cam->WorldToScreenPoint(door->position())).y + height / 2;
+        const bool bottomCovers = y < kBottomGap + h + kDoorMargin && y > kBottomGap - kDoorMargin;
+        const bool topCovers = y > height - kTopGap - h - kDoorMargin && y < height - kTopGap + kDoorMargin;
+        top = bottomCovers && !(topCovers && y > height / 2);
+    }
+    const float edge = top ? 1.f : 0.f;
+    sheet->SetAnchors({0.5f, edge}, {0.5f, edge});
+    sheet->SetPivot({0.5f, edge});
+    sheet->SetAnchoredPosition({0, top ? -kTopGap : kBottomGap});
 }
 
 void ClickTipsPanel::ShowTips(GoodsType witch, Action callback, Action cancel, int leven, int count, Floor_F* floor) {

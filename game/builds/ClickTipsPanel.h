@@ -4,7 +4,9 @@
 // tile or a damaged door a repair entry); each entry is a Goods_obj in the scrolling list under
 // the child "Goods". A purchase runs the object's callback and closes the menu; a tap on the
 // panel outside the entries, or the end of the match, closes it too. Closing destroys every
-// entry. Callers open it first (UiManager::OpenUI(PanelName::ClickTipsPanel)), then add entries.
+// entry. The sheet stands at the screen's bottom, or at its top when the bottom one would cover
+// the player's door (so a door under attack stays in sight). Callers open it first
+// (UiManager::OpenUI(PanelName::ClickTipsPanel)), then add entries.
 #include <functional>
 
 #include "engine/scene/Hooks.h"
@@ -46,6 +48,8 @@ public:
     /// Entries in the list.
     int EntryCount() const;
     bool IsShown() const;
+    /// The sheet stands at the top of the screen (the player's door is below).
+    bool SheetAtTop() const;
 
     /// The build menu, loaded on first use; nullptr without a canvas or template.
     static ClickTipsPanel* Get();
@@ -54,6 +58,7 @@ private:
     void OnDestroy() override;
     void Update() override;
     void FitSheet();
+    void PlaceSheetClearOfDoor();
     eng::Ref<eng::GameObject> watched_;
     bool watching_ = false;
     eng::Ref<eng::RectTransform> _sheet;

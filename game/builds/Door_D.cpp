@@ -33,6 +33,7 @@ void Door_D::Awake() {
         _particleSystem = ps ? ps : hit->gameObject().AddComponent<eng::ParticleSystem>();
     }
     if (eng::Transform* fire = transform().GetChild(2)) _parFire = &fire->gameObject();
+    if (eng::Transform* gap = transform().GetChild(3)) _gap = &gap->gameObject();
     if (auto* t = img_Tro.get()) t->SetActive(false);
     if (auto* f = _parFire.get()) f->SetActive(false);
     bus_.Listen(LocalMsg::UsingShield, this, &Door_D::OnUseShield);
@@ -58,6 +59,12 @@ void Door_D::OnDestroy() {
 
 bool Door_D::CheckWhichDoor() const { return gameObject().CompareTag("doorV"); }
 
+eng::Vec2 Door_D::GapPosition() const {
+    if (isClose) return transform().position();
+    // An open door stands beside its gap, by the length of its slide (see SetPos).
+    return transform().position() + (CheckWhichDoor() ? eng::Vec2{0, 0.58f} : eng::Vec2{0.5f, 0});
+}
+
 void Door_D::MakeSolid() {
     if (auto* box = _boxCollider2D.get(); box && box->isTrigger()) box->SetTrigger(false);
 }
@@ -65,6 +72,7 @@ void Door_D::MakeSolid() {
 void Door_D::SetPos(eng::Transform* master) {
     if (isClose) return;
     isClose = true;
+    if (eng::GameObject* gap = _gap.get()) gap->SetActive(false);
     masterTrs = master ? &master->gameObject() : nullptr;
     leven = 0;
     // The slide runs in the room's coordinates, so rooms may sit anywhere on the map.

@@ -7,6 +7,9 @@
 // The trees are Prefab/DoorH and Prefab/DoorV: the open leaf is drawn beside the doorway (its
 // picture child sits off the door's centre) and swings home as the door slides shut, and the
 // trigger area spans the whole doorway both open and closed, so every passer enters and leaves it.
+// While open, a threshold glow lies in the gap itself (child 3), so the way in reads as the gap
+// and not as the leaf drawn beside it; it goes when the door shuts.
+// Children: 0 the leaf picture (its child the shield), 1 the sparks, 2 the fire, 3 the threshold.
 #include <array>
 
 #include "engine/anim/ParticleSystem.h"
@@ -37,6 +40,8 @@ public:
     bool MoveDerY() const { return moveDerY; }
     eng::Transform* MasterTrs() const { return masterTrs ? &masterTrs->transform() : nullptr; }
     bool IsClose() const { return isClose; }
+    /// The middle of the doorway a character walks through (where the door stands once shut).
+    eng::Vec2 GapPosition() const;
     int CityID() const { return _cityID; }
 
     bool CheckWhichDoor() const;
@@ -77,6 +82,7 @@ private:
     eng::Ref<eng::GameObject> img_Tro;
     eng::Ref<eng::ParticleSystem> _particleSystem;
     eng::Ref<eng::GameObject> _parFire;
+    eng::Ref<eng::GameObject> _gap;
     int _cityID = 0;
     eng::Ref<eng::GameObject> img_wean;
     eng::Ref<eng::CanvasGroup> wean_Group;

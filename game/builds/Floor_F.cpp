@@ -22,6 +22,7 @@ constexpr int kGeneratorTop = 6;
 void Floor_F::Start() {
     bus_.Listen(LocalMsg::BuildToWeather, this, &Floor_F::OnHurtWeather);
     if (eng::Transform* c = transform().GetChild(1)) _sprite = c->gameObject().GetComponent<eng::SpriteRenderer>();
+    if (eng::Transform* c = transform().GetChild(0)) _spot = c->gameObject().GetComponent<eng::SpriteRenderer>();
     kid = gameObject().GetInstanceID();
     if (auto* s = _sprite.get()) s->SetEnabled(false);
 }
@@ -42,7 +43,21 @@ void Floor_F::ShowDamageMark(bool on) {
     if (eng::Transform* m = transform().GetChild(2)) m->gameObject().SetActive(on);
 }
 
+bool Floor_F::BuildSpotShown() const {
+    const eng::SpriteRenderer* spot = _spot.get();
+    return spot && spot->enabled();
+}
+
+void Floor_F::ShowBuildSpot() {
+    eng::SpriteRenderer* spot = _spot.get();
+    if (!spot) return;
+    // Tiles join the "Floor" layer when the player lies down in their room.
+    const bool show = gameObject().layer() != 0 && !GetExistBuild();
+    if (spot->enabled() != show) spot->SetEnabled(show);
+}
+
 void Floor_F::Update() {
+    ShowBuildSpot();
     // A monster started wrecking a building: the first tile to see it takes its marker down.
     DataCenter& dc = DataCenter::Ins();
     if (!dc.isHurt) return;

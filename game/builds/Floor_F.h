@@ -5,7 +5,10 @@
 // A tap on a tile of the player's room opens the build menu with the entries that fit the
 // tile. Rivals reach the tile through the Npc* operations, paying coins only.
 //
-// Children: 0 the floor picture, 1 the crack picture, 2 the damage marker (shown while a
+// Once the player lies down, each free tile of the player's room shows a "build here" mark; a
+// building, a random building or a crack covers it and it comes back when they go.
+//
+// Children: 0 the build-here mark, 1 the crack picture, 2 the damage marker (shown while a
 // building on the tile is stopped by an earthquake).
 #include <string>
 
@@ -27,6 +30,9 @@ public:
     /// A level slot handed to the menu for the tile's own entries; never changes.
     int len = 0;
     bool isWeather = false;
+
+    /// The build-here mark is showing (a free tile of the player's room).
+    bool BuildSpotShown() const;
 
     /// The standing turret / generator (nullptr when none or when it was wrecked or sold).
     Battery_B* Turret() const;
@@ -68,8 +74,10 @@ private:
     void ShowDamageMark(bool on);
     /// The tap landed on the random building's own collider.
     bool OnOtherBuild(const eng::PointerEvent& e) const;
+    void ShowBuildSpot();
 
     eng::Ref<eng::SpriteRenderer> _sprite;
+    eng::Ref<eng::SpriteRenderer> _spot;  ///< the build-here mark
     eng::Ref<eng::Component> _otherBuild;
     int kid = 0;
     BusSubscriptions bus_;

@@ -136,6 +136,7 @@ void Goods_obj::CreatWhatBuild(int count, Action action, Floor_F* obj) {
     OnMain([floor, turret, price, action] {
         if (!DataCenter::Ins().CheckPayMoney(price)) {
             Tip("金币不足");
+            MessageManager::Ins().BroadCast(LocalMsg::PayShort, 1);
             return;
         }
         // The power price is shown but not charged.
@@ -156,6 +157,7 @@ Goods_obj::Action PayThenRun(int money, int power, Goods_obj::Action callback) {
     return [money, power, callback] {
         if (!DataCenter::Ins().CheckPayRes(money, power)) {
             Tip("资源不足");
+            MessageManager::Ins().BroadCast(LocalMsg::PayShort, DataCenter::Ins().ShortOf(money, power));
             return;
         }
         if (callback) callback();
@@ -295,6 +297,7 @@ void Goods_obj::FixBuild(Action callback) {
     OnMain([price, callback] {
         if (!DataCenter::Ins().CheckPayPower(price)) {
             Tip("能量不足");
+            MessageManager::Ins().BroadCast(LocalMsg::PayShort, 2);
             return;
         }
         if (callback) callback();

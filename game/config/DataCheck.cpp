@@ -113,16 +113,21 @@ int CheckData(const std::filesystem::path& folder, std::ostream& out) {
             problems.Table(ConfigTools::kRoleSkinData,
                            fmt::format("row {} has skin number {}, expected {}", i, skins.rows[i]->Path, i + 1));
 
-    // Prices, ranges and health the game would use as they are: none of them may be negative
-    // (a negative price pays the player for building; a bed or door of negative health is dead).
-    auto notNegative = [&](const char* file, const char* table, size_t row, const char* what, double value) {
+    // Every number the game uses as it is has a range a designer's values fit many times over;
+    // past it a table is refused (a negative price pays the player for building, a bed of
+    // 2147483647 coins a second overflows the purse, a range of 3.4e38 covers every map).
+    constexpr double kMaxPrice = 10'000'000, kMaxIncome = 1'000'000, kMaxHealth = 100'000'000;
+    constexpr double kMaxDamage = 1'000'000, kMaxTiles = 100, kMaxReward = 10'000'000;
+    auto within = [&](const char* file, const char* table, size_t row, const char* what, double value, double hi) {
         if (value < 0)
             problems.Table(file, fmt::format("{} row {}: {} is {}, it must not be negative", table, row, what, value));
+        else if (!(value <= hi))
+            problems.Table(file, fmt::format("{} row {}: {} is {}, more than {}", table, row, what, value, hi));
     };
     auto prices = [&](const char* file, const char* table, const auto& rows) {
         for (size_t i = 0; i < rows.size(); ++i) {
-            notNegative(file, table, i, "the coin price", rows[i]->money);
-            notNegative(file, table, i, "the power price", rows[i]->power);
+            within(file, table, i, "the coin price", rows[i]->money, kMaxPrice);
+            within(file, table, i, "the power price", rows[i]->power, kMaxPrice);
         }
     };
     prices(ConfigTools::kAllData, "Battery", all.battery);
@@ -130,19 +135,36 @@ int CheckData(const std::filesystem::path& folder, std::ostream& out) {
     prices(ConfigTools::kAllData, "Chair", all.chair);
     prices(ConfigTools::kAllData, "Door", all.door);
     prices(ConfigTools::kOtherBuildData, "OtherBuild", other.rows);
-    for (size_t i = 0; i < all.battery.size(); ++i)
-        notNegative(ConfigTools::kAllData, "Battery", i, "the range", all.battery[i]->scope);
+    for (size_t i = 0; i < all.battery.size(); ++i) {
+        within(ConfigTools::kAllData, "Battery", i, "the range", all.battery[i]->scope, kMaxTiles);
+        within(ConfigTools::kAllData, "Battery", i, "the attack", all.battery[i]->attack, kMaxDamage);
+    }
+    for (size_t i = 0; i < all.cassette.size(); ++i)
+        within(ConfigTools::kAllData, "Cassette", i, "the power a second", all.cassette[i]->PdPower(), kMaxIncome);
+    for (size_t i = 0; i < all.chair.size(); ++i)
+        within(ConfigTools::kAllData, "Chair", i, "the coins a second", all.chair[i]->PdMoney(), kMaxIncome);
     for (size_t i = 0; i < all.door.size(); ++i)
-        notNegative(ConfigTools::kAllData, "Door", i, "the health", all.door[i]->blood);
+        within(ConfigTools::kAllData, "Door", i, "the health", all.door[i]->blood, kMaxHealth);
     if (!all.door.empty() && all.door[0]->blood == 0)
         problems.Table(ConfigTools::kAllData, "Door row 0: the starting health is 0");
     for (size_t i = 0; i < all.monster.size(); ++i) {
-        notNegative(ConfigTools::kAllData, "Monster", i, "the health", all.monster[i]->blood);
+        within(ConfigTools::kAllData, "Monster", i, "the health", all.monster[i]->blood, kMaxHealth);
+        within(ConfigTools::kAllData, "Monster", i, "the attack", all.monster[i]->attack, kMaxDamage);
+        within(ConfigTools::kAllData, "Monster", i, "the speed", all.monster[i]->MoveSpeed, kMaxTiles);
         if (all.monster[i]->blood == 0)
             problems.Table(ConfigTools::kAllData, fmt::format("Monster row {}: the health is 0", i));
     }
-    for (size_t i = 0; i < special.rows.size(); ++i)
-        notNegative(ConfigTools::kSpecialData, "Special", i, "the price", special.rows[i]->money);
+    for (size_t i = 0; i < special.rows.size(); ++i) {
+        within(ConfigTools::kSpecialData, "Special", i, "the price", special.rows[i]->money, kMaxPrice);
+        within(ConfigTools::kSpecialData, "Special", i, "the strength", special.rows[i]->hurt, kMaxDamage);
+    }
+    if (war.rows.empty()) problems.Table(ConfigTools::kWarConfig, "War has no rows");
+    for (size_t i = 0; i < war.rows.size(); ++i) {
+        within(ConfigTools::kWarConfig, "War", i, "the experience mark", war.rows[i]->countEx, kMaxReward);
+        within(ConfigTools::kWarConfig, "War", i, "the reward", war.rows[i]->num, kMaxReward);
+    }
+    for (size_t i = 0; i < days.rows.size(); ++i)
+        within(ConfigTools::kDayData, "Day", i, "the reward", days.rows[i]->Count(), kMaxReward);
 
     for (const auto& line : problems.lines) out << line << '\n';
     return problems.lines.empty() ? 0 : 1;

@@ -32,6 +32,7 @@
 //   ShowGiftVideo (28)    MsgNone
 //   LookPropView (29)     std::function<void()>, int (prop index)
 //   BuyForSpecialShop(30) MsgNone
+//   PayShort (31)         int     what a failed purchase lacked: 1 coins, 2 power, 3 both
 #include <cstdint>
 
 enum class LocalMsg : int32_t {
@@ -66,6 +67,7 @@ enum class LocalMsg : int32_t {
     ShowGiftVideo = 28,
     LookPropView = 29,
     BuyForSpecialShop = 30,
+    PayShort = 31,
 };
 
 /// The payload of ids that carry nothing (AddGameRound, OpenSystem, ...): listeners ignore it.

@@ -1,4 +1,5 @@
 #include "game/profile/BattlePass.h"
+#include "game/config/Amounts.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ float BarFill(int warEx) { return std::clamp(static_cast<float>(warEx) / static_
 bool Gain(PlayerData& player) {
     if (player.WarCount <= 0) return false;
     player.WarCount -= 1;
-    player.WarEx += kGainAmount;
+    player.WarEx = amounts::Add(player.WarEx, kGainAmount);
     return true;
 }
 
@@ -34,8 +35,8 @@ bool Claim(PlayerData& player, int level, const WarData& row, skin_rental::Local
     }
     (*player.WarNum)[static_cast<size_t>(level)] = false;
     if (row.isSkin) skin_rental::GetOneDayRoleSkin(player, row.num, 1, now);
-    else if (row.isMoney) player.ComMoney += row.num;
-    else player.RareMoney += row.num;
+    else if (row.isMoney) player.ComMoney = amounts::Add(player.ComMoney, row.num);
+    else player.RareMoney = amounts::Add(player.RareMoney, row.num);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "game/profile/DailyLogin.h"
+#include "game/config/Amounts.h"
 
 #include <charconv>
 #include <string>
@@ -30,10 +31,10 @@ int SkinNumberOf(const DayData& row) {
 }  // namespace
 
 void TakeReward(PlayerData& player, const DayData& row, bool isDouble, skin_rental::LocalTime now) {
-    const int amount = isDouble ? row.Count() * 2 : row.Count();
+    const int amount = amounts::Times(row.Count(), isDouble ? 2 : 1);
     switch (KindOf(row)) {
-        case RewardKind::Coins: player.ComMoney += amount; break;
-        case RewardKind::RareTokens: player.RareMoney += amount; break;
+        case RewardKind::Coins: player.ComMoney = amounts::Add(player.ComMoney, amount); break;
+        case RewardKind::RareTokens: player.RareMoney = amounts::Add(player.RareMoney, amount); break;
         case RewardKind::Skin:
             if (const int skin = SkinNumberOf(row); skin > 0)
                 skin_rental::GetOneDayRoleSkin(player, skin, isDouble ? 2 : 1, now);
@@ -41,7 +42,7 @@ void TakeReward(PlayerData& player, const DayData& row, bool isDouble, skin_rent
             break;
     }
     player.IsGetDay = true;
-    player.Continuous += 1;
+    player.Continuous = amounts::Add(player.Continuous, 1);
 }
 
 void SetGiftSkinUses(PlayerData& player) {

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "engine/platform/Log.h"
 #include "game/profile/ProfileJson.h"
 
@@ -20,13 +22,59 @@ namespace profile_file {
 
 fs::path ProfilePath(const fs::path& persistentFolder) { return persistentFolder / "MyData" / "UserData.json"; }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::string* why) {
+    auto fail = [&](std::string reason) -> std::optional<std::string> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    // Opened without blocking and looked at before any byte is read: a FIFO or a device named
+    // as the profile would wait forever or never end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    if (st.st_size > kMaxProfileBytes) {
+        ::close(fd);
+        return fail(fmt::format("{} bytes, more than {}", st.st_size, kMaxProfileBytes));
+    }
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return fail(std::strerror(err));
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > static_cast<size_t>(kMaxProfileBytes)) {  // grew while read
+            ::close(fd);
+            return fail(fmt::format("more than {} bytes", kMaxProfileBytes));
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+std::string ProfileExcerpt(std::string_view text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size() && out.size() < kLogExcerptBytes) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // Whole UTF-8 characters only (the profile holds Chinese names); control bytes shown as '?'.
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 1;
+        if (i + len > text.size()) len = 1;
+        if (c < 0x20 || c == 0x7f || (len == 1 && c >= 0x80)) out += '?';
+        else out.append(text.substr(i, len));
+        i += len;
+    }
+    if (i < text.size()) out += fmt::format("... ({} bytes in all)", text.size());
+    return out;
 }
 
 namespace {
@@ -64,14 +112,15 @@ void MoveAside(const fs::path& path) {
 std::shared_ptr<PlayerData> Load(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return NewPlayer(path);
-    auto text = ReadWholeFile(path);
+    std::string why;
+    auto text = ReadWholeFile(path, &why);
     if (!text) {
-        eng::Log::Error("玩家数据无法读取: {}", path.string());
+        eng::Log::Error("玩家数据无法读取: {} ({})", path.string(), why);
         MoveAside(path);
         return NewPlayer(path);
     }
-    eng::Log::Info("Data内容:" + *text);
-    eng::Log::Info("<color=#ff7f00>Json配置文件内容：</color>" + *text);
+    // The start of the profile once, never the whole of it: the log stays small whatever the file holds.
+    eng::Log::Info("Data内容:{}", ProfileExcerpt(*text));
     auto read = profile_json::Read(*text);
     if (read.status == profile_json::ReadResult::Status::Ok) {
         eng::Log::Info("玩家数据存在---");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/profile/PlayerData.h"
 
@@ -36,8 +37,20 @@ bool WriteWhole(const std::filesystem::path& path, const std::string& text, cons
 /// Keeps a file the game cannot use: renames it to <name>.broken-<local time stamp>.
 void MoveAside(const std::filesystem::path& path);
 
-/// Reads a whole file as bytes; nullopt when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+/// The largest profile read; a larger file is kept aside like a broken one (a real profile is
+/// a few kilobytes).
+inline constexpr long long kMaxProfileBytes = 16LL * 1024 * 1024;
+/// How much of the profile's text the log shows at a start.
+inline constexpr size_t kLogExcerptBytes = 200;
+
+/// Reads a whole regular file as bytes, at most kMaxProfileBytes; nullopt when it cannot be
+/// opened or read, is not a regular file (a FIFO or a device is refused before any byte is
+/// read) or is larger, with the reason in `why`.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* why = nullptr);
+
+/// The first kLogExcerptBytes of a profile's text for the log, whole characters only, control
+/// bytes as '?', and the full size when it was cut.
+std::string ProfileExcerpt(std::string_view text);
 
 /// The claim of one running game on a profile: an advisory lock (flock) on "<profile>.lock",
 /// held until it is destroyed (or the process ends, however it ends). The lock file is opened

@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include "engine/assets/JsonRead.h"
+#include "engine/platform/Log.h"
+#include "game/config/Amounts.h"
 
 namespace profile_json {
 
@@ -170,6 +174,18 @@ std::string TakeInt(const Json& v, int& out) {
     return "expected an integer";
 }
 
+// A count the game adds to (coins, tokens, the streak, experience): an integer (of int's range,
+// as every integer of the profile), clamped into 0 .. amounts::kMax with a log line naming the
+// key, so a bad number neither wraps round nor costs the player the rest of the profile.
+std::string TakeAmount(const Json& v, const char* key, int& out) {
+    int n = 0;
+    if (std::string why = TakeInt(v, n); !why.empty()) return why;
+    const int kept = std::clamp(n, 0, amounts::kMax);
+    if (kept != n) eng::Log::Warning("玩家数据 {} = {} 超出 0..{}，按 {} 读取", key, v.dump(), amounts::kMax, kept);
+    out = static_cast<int>(kept);
+    return "";
+}
+
 std::string TakeText(const Json& v, std::optional<std::string>& out) {
     if (v.is_null()) {
         out.reset();
@@ -214,9 +230,10 @@ std::string TakeSkin(const Json& v, std::shared_ptr<RoleSkinData>& out) {
 
 ReadResult Read(std::string_view text) {
     ReadResult result;
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    std::string why;
+    Json doc = eng::json_read::ParseBounded(text, &why);
     if (doc.is_discarded()) {
-        result.error = "not valid JSON";
+        result.error = why;
         return result;
     }
     if (doc.is_null()) {
@@ -231,8 +248,8 @@ ReadResult Read(std::string_view text) {
     auto d = std::make_shared<PlayerData>();
     using Setter = std::function<std::string(const Json&)>;
     const std::map<std::string, Setter, std::less<>> setters = {
-        {"ComMoney", [&](const Json& v) { return TakeInt(v, d->ComMoney); }},
-        {"RareMoney", [&](const Json& v) { return TakeInt(v, d->RareMoney); }},
+        {"ComMoney", [&](const Json& v) { return TakeAmount(v, "ComMoney", d->ComMoney); }},
+        {"RareMoney", [&](const Json& v) { return TakeAmount(v, "RareMoney", d->RareMoney); }},
         {"Name", [&](const Json& v) { return TakeText(v, d->Name); }},
         {"ID", [&](const Json& v) { return TakeInt(v, d->ID); }},
         {"LV", [&](const Json& v) { return TakeInt(v, d->LV); }},
@@ -241,10 +258,10 @@ ReadResult Read(std::string_view text) {
         {"DayTask", [&](const Json& v) { return TakeInt(v, d->DayTask); }},
         {"Day", [&](const Json& v) { return TakeInt(v, d->Day); }},
         {"Month", [&](const Json& v) { return TakeInt(v, d->Month); }},
-        {"Continuous", [&](const Json& v) { return TakeInt(v, d->Continuous); }},
+        {"Continuous", [&](const Json& v) { return TakeAmount(v, "Continuous", d->Continuous); }},
         {"IsGetDay", [&](const Json& v) { return TakeBool(v, d->IsGetDay); }},
-        {"WarCount", [&](const Json& v) { return TakeInt(v, d->WarCount); }},
-        {"WarEx", [&](const Json& v) { return TakeInt(v, d->WarEx); }},
+        {"WarCount", [&](const Json& v) { return TakeAmount(v, "WarCount", d->WarCount); }},
+        {"WarEx", [&](const Json& v) { return TakeAmount(v, "WarEx", d->WarEx); }},
         {"WarNum",
          [&](const Json& v) -> std::string {
              if (v.is_null()) {
@@ -260,7 +277,7 @@ ReadResult Read(std::string_view text) {
              d->WarNum = std::move(list);
              return "";
          }},
-        {"Score", [&](const Json& v) { return TakeInt(v, d->Score); }},
+        {"Score", [&](const Json& v) { return TakeAmount(v, "Score", d->Score); }},
         {"ListRoleSkinS",
          [&](const Json& v) -> std::string {
              if (v.is_null()) {

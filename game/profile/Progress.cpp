@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonRead.h"
 #include "engine/platform/Log.h"
 #include "game/profile/Pre_PropData.h"
 #include "game/profile/ProfileFile.h"
@@ -34,7 +35,7 @@ std::string Write(const Progress& progress) {
 }
 
 bool Read(const std::string& text, Progress& out) {
-    json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    json j = eng::json_read::ParseBounded(text);  // refused past 64 levels, like every data file
     if (j.is_discarded() || !j.is_object()) return false;
     Progress read;
     if (auto it = j.find(kHasLainDown); it != j.end()) {

@@ -11,8 +11,10 @@
 #include "game/roles/NPCControl.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
+#include "game/ui/match/DangerSigns.h"
 #include "game/ui/match/GameOverPanel.h"
 #include "game/ui/match/GamePanel.h"
+#include "game/ui/match/MatchGuide.h"
 #include "game/ui/match/TryTipsPanel.h"
 #include "game/world/DataCenter.h"
 
@@ -43,6 +45,8 @@ void MatchReporter::Awake() {
         else Emit(fmt::format("{} {} {}", what, kind, room));
     });
     TryTipsPanel::tipEvents = [this](const std::string& e) { Emit(e); };
+    MatchGuide::hintEvents = [this](const std::string& e) { Emit(e); };
+    DangerSigns::alarmEvents = [this](const std::string& e) { Emit(e); };
     GameOverPanel::rewardEvents = [this](const std::string& e) {
         ++rewards_;
         Emit(e);
@@ -55,6 +59,8 @@ void MatchReporter::OnDestroy() {
     GamePanel::clockEvents = nullptr;
     Role::NPCControl::sitEvents = nullptr;
     TryTipsPanel::tipEvents = nullptr;
+    MatchGuide::hintEvents = nullptr;
+    DangerSigns::alarmEvents = nullptr;
     GameOverPanel::rewardEvents = nullptr;
     PropBus::sent = nullptr;
     BuildEvents::SetSink(nullptr);

@@ -10,7 +10,8 @@
 //   build|upgrade <kind> <level> <room>, sell|repair <kind> <room>, tile-broken <room>
 //   (kind: turret, generator, bed, door, tile, random; level: 0-based, after the change),
 //   collect random <room>, rival-sit <id> room <n>, rival-died <id> room <n>,
-//   rival-build / rival-upgrade / rival-repair (what a rival buys in its own room)
+//   rival-build / rival-upgrade / rival-repair (what a rival buys in its own room),
+//   hint bed|build (a first-match guidance hint shows), alarm door (the player's door broke)
 // With Trace() called after every frame (see MatchDriver::traceEvery) it also reports
 // "player <x> <y>" every interval of game time and "health <owner> <value> <max>" when a door's
 // or a monster's health is first seen and whenever it changes.

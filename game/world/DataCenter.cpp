@@ -1,4 +1,5 @@
 #include "game/world/DataCenter.h"
+#include "game/config/Amounts.h"
 
 #include <algorithm>
 #include <mutex>
@@ -180,12 +181,12 @@ void DataCenter::OnAddMoney(int obj) { addPercent = static_cast<float>(obj) / 10
 
 void DataCenter::AddMoney(int m) {
     const float bonus = addPercent * static_cast<float>(m);  // single precision, as the purse always has
-    money += m + static_cast<int>(bonus);                    // truncated toward zero
+    money = amounts::Add(money, amounts::Add(m, amounts::FromFloat(bonus)));  // truncated toward zero
     MessageManager::Ins().BroadCast(LocalMsg::ChangeMoney, money);
 }
 
 void DataCenter::AddPower(int p) {
-    power += p;
+    power = amounts::Add(power, p);
     MessageManager::Ins().BroadCast(LocalMsg::ChangePower, power);
 }
 
@@ -211,6 +212,8 @@ bool DataCenter::CheckPayRes(int m, int p) {
     MessageManager::Ins().BroadCast(LocalMsg::ChangePower, power);
     return true;
 }
+
+int DataCenter::ShortOf(int m, int p) const { return (money < m ? 1 : 0) | (power < p ? 2 : 0); }
 
 bool DataCenter::CheckPlayerMoney(int m) {
     if (!player_data) return false;  // no profile loaded: nothing to pay with

@@ -89,6 +89,8 @@ public:
     bool CheckPayMoney(int money);
     bool CheckPayPower(int power);
     bool CheckPayRes(int money, int power);
+    /// What the purse lacks for a price: 1 coins, 2 power, 3 both, 0 nothing (LocalMsg::PayShort).
+    int ShortOf(int money, int power) const;
     bool CheckPlayerMoney(int money);
     void ResetMoney();
     void ResetPower();

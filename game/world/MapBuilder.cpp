@@ -279,11 +279,39 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     points("Markers", [&](const json& o) { plan.markers.push_back({std::string(TextField(o, "name")), centreOf(o)}); });
     points("MonsterPos", [&](const json& o) { plan.spawnPoints.push_back(centreOf(o)); });
     points("OutBreach", [&](const json& o) { plan.groundCracks.push_back(centreOf(o)); });
+    // The camera is kept inside this polygon: a drawn one must be a real one, or the match would
+    // show no world at all (a list of bare numbers read as one point three times).
+    std::string boundsError;
     points("CameraBounds", [&](const json& o) {
-        if (!plan.bounds.empty() || !o.contains("polygon") || !o["polygon"].is_array()) return;
-        for (const json& p : o["polygon"])
-            plan.bounds.push_back(toWorld(Num(o, "x") + Num(p, "x"), Num(o, "y") + Num(p, "y")));
+        if (!plan.bounds.empty() || !boundsError.empty() || !o.contains("polygon")) return;
+        const json& polygon = o["polygon"];
+        if (!polygon.is_array() || polygon.size() < 3) {
+            boundsError = "the CameraBounds polygon needs at least three points";
+            return;
+        }
+        std::vector<eng::Vec2> pts;
+        for (const json& p : polygon) {
+            if (!p.is_object() || !p.contains("x") || !p.contains("y") || !eng::json_read::As<float>(p["x"]) ||
+                !eng::json_read::As<float>(p["y"])) {
+                boundsError = fmt::format("a CameraBounds point is not {{\"x\": number, \"y\": number}}: {}",
+                                          eng::json_read::Excerpt(p));
+                return;
+            }
+            pts.push_back(toWorld(Num(o, "x") + Num(p, "x"), Num(o, "y") + Num(p, "y")));
+        }
+        float area = 0;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const eng::Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (!(std::abs(area) / 2 >= 1.f)) {
+            boundsError =
+                fmt::format("the CameraBounds polygon encloses {} square units, less than one", std::abs(area) / 2);
+            return;
+        }
+        plan.bounds = std::move(pts);
     });
+    if (!boundsError.empty()) return fail(boundsError);
     if (plan.bounds.size() < 3) {  // no bounds drawn: the map's outline
         const float w = static_cast<float>(plan.cols), h = static_cast<float>(plan.rows);
         plan.bounds = {{0, 0}, {w, 0}, {w, h}, {0, h}};

@@ -210,6 +210,33 @@ TEST_F(WholeGame, APropBoughtBeforeARestartWorksInTheNextMatch) {
     auto after = SavedProfile();
     ASSERT_NE(after, nullptr);
     EXPECT_GT(after->ComMoney, 50) << "the coins left after the purchase, and the match's reward";
+
+TEST_F(WholeGame, TheDemoPlaysToTheMenuOnACopiedDataFolderOfBrokenPicturesAndSounds) {
+    // Every shipped picture spoilt one of four ways (an empty SVG crashed the game at start) and
+    // every sound garbage: each is refused by name, a placeholder drawn, and the game plays on.
+    const fs::path assets = home / "assets";
+    fs::copy(SNOOZE_TEST_ASSETS, assets, fs::copy_options::recursive);
+    const std::string spoilt[] = {"", "<html>no picture</html>",
+                                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8192\" height=\"8192\"/>",
+                                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect"};
+    int pictures = 0, sounds = 0;
+    for (const auto& e : fs::recursive_directory_iterator(assets)) {
+        if (!e.is_regular_file()) continue;
+        if (e.path().extension() == ".svg")
+            std::ofstream(e.path(), std::ios::binary | std::ios::trunc) << spoilt[pictures++ % 4];
+        else if (e.path().extension() == ".wav" || e.path().extension() == ".ogg")
+            std::ofstream(e.path(), std::ios::binary | std::ios::trunc) << "RIFF not really a wave" << sounds++;
+    }
+    ASSERT_GT(pictures, 100);
+    ASSERT_GT(sounds, 5);
+    const testkit::ToolRun r = testkit::RunGame(
+        "--headless --demo --strategy passive",
+        fmt::format("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME='{}' SNOOZE_ASSETS_DIR='{}'",
+                    home.string(), assets.string()));
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 3000);
+    ExpectWholeWay(testkit::TimedLines(r.out), r.out.substr(0, 3000));
+    for (const char* says : {"refused: the file is empty", "refused: not an SVG", "refused: not a WAV file"})
+        EXPECT_NE(r.out.find(says), std::string::npos) << says;
 }
 
 TEST_F(WholeGame, AScriptPlaysFromTheFirstFrame) {

@@ -109,7 +109,15 @@ def game_panel():
                  children=[node("txt", stretch(), text("1", 26, WHITE))])]))
     props.append(button("btn_fixDoor", "RepairButton", (0.5, 0.5), (0, -196), (104, 104), children=[
         node("Caption", rect((0.5, 0), (0, -14), (140, 30)), text("修门", 22, MOON))]))
-    return node("GamePanel", stretch(), {"type": "GamePanel", "panelType": "Normal"}, children=[
+    # The player's door's health, under the coins once the player lies down (DangerSigns).
+    door_bar = node("obj_DoorBar", rect((0.5, 1), (-170, -380), (250, 34)), active=False, children=[
+        node("Icon", rect((0, 0.5), (22, 0), (44, 22)), image("Door0")),
+        node("Track", rect((0.5, 0.5), (22, 0), (190, 20)), image("BloodBg")),
+        node("img_DoorFill", rect((0.5, 0.5), (22, 0), (186, 14)),
+             image("BloodFillDoor", imageType="Filled", fillMethod="Horizontal", fillAmount=1)),
+    ])
+    return node("GamePanel", stretch(), {"type": "GamePanel", "panelType": "Normal"},
+                {"type": "DangerSigns"}, {"type": "MatchGuide"}, children=[
         top,
         button("btn_Back", "BtnBack", (0, 1), (58, -54), (84, 84)),
         label("txt_Round", "当前波次：1", (0.5, 1), (0, -54), (420, 60), 36),
@@ -117,8 +125,13 @@ def game_panel():
         node("obj_Roles", rect((0.5, 1), (0, -166), (700, 110)), children=photos),
         node("txt_name", rect((0.5, 1), (0, -240), (700, 30)), children=names),
         *purse,
+        door_bar,
         node("txt_Time", rect((0.5, 1), (0, -470), (320, 150)), text("30", 130, "#ffe680")),
         node("obj_Prop", rect((1, 0.5), (-74, -20), (120, 520)), children=props, active=False),
+        # First-match guidance: the arrow toward a free room, turned by MatchGuide.
+        node("img_GuideArrow", rect((0.5, 0.5), (0, 0), (88, 88)), image("GuideArrow"), active=False),
+        # The red edges when the player's door breaks; its sound is the alarm.
+        node("img_EdgeFlash", stretch(), image("EdgeFlash", alpha=0), {"type": "AudioSource"}),
         # The click effect over a pressed prop, drawn above everything of the panel.
         node("trs_Click", rect((0.5, 0.5), (0, 0), (150, 150)), image("ClickRing"),
              {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}),
@@ -175,12 +188,17 @@ def game_over_panel():
                     node("Card", rect((0.5, 0.5), (0, -10), (640, 860)), image("PanelBg")),
                     node("Ribbon", rect((0.5, 0.5), (0, 420), (520, 130)), image("PanelTitle"),
                          children=[node("txt_title", rect((0.5, 0.5), (0, 8), (480, 80)), text("游戏结束", 54, WHITE))]),
-                    node("IconFrame", rect((0.5, 0.5), (0, 250), (150, 150)), image("PhotoFrameMe"),
+                    node("IconFrame", rect((0.5, 0.5), (0, 282), (150, 150)), image("PhotoFrameMe"),
                          children=[node("img_icon", rect((0.5, 0.5), (0, 2), (122, 122)), image("Photo1"))]),
-                    label("Caption", "本局奖励", pos=(0, 145), size=(400, 44), font=30, color=MOON),
-                    node("img_light", rect((0.5, 0.5), (0, 10), (440, 440)), image("Light")),
-                    node("img_money", rect((0.5, 0.5), (-100, 20), (150, 150)), image("God")),
-                    node("img_Spmoney", rect((0.5, 0.5), (100, 20), (136, 136)), image("Mb"),
+                    # The match's story: a record badge by the portrait, the wave and time, why it was lost.
+                    label("txt_Record", "新纪录", pos=(158, 322), size=(150, 48), font=34, color=LAMP),
+                    label("txt_Wave", "到达波次：1", pos=(-130, 182), size=(260, 40), font=30, color=MOON),
+                    label("txt_MatchTime", "本局用时：0:00", pos=(130, 182), size=(260, 40), font=30, color=MOON),
+                    label("txt_Reason", "", pos=(0, 142), size=(580, 34), font=26, color="#ff8fb1"),
+                    label("Caption", "本局奖励", pos=(0, 105), size=(400, 44), font=30, color=MOON),
+                    node("img_light", rect((0.5, 0.5), (0, 0), (440, 440)), image("Light")),
+                    node("img_money", rect((0.5, 0.5), (-100, 10), (150, 150)), image("God")),
+                    node("img_Spmoney", rect((0.5, 0.5), (100, 10), (136, 136)), image("Mb"),
                          children=[node("txt_Spmoney", rect((0.5, 0), (0, -26), (140, 50)), text("0", 40, LILAC))]),
                     reward_button("btn_double", "BtnYellow", -165, "双倍领取", OUTLINE),
                     reward_button("btn_Next", "BtnBlue", -290, "领取", WHITE),

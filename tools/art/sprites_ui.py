@@ -355,6 +355,17 @@ def light_rays():
     return s
 
 
+def edge_flash():
+    """Red at the screen's edges, clear in the middle: flashed when the player's door breaks."""
+    s = Svg(180, 320)
+    band = 56
+    s.rect(0, 0, 180, band, fill=s.lin(RED, RED, o1=0.9, o2=0.0), stroke=None)
+    s.rect(0, 320 - band, 180, band, fill=s.lin(RED, RED, o1=0.0, o2=0.9), stroke=None)
+    s.rect(0, 0, band * 0.6, 320, fill=s.lin(RED, RED, vertical=False, o1=0.9, o2=0.0), stroke=None)
+    s.rect(180 - band * 0.6, 0, band * 0.6, 320, fill=s.lin(RED, RED, vertical=False, o1=0.0, o2=0.9), stroke=None)
+    return s
+
+
 def blood(kind):
     s = Svg(64, 10)
     if kind == "Bg":
@@ -528,6 +539,7 @@ def generate(emit):
     emit("Img", "Check", check_icon(), "green tick (claimed, owned)")
     emit("Img", "Cross", cross_mark(), "red cross over a dead rival's portrait")
     emit("Img", "Light", light_rays(), "glow rays behind game-over rewards")
+    emit("Img", "EdgeFlash", edge_flash(), "red screen-edge flash when the player's door breaks (180x320, stretched)")
     emit("Img", "BloodBg", blood("Bg"), "health bar background")
     emit("Img", "BloodFill", blood("Fill"), "health bar fill, green (characters)")
     emit("Img", "BloodFillRed", blood("FillRed"), "health bar fill, red (monsters)")

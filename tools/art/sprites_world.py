@@ -531,6 +531,59 @@ def select_marker(style):
     return s
 
 
+def build_spot():
+    """A free tile that takes a building: a soft mint inset with dashed corners and a "+"."""
+    s = Svg(64, 64)
+    s.rect(6, 6, 52, 52, rx=10, fill=s.rad(MINT, MINT, o1=0.32, o2=0.12), stroke=None)
+    for (x, y, dx, dy) in ((8, 8, 1, 1), (56, 8, -1, 1), (8, 56, 1, -1), (56, 56, -1, -1)):
+        d = f"M{x} {y + 10 * dy} L{x} {y + 3 * dy} Q{x} {y} {x + 3 * dx} {y} L{x + 10 * dx} {y}"
+        s.path(d, stroke=OUTLINE, sw=5, opacity=0.55)
+        s.path(d, stroke=MINT, sw=2.5)
+    plus = "M32 21 L32 43 M21 32 L43 32"
+    s.path(plus, stroke=OUTLINE, sw=8)
+    s.path(plus, stroke=MOON, sw=4.5)
+    s.gloss(27, 26, 3, 1.5, opacity=0.5)
+    return s
+
+
+def door_gap(vertical):
+    """The open doorway's threshold: lamp light spilling over a worn sill, a few sparkles."""
+    s = Svg(64, 64)
+    s.ellipse(32, 32, 30 if not vertical else 24, 24 if not vertical else 30,
+              fill=s.rad(GOLD_L, LAMP, o1=0.8, o2=0.0, c_mid=LAMP, mid_at="50%"), stroke=None)
+    if vertical:
+        s.rect(26, 5, 12, 54, rx=5, fill=s.lin(GOLD_L, WOOD_L, vertical=False), stroke=OUTLINE, sw=2)
+        sparkles = ((14, 16), (50, 30), (15, 46))
+    else:
+        s.rect(5, 26, 54, 12, rx=5, fill=s.lin(GOLD_L, WOOD_L), stroke=OUTLINE, sw=2)
+        sparkles = ((16, 14), (32, 50), (48, 15))
+    for x, y in sparkles:
+        s.star(x, y, 4, fill=WHITE, stroke=None, points=4, inner=0.35, opacity=0.9)
+    return s
+
+
+def guide_glow():
+    """The doorway the first match points at: a warm pulsing ring of lamp light (96 px)."""
+    s = Svg(96, 96)
+    s.circle(48, 48, 46, fill=s.rad(GOLD_L, LAMP, o1=0.75, o2=0.0, c_mid=LAMP, mid_at="55%"), stroke=None)
+    s.circle(48, 48, 30, stroke=OUTLINE, sw=6, opacity=0.6)
+    s.circle(48, 48, 30, stroke=GOLD_L, sw=3)
+    for a in range(0, 360, 45):
+        s.push(f"rotate({a} 48 48)")
+        s.star(48, 9, 3.2, fill=WHITE, stroke=None, points=4, inner=0.35, opacity=0.9)
+        s.pop()
+    return s
+
+
+def guide_arrow():
+    """A chunky gold arrow pointing down (64 px): at the screen edge it is turned toward the goal."""
+    s = Svg(64, 64)
+    pts = [(22, 4), (42, 4), (42, 30), (56, 30), (32, 60), (8, 30), (22, 30)]
+    s.poly(pts, fill=s.lin(GOLD_L, GOLD_D), sw=3.5)
+    s.poly([(26, 8), (32, 8), (32, 34), (26, 34)], fill=WHITE, stroke=None, opacity=0.4)
+    return s
+
+
 def damage_mark():
     s = Svg(32, 32)
     s.poly([(16, 3), (30, 28), (2, 28)], fill=s.lin(LAMP, ORANGE), sw=3)
@@ -622,6 +675,11 @@ def generate(emit):
     emit("Img", "Wrench", wrench(), "repair marker shown over a door's health bar (Wrench_obj)")
     emit("Img", "Select0", select_marker(0), "floor selection marker, gold corner brackets")
     emit("Img", "Select1", select_marker(1), "floor selection marker, mint ring")
+    emit("Img", "BuildSpot", build_spot(), "a free floor tile of the player's room that takes a building")
+    emit("Img", "DoorGap", door_gap(False), "threshold glow in an open horizontal door's gap (the way in)")
+    emit("Img", "DoorGapV", door_gap(True), "threshold glow in an open vertical door's gap (the way in)")
+    emit("Img", "GuideGlow", guide_glow(), "first-match guidance: glow on the doorway of a free room (96x96)")
+    emit("Img", "GuideArrow", guide_arrow(), "first-match guidance: arrow pointing down, turned toward its goal")
     emit("Img", "DamageMark", damage_mark(), "damage marker: a building on this tile is stopped by an earthquake")
     for k in ("coin", "power", "spark", "dust"):
         emit("Img", f"Fx_{k}", particle(k), f"particle: {k}")

@@ -119,6 +119,19 @@ Buffer winner() {
     return b;
 }
 
+// The player's door breaks: a short two-tone siren, high-low three times, over a thud.
+Buffer doorAlarm() {
+    Buffer b = makeBuffer(1.0);
+    addTone(b, 0.0, {Wave::Sine, 120, 60, 0.18, 0.7, {0.001, 0.15, 0.0, 0.05}, 0, 0});
+    addNoise(b, 0.0, 0.08, 0.4, 1500, 300, {0.001, 0.06, 0.0, 0.03}, 11);
+    for (int i = 0; i < 6; ++i) {
+        const double hz = i % 2 ? 660.0 : 880.0;
+        addTone(b, 0.05 + i * 0.15, {Wave::Square, hz, -1, 0.13, 0.22, {0.004, 0.05, 0.7, 0.02}, 0, 0});
+        addTone(b, 0.05 + i * 0.15, {Wave::Triangle, hz, -1, 0.13, 0.35, {0.004, 0.05, 0.7, 0.02}, 0, 0.3});
+    }
+    return b;
+}
+
 // The 30-second countdown: a soft clock tick-tock each second, a low bell
 // every four seconds, and brighter beeps over the last five seconds.
 Buffer countDown() {
@@ -211,6 +224,7 @@ int main(int argc, char** argv) {
         {"Matk", matk, -14.0, false},
         {"Winner", winner, -15.0, false},
         {"CountDown", countDown, -17.0, false},
+        {"DoorAlarm", doorAlarm, -15.0, false},
         {"Click", click, -20.0, false},
         {"MainMusic", mainMusic, -20.0, true},
     };

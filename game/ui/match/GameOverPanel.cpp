@@ -1,4 +1,5 @@
 #include "game/ui/match/GameOverPanel.h"
+#include "game/config/Amounts.h"
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
+#include "game/ui/match/MatchStory.h"
 #include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 
@@ -69,6 +71,10 @@ void GameOverPanel::InitPanel() {
     img_money = Part<eng::Image>(root, "img_money");
     img_Spmoney = Part<eng::Image>(root, "img_Spmoney");
     txt_Spmoney = Part<eng::Text>(root, "txt_Spmoney");
+    txt_Wave = Part<eng::Text>(root, "txt_Wave");
+    txt_MatchTime = Part<eng::Text>(root, "txt_MatchTime");
+    txt_Record = Part<eng::Text>(root, "txt_Record");
+    txt_Reason = Part<eng::Text>(root, "txt_Reason");
     txt_NextAmount = AmountOf(root, "btn_Next");
     txt_DoubleAmount = AmountOf(root, "btn_double");
     audio = GetComponent<eng::AudioSource>();
@@ -129,6 +135,31 @@ void GameOverPanel::Hide() {
 }
 
 const std::string& GameOverPanel::Title() const { return txt_title ? txt_title->text() : EmptyText(); }
+namespace {
+std::string ShownText(const eng::Ref<eng::Text>& t) {
+    return t && t->gameObject().activeSelf() ? t->text() : std::string();
+}
+void ShowText(const eng::Ref<eng::Text>& t, std::string s) {
+    if (eng::Text* text = t.get()) {
+        text->gameObject().SetActive(!s.empty());
+        text->SetText(std::move(s));
+    }
+}
+}  // namespace
+
+std::string GameOverPanel::WaveText() const { return ShownText(txt_Wave); }
+std::string GameOverPanel::MatchTimeText() const { return ShownText(txt_MatchTime); }
+std::string GameOverPanel::ReasonText() const { return ShownText(txt_Reason); }
+bool GameOverPanel::RecordShown() const { return txt_Record && txt_Record->gameObject().activeSelf(); }
+
+void GameOverPanel::ShowStory() {
+    const MatchStory& story = CurrentMatchStory();
+    ShowText(txt_Wave, story.WaveText());
+    ShowText(txt_MatchTime, story.TimeText());
+    ShowText(txt_Reason, story.LossReason(iswin));
+    if (eng::Text* t = txt_Record.get()) t->gameObject().SetActive(story.NewRecord());
+}
+
 bool GameOverPanel::Shown() const { return _canvasGroup && _canvasGroup->alpha > 0; }
 bool GameOverPanel::AnimationDone() const {
     return (!se.IsValid() || se.IsComplete()) && (!iswin || !sewin.IsValid() || sewin.IsComplete());
@@ -166,6 +197,7 @@ void GameOverPanel::OnGameOver(bool win) {
         sound = dc.FindAudio("Fail");
     }
     if (eng::Text* t = txt_Spmoney.get()) t->SetText(std::to_string(spMoney));
+    ShowStory();
     // What each button pays, on the button.
     auto amount = [this](int k) {
         return iswin ? fmt::format("+{0}金币  +{1}稀有代币", k * kCoins, k * spMoney)
@@ -190,8 +222,8 @@ void GameOverPanel::TakeReward(int coins, int tokens) {
     claimed_ = true;
     DataCenter& dc = DataCenter::Ins();
     if (PlayerData* profile = dc.player_data.get()) {
-        profile->ComMoney += coins;
-        profile->RareMoney += tokens;
+        profile->ComMoney = amounts::Add(profile->ComMoney, coins);
+        profile->RareMoney = amounts::Add(profile->RareMoney, tokens);
         const int skin = dc.SelectRoleIndex - 1;
         if (profile->ListRoleSkinS && skin >= 0 && skin < static_cast<int>(profile->ListRoleSkinS->size()))
             if (auto& record = (*profile->ListRoleSkinS)[static_cast<size_t>(skin)]; record && record->Count > 0)

@@ -9,7 +9,9 @@
 // img_Spmoney with txt_Spmoney (the token amount fades in with the token picture), btn_Next and
 // btn_double (each with a txt_Amount label), btn_Share (does nothing); the panel's AudioSource
 // plays "Winner" or "Fail". The reward buttons wait for the animation: a tap meant for the match
-// that just ended never takes a reward, and one showing pays once.
+// that just ended never takes a reward, and one showing pays once. The match's story
+// (MatchStory.h): txt_Wave (the wave reached), txt_MatchTime, txt_Record ("新纪录" when the wave
+// beats the profile's best) and txt_Reason (why a lost match ended).
 #include <functional>
 #include <string>
 
@@ -36,6 +38,11 @@ public:
     bool IsWin() const { return iswin; }
     int SpMoney() const { return spMoney; }
     const std::string& Title() const;
+    /// The story lines as shown ("" for a hidden line).
+    std::string WaveText() const;
+    std::string MatchTimeText() const;
+    std::string ReasonText() const;
+    bool RecordShown() const;
     /// The reward animation of this showing has run to its end.
     bool AnimationDone() const;
     bool Shown() const;
@@ -52,7 +59,10 @@ private:
     /// The reward buttons take taps only once the reward animation has played.
     void SetRewardsReady(bool ready);
 
+    void ShowStory();
+
     eng::Ref<eng::Text> txt_title, txt_Spmoney, txt_NextAmount, txt_DoubleAmount;
+    eng::Ref<eng::Text> txt_Wave, txt_MatchTime, txt_Record, txt_Reason;
     eng::Ref<eng::Image> img_icon, img_light, img_money, img_Spmoney;
     eng::Ref<eng::AudioSource> audio;
     eng::Ref<eng::Button> btn_Next, btn_double;

@@ -21,6 +21,8 @@
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleManager.h"
 #include "game/ui/match/MatchEffects.h"
+#include "game/ui/match/MatchGuide.h"
+#include "game/ui/match/MatchStory.h"
 #include "game/ui/match/PanelParts.h"
 #include "game/ui/match/TryTipsPanel.h"
 #include "game/world/DataCenter.h"
@@ -178,6 +180,10 @@ void GamePanel::ResBase() {
     RoleManager::Ins().PreloadBuildings();  // nor when a building first goes up a level
     list_Nums = {1, 1, 1};
     for (auto& label : list_TxtPropNum) SetText(label, "1");
+    const PlayerData* profile = DataCenter::Ins().player_data.get();
+    CurrentMatchStory().Begin(profile ? profile->Score : 0);
+    CurrentMatchStory().wave = RoleManager::Ins().Round();
+    if (MatchGuide* guide = GetComponent<MatchGuide>()) guide->Begin();
     // Clock start.
     countTimer_N = 0;
     if (auto* t = txt_Time.get()) t->gameObject().SetActive(true);
@@ -361,6 +367,7 @@ void GamePanel::Update() {
     RoleManager::Ins().CheckGameWin();
     if (!isStart) return;  // the check ended the match
     playTimer_N += dt;
+    CurrentMatchStory().seconds += dt;
     switch (nowType) {
         case TimeType::RidTime:
         case TimeType::FreeTime: {
@@ -411,6 +418,7 @@ void GamePanel::FreeMethod() {
         return;
     }
     MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("地震吞噬了你"));
+    CurrentMatchStory().endTip = "地震吞噬了你";
     Event("countdown-end");
     StartRoutine(CheckOver());
 }
@@ -440,6 +448,7 @@ void GamePanel::PlayMethod() {
     for (int i = 0; i < MCount; ++i) rm.CreatMonster(true);
     bus.BroadCast(LocalMsg::AddGameRound, MsgNone{});
     SetText(txt_Round, fmt::format("当前波次：{0}", rm.Round()));
+    CurrentMatchStory().wave = rm.Round();
     Event(fmt::format("wave {} {}", rm.Round() - 1, MCount));
     bool quake = false;
     if (rm.TrueWuJing) {

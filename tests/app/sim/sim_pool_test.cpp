@@ -1,15 +1,25 @@
 // The simulator's process pool and records, on small shell commands and hand-made lines.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "SimResults.h"
 #include "SimRunner.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 sim::Job Shell(uint64_t seed, const std::string& script) { return {seed, {"/bin/sh", "-c", script}}; }
 
@@ -110,6 +120,84 @@ not a record
     EXPECT_EQ(normal.lossCauses.at("door_broken"), 1);
     EXPECT_EQ(s.at({"endless", "planner"}).timeout, 1);
     EXPECT_TRUE(s.at({"endless", "planner"}).waves.empty());
+}
+
+TEST(SimPool, ASignalEndsTheRunWithItsWorkersAndTheirFolders) {
+    const fs::path dir = fs::temp_directory_path() / ("snooze-pool-signal-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<sim::Job> jobs;
+    for (uint64_t s = 1; s <= 6; ++s)
+        jobs.push_back(Shell(s, "echo $$ \"$XDG_DATA_HOME\" > " + (dir / std::to_string(s)).string() + "; sleep 60"));
+    // Once three workers are up, an interrupt as from the terminal.
+    std::thread interrupter([&] {
+        for (int i = 0; i < 3000 && std::distance(fs::directory_iterator(dir), fs::directory_iterator()) < 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(::getpid(), SIGINT);
+    });
+    sim::PoolOptions o;
+    o.jobs = 3;
+    o.timeoutSeconds = 600;
+    int ended = 0;
+    sim::RunPool(jobs, o, [&](const sim::Outcome&) { ++ended; });
+    interrupter.join();
+    EXPECT_EQ(sim::InterruptedBy(), SIGINT);
+    EXPECT_EQ(ended, 0) << "the run stopped, it did not play on";
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::ifstream in(e.path());
+        pid_t pid = 0;
+        std::string folder;
+        in >> pid >> folder;
+        EXPECT_NE(::kill(pid, 0), 0) << "worker " << pid << " still runs";
+        EXPECT_FALSE(fs::exists(folder)) << folder;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SimPool, AWorkerThatCannotStartForWantOfFilesWaitsForASlot) {
+    // With few file descriptors only some workers fit at once; the others used to be recorded
+    // as crashed (52 of 64 with `ulimit -n 32`). In a child process, so the limit stays there.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int open = static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+        struct rlimit limit {
+            static_cast<rlim_t>(open + 6), static_cast<rlim_t>(open + 6)
+        };
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        std::vector<sim::Job> jobs;
+        for (uint64_t s = 1; s <= 12; ++s) jobs.push_back(Shell(s, "sleep 0.05; echo ok"));
+        sim::PoolOptions o;
+        o.jobs = 8;
+        o.timeoutSeconds = 600;
+        int finished = 0;
+        sim::RunPool(jobs, o, [&](const sim::Outcome& out) { finished += out.kind == sim::Outcome::Kind::Finished; });
+        _exit(finished);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 12) << "every match played";
+}
+
+TEST(SimRecords, RecordsOutsideTheSimulatorsNamesAndRangesAreRefusedByName) {
+    const auto known = [](const std::string& s) { return s == "planner"; };
+    std::istringstream in(
+        R"({"seed":1,"mode":"normal","strategy":"planner","result":"won","wave":4})"
+        "\n"
+        R"({"seed":2,"mode":"normal","strategy":"cheater","result":"won"})"
+        "\n"
+        R"({"seed":3,"mode":"normal","strategy":"planner","result":"won","wave":1.5})"
+        "\n"
+        R"({"seed":4,"mode":"normal","strategy":"planner","result":"won","builds":[[[[[[[[[[]]]]]]]]]]})"
+        "\n");
+    std::vector<sim::Record> got;
+    std::vector<std::string> refused;
+    int bad = 0;
+    sim::ReadCheckedRecords(in, got, bad, refused, known);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(bad, 1) << "nested deeper than a record is no record";
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0], "line 2: strategy \"cheater\" is not one the simulator knows");
+    EXPECT_EQ(refused[1], "line 3: wave 1.5 is outside 0..10000");
 }
 
 }  // namespace

@@ -124,6 +124,81 @@ TEST_F(SimTool, BadArgumentsAreUsageErrors) {
          })
         EXPECT_EQ(Tool(args).status, 2) << args[1] << " " << args.back();
     EXPECT_EQ(Tool({"sim-report", (dir_ / "missing.jsonl").string(), "--no-plots"}).status, 1);
+    // Folders where files belong, and a study's data folder that is not one.
+    EXPECT_EQ(Tool({"sim-report", dir_.string(), "--no-plots"}).status, 2);
+    EXPECT_EQ(Tool({"sim", "--matches", "1", "--out", dir_.string()}).status, 2);
+    EXPECT_EQ(Tool({"sandbox", "--headless", "--script", "/"}).status, 2);
+    for (const std::string& bad : {(dir_ / "no-such-folder").string(), std::string("/etc/hostname")}) {
+        const ToolRun run = testkit::RunTool("check-data", "SNOOZE_ASSETS_DIR=" + Quote(bad));
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_NE(run.out.find("SNOOZE_ASSETS_DIR"), std::string::npos) << run.out;
+        EXPECT_EQ(testkit::RunGame("--headless --seconds 1", "SNOOZE_ASSETS_DIR=" + Quote(bad)).status, 2) << bad;
+    }
+}
+
+// All of the tool's output, standard error included.
+ToolRun ToolAll(const std::vector<std::string>& args, const std::string& env = "") {
+    std::string line;
+    for (const std::string& a : args) line.append(" ").append(Quote(a));
+    return testkit::RunTool(line, env);
+}
+
+TEST_F(SimTool, RecordTextNeverReachesThePlotScript) {
+    // A shared study file is outside input: a line break in a name used to end gnuplot's title
+    // string and run the next line ("!touch ..." runs a shell command); a huge wave wrote
+    // waves.dat until the disk was full.
+    const fs::path marker = dir_ / "ran";
+    const std::string good = R"({"seed":1,"mode":"normal","strategy":"planner","result":"lost","wave":3,)"
+                             R"("loss_cause":"door_broken","economy":[[30,100,50,10,5,1]]})";
+    struct Case {
+        std::string field, says;
+    } cases[] = {
+        {R"("strategy":"planner\n!touch )" + marker.string() + R"(\n")", "strategy \"planner?!touch"},
+        {R"("strategy":"planner\" with \\ quote")", "is not one the simulator knows"},
+        {R"("mode":"normal\n!touch )" + marker.string() + R"(")", "mode \"normal?!touch"},
+        {R"("wave":2147483647)", "wave 2147483647 is outside 0..10000"},
+        {R"("wave":-1)", "wave -1 is outside"},
+        {R"("game_seconds":1e300)", "game_seconds"},
+        {R"("loss_cause":"x\nreset")", "loss_cause"},
+        {R"("economy":[[1e39,1,1,1,1,1]])", "economy sample"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        // The field replaces its namesake in the good record (JSON keeps the last of a key).
+        std::string bad = good;
+        bad.insert(bad.size() - 1, "," + c.field);
+        {
+            std::ofstream out(dir_ / "study.jsonl");
+            out << good << "\n" << bad << "\n";
+        }
+        const fs::path plots = dir_ / "plots";
+        const ToolRun run = ToolAll({"sim-report", (dir_ / "study.jsonl").string(), "--plots", plots.string()});
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("line 2: "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("record refused"), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(marker));
+        std::ifstream script(plots / "plots.gp");
+        std::stringstream text;
+        text << script.rdbuf();
+        EXPECT_EQ(text.str().find("touch"), std::string::npos) << text.str();
+        EXPECT_LT(fs::file_size(plots / "waves.dat"), 1000u);
+        fs::remove_all(plots);
+    }
+}
+
+TEST_F(SimTool, AStudyThatCannotBeWrittenOrWhoseMatchesCrashExitsNonZero) {
+    // /dev/full takes no byte: the records were lost and the run said nothing.
+    const ToolRun full = ToolAll({"sim", "--matches", "2", "--jobs", "2", "--max-seconds", "1", "--out", "/dev/full"});
+    EXPECT_EQ(full.status, 1) << full.out;
+    EXPECT_NE(full.out.find("/dev/full: No space left on device"), std::string::npos) << full.out;
+    // Every worker fails on an empty data folder: a crash each, and the run says how many.
+    const fs::path empty = dir_ / "empty-assets";
+    fs::create_directories(empty);
+    const ToolRun crashed = ToolAll({"sim", "--matches", "3", "--jobs", "3", "--max-seconds", "1"},
+                                    "SNOOZE_ASSETS_DIR=" + Quote(empty.string()));
+    EXPECT_EQ(crashed.status, 1) << crashed.out;
+    EXPECT_NE(crashed.out.find("sim: 3 of 3 matches crashed"), std::string::npos) << crashed.out;
 }
 
 }  // namespace

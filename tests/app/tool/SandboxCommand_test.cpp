@@ -86,18 +86,19 @@ TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
     EXPECT_EQ(RunTool("sandbox --headless --trace", Env(SNOOZE_TEST_ASSETS)).status, 2);
 }
 
-// The shipped assets with one file replaced (or removed): links to everything else.
+// The shipped assets with one file replaced (or removed), copied.
 fs::path HostileAssets(const std::string& name, const std::string& file, const std::string* text) {
     const fs::path root = fs::temp_directory_path() / ("snooze_hostile_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(root);
     const fs::path shipped = SNOOZE_TEST_ASSETS;
     const fs::path folder = fs::path(file).parent_path();
     fs::create_directories(root / folder);
+    // Copied, not linked: a link out of the data folder is refused.
     for (const auto& e : fs::directory_iterator(shipped))
-        if (e.path().filename() != folder) fs::create_directory_symlink(e.path(), root / e.path().filename());
+        if (e.path().filename() != folder) fs::copy(e.path(), root / e.path().filename(), fs::copy_options::recursive);
     for (const auto& e : fs::directory_iterator(shipped / folder))
         if (e.path().filename() != fs::path(file).filename())
-            fs::create_symlink(e.path(), root / folder / e.path().filename());
+            fs::copy(e.path(), root / folder / e.path().filename(), fs::copy_options::recursive);
     if (text) std::ofstream(root / file) << *text;
     return root;
 }
@@ -158,9 +159,10 @@ TEST(SandboxAutopilot, AnUnknownStrategyIsNamedWithTheOnesThereAre) {
 TEST(SandboxScript, ATapAtAWorldPointReachesWhatLiesThere) {
     // The first floor tile of the room the autopilot walks to (room 5 of the shipped map, just
     // inside its door): a tap there opens the build menu, a tap on its first button (once the
-    // fresh menu takes taps) builds.
+    // fresh menu takes taps) builds. The room's door is below the bed, so the menu's sheet stands
+    // at the top of the screen.
     const fs::path script = fs::temp_directory_path() / "sandbox_world_taps.txt";
-    std::ofstream(script) << "700 tap-world 13.5 26.5\n730 tap 578 902\n800 tap-world x y\n";
+    std::ofstream(script) << "700 tap-world 13.5 26.5\n730 tap 578 168\n800 tap-world x y\n";
     const auto run = RunTool("sandbox --headless --autopilot passive --seconds 13 --script " + script.string(),
                              Env(SNOOZE_TEST_ASSETS, 90));
     ASSERT_EQ(run.status, 0) << run.out;

@@ -27,12 +27,18 @@ std::string Env() {
     return "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.string() + "' timeout 110";
 }
 
-/// The match's event lines (log lines start with '['); `timed` false drops their times.
+/// The match's event lines (log lines start with '['); `timed` false drops their times. The
+/// first-match guidance's "hint" lines are left out: they follow the profile's progress (the first
+/// run lies down and the next one is no first match), not the match.
 std::string Events(const std::string& out, bool timed = true) {
     std::istringstream in(out);
     std::string kept;
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty() && l[0] != '[') kept += (timed ? l : l.substr(l.find(' ') + 1)) + "\n";
+    for (std::string l; std::getline(in, l);) {
+        if (l.empty() || l[0] == '[') continue;
+        const std::string what = l.substr(l.find(' ') + 1);
+        if (what.rfind("hint ", 0) == 0) continue;
+        kept += (timed ? l : what) + "\n";
+    }
     return kept;
 }
 

@@ -116,8 +116,8 @@ TEST_P(AudioTest, MissingOrBrokenClipsLogAndPlayNothing) {
     s->Pause();
     s->UnPause();
     s->Stop();
-    EXPECT_FALSE(s->SetClip("Audio/broken"));
-    EXPECT_TRUE(testkit::TestWorld::LogContains("could not be decoded"));
+    EXPECT_FALSE(s->SetClip("Audio/broken"));  // "RIFF not really a wave file"
+    EXPECT_TRUE(testkit::TestWorld::LogContains("broken.wav refused: not a WAV file"));
     EXPECT_FALSE(s->SetClip("../Audio/beep"));  // outside the data folder
     s->PlayOneShot(nullptr);
     w.Step();

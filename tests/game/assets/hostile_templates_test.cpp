@@ -74,15 +74,15 @@ TEST_F(HostileTemplates, AnAnimationSetWithAWrongTypedStateIsRefused) {
     EXPECT_NE(built, nullptr);
 }
 
-TEST_F(HostileTemplates, ADeeplyNestedColourIsLoggedAsAShortExcerpt) {
+TEST_F(HostileTemplates, ADeeplyNestedColourIsRefusedBeforeItIsParsed) {
+    // 100,000 nested lists: copying or printing the parsed value would recurse that deep.
     EXPECT_EQ(eng::Instantiate("Bad/SpriteRenderer_deep_color"), nullptr);
     bool found = false;
     for (const auto& e : eng::Log::Captured())
-        if (e.text.find("field 'color'") != std::string::npos) {
+        if (e.text.find("SpriteRenderer_deep_color.json is refused: nests deeper than 64 levels") !=
+            std::string::npos) {
             found = true;
             EXPECT_LT(e.text.size(), 300u) << e.text.substr(0, 300);
-            EXPECT_NE(e.text.find("[[[[[[[[[["), std::string::npos);
-            EXPECT_NE(e.text.find("..."), std::string::npos);
         }
     EXPECT_TRUE(found);
 }

@@ -115,7 +115,7 @@ TEST(CheckDataTool, PointsAtTheBadLinesOfEachFile) {
     fs::remove_all(dir);
 }
 
-TEST(CheckDataTool, RefusesFoldersAndNegativePricesRangesAndHealth) {
+TEST(CheckDataTool, RefusesFoldersAndNumbersOutsideTheirRanges) {
     // Each case spoils one thing in a copy of the shipped files; check-data must fail and say so.
     namespace fs = std::filesystem;
     struct Case {
@@ -132,6 +132,10 @@ TEST(CheckDataTool, RefusesFoldersAndNegativePricesRangesAndHealth) {
     const std::string negRange = allHead + "Battery,b,0,d,-1.5,60,10,0,Battery0\n" + door + monster;
     const std::string negDoor = allHead + battery + "Door,d,0,d,30,-300,0,DoorV0,Door0\n" + monster;
     const std::string negMonster = allHead + battery + door + "Monster,m,1,-60,8,2\n";
+    const std::string chairHead = "#Chair,n,lv,d,coins,income,power,img\n";
+    const std::string bedIncome =
+        allHead + battery + door + monster + chairHead + "Chair,c,0,d,40,2147483647,0,Chair0\n";
+    const std::string hugeRange = allHead + "Battery,b,0,d,3.4e38,60,10,0,Battery0\n" + door + monster;
     const Case cases[] = {
         {"folder", "DayData.csv", nullptr, "DayData.csv: cannot be read"},
         {"price", "AllData.csv", negPrice.c_str(), "Battery row 0: the coin price is -60"},
@@ -139,6 +143,9 @@ TEST(CheckDataTool, RefusesFoldersAndNegativePricesRangesAndHealth) {
         {"door", "AllData.csv", negDoor.c_str(), "Door row 0: the health is -300"},
         {"monster", "AllData.csv", negMonster.c_str(), "Monster row 0: the health is -60"},
         {"special", "SpecialData.csv", "h\nphone,phone,d,d2,1,-5\n", "Special row 0: the price is -5"},
+        {"bed_income", "AllData.csv", bedIncome.c_str(), "Chair row 0: the coins a second is 2147483647, more than"},
+        {"huge_range", "AllData.csv", hugeRange.c_str(), "Battery row 0: the range is 3.39999995214436"},
+        {"empty_war", "WarConfig.csv", "", "War has no rows"},
     };
     for (const Case& c : cases) {
         fs::path dir = fs::temp_directory_path() / ("snooze-check-" + std::to_string(::getpid()) + "-" + c.name);

@@ -114,11 +114,12 @@ protected:
         TapUi(&Entry(entry)->SellButton()->gameObject());
     }
     /// Red pixels of the menu's title ribbon on the last drawn frame: its sheet is drawn for one,
-    /// two or three entries, so the ribbon sits at one of three heights.
+    /// two or three entries at the bottom, so the ribbon sits at one of three heights, or at the
+    /// top of the screen when the bottom sheet would cover the player's door.
     int RibbonPixels() {
         testkit::Screenshot shot = phone().Screen();
         int most = 0;
-        for (int top : {924, 754, 584})
+        for (int top : {924, 754, 584, 20})
             most = std::max(most, shot.Count(240, top, 240, 60,
                                              [](testkit::Pixel p) { return p.r > 180 && p.g < 120 && p.b < 130; }));
         return most;

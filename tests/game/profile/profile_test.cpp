@@ -3,12 +3,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 
 #include "engine/platform/DataFolders.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/WholeFile.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MyTools.h"
 #include "game/profile/ProfileFile.h"
@@ -88,7 +93,7 @@ TEST_F(ProfileTest, EveryPropertyAndSkinSurvivesARoundTrip) {
     PlayerData p;
     p.Init();
     p.ComMoney = 1234;
-    p.RareMoney = -5;
+    p.RareMoney = 5;  // amounts are 0 .. amounts::kMax (AmountsOutOfRangeAreClampedByName)
     p.Name = "夜猫\n\"x\"";
     p.ID = 7;
     p.LV = 8;
@@ -172,7 +177,7 @@ TEST_F(ProfileTest, AStoredProfileIsLoaded) {
     EXPECT_EQ(p->ComMoney, 77);
     EXPECT_EQ(p->Score, 12);
     EXPECT_TRUE(testkit::TestWorld::LogContains(R"(Data内容:{"ComMoney":77,"Score":12})"));
-    EXPECT_TRUE(testkit::TestWorld::LogContains("<color=#ff7f00>Json配置文件内容：</color>{"));
+    EXPECT_FALSE(testkit::TestWorld::LogContains("Json配置文件内容")) << "the profile's text is logged once";
     EXPECT_TRUE(testkit::TestWorld::LogContains("玩家数据存在---"));
 }
 
@@ -343,4 +348,117 @@ TEST_F(ProfileTest, LinksBesideTheProfileAreNeverFollowed) {
     EXPECT_FALSE(lock.busy());
     EXPECT_TRUE(testkit::TestWorld::LogContains("无法打开存档锁"));
     EXPECT_EQ(Get(victim), "keep me");
+}
+
+TEST_F(ProfileTest, AFifoADeviceOrAnOversizedFileIsKeptAsideWithoutBeingRead) {
+    // A FIFO blocked the load for ever, /dev/zero was read to 2 GB, a huge file was logged whole.
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, "not a regular file"},
+        {"device", [&] { fs::create_symlink("/dev/zero", file); }, "not a regular file"},
+        {"oversized",
+         [&] {
+             std::ofstream out(file, std::ios::binary);
+             out << R"({"ComMoney":5,"Name":")" << std::string(profile_file::kMaxProfileBytes, 'x') << R"("})";
+         },
+         "more than 16777216"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        eng::Log::ClearCapture();
+        c.make();
+        auto p = profile_file::Load(file);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->ComMoney, 0) << "a new player";
+        EXPECT_TRUE(testkit::TestWorld::LogContains(c.why));
+        EXPECT_EQ(Kept().size(), 1u) << "kept aside like a broken profile";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    }
+}
+
+TEST_F(ProfileTest, TheLogShowsAShortExcerptOfALargeProfileOnce) {
+    PlayerData big;
+    big.Init();
+    big.Name = std::string(50000, 'n') + "名字";
+    big.ComMoney = 9;
+    ASSERT_TRUE(profile_file::Save(file, &big));
+    eng::Log::ClearCapture();
+    EXPECT_EQ(profile_file::Load(file)->ComMoney, 9);
+    int lines = 0;
+    for (const auto& e : eng::Log::Captured())
+        if (e.text.find("Data内容:") != std::string::npos) {
+            ++lines;
+            EXPECT_LT(e.text.size(), 400u);
+            EXPECT_NE(e.text.find("bytes in all)"), std::string::npos) << e.text;
+        }
+    EXPECT_EQ(lines, 1);
+    // A cut never splits a character, and control bytes are not written out raw.
+    EXPECT_EQ(profile_file::ProfileExcerpt("a\nb"), "a?b");
+    const std::string cut = profile_file::ProfileExcerpt(std::string(199, 'a') + "名字");
+    EXPECT_TRUE(cut.starts_with(std::string(199, 'a') + "名")) << cut;
+    EXPECT_EQ(cut.find("字"), std::string::npos);
+}
+
+TEST_F(ProfileTest, AmountsOutOfRangeAreClampedByName) {
+    struct Case {
+        const char* json;
+        int coins, tokens, streak;
+    } cases[] = {
+        {R"({"ComMoney":-5,"RareMoney":2147483647,"Continuous":3})", 0, 999999999, 3},
+        {R"({"ComMoney":-2147483648,"RareMoney":7,"Continuous":2147483647})", 0, 7, 999999999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto read = profile_json::Read(c.json);
+        ASSERT_EQ(read.status, profile_json::ReadResult::Status::Ok) << read.error;
+        EXPECT_EQ(read.data->ComMoney, c.coins);
+        EXPECT_EQ(read.data->RareMoney, c.tokens);
+        EXPECT_EQ(read.data->Continuous, c.streak);
+    }
+    EXPECT_TRUE(testkit::TestWorld::LogContains("玩家数据 ComMoney = -5 超出 0..999999999"));
+}
+
+TEST_F(ProfileTest, ASaveStoppedByTheFileSizeLimitFailsAndKeepsTheOldOne) {
+    PlayerData p;
+    p.Init();
+    p.ComMoney = 1;
+    ASSERT_TRUE(profile_file::Save(file, &p));
+    const std::string before = Get(file);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        eng::IgnoreFileSizeSignal();  // as the game and the tools do at start
+        struct rlimit limit {
+            64, 64
+        };  // bytes: far less than a profile
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        PlayerData q;
+        q.Init();
+        q.ComMoney = 2;
+        _exit(profile_file::Save(file, &q) ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "the save reported failure";
+    EXPECT_EQ(Get(file), before);
+    for (auto& e : fs::directory_iterator(file.parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+TEST_F(ProfileTest, AReadOnlySaveFolderIsNamedAsSuch) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    eng::DataFolders::SetPersistent(dir);
+    fs::create_directories(file.parent_path());
+    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    MyTools::Ins().profileLock.reset();
+    MyTools::Ins().SaveToPPath().Resume();
+    MyTools::Ins().SaveRoleData();
+    EXPECT_TRUE(testkit::TestWorld::LogContains("存档文件夹无法写入"));
+    EXPECT_FALSE(testkit::TestWorld::LogContains("存档由另一个游戏使用"));
+    fs::permissions(file.parent_path(), fs::perms::owner_all);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
+#include "game/config/Amounts.h"
 #include "game/profile/BattlePass.h"
 #include "game/profile/DailyLogin.h"
 #include "kit/TestWorld.h"
@@ -58,4 +59,25 @@ TEST(RewardRules, UnreadableRewardsPayNothingButTheGameGoesOn) {
     daily_login::SetGiftSkinUses(few);
     EXPECT_TRUE(eng::Log::Contains("没有第7个皮肤"));
     for (auto& s : *few.ListRoleSkinS) EXPECT_EQ(s->Count, 0);
+}
+
+TEST(RewardRules, RewardsOnAPurseAtItsTopSaturateInsteadOfWrapping) {
+    // 2147483647 tokens with yesterday's daily check saved as -2147483644 in a release build.
+    testkit::ResetRun(1);
+    PlayerData p = PlayerWithSkins(10);
+    p.ComMoney = amounts::kMax;
+    p.RareMoney = amounts::kMax - 1;
+    p.Continuous = amounts::kMax;
+    daily_login::TakeReward(p, DayData("Gold", "", "稀有代币x5", 5), true, kNow);
+    EXPECT_EQ(p.RareMoney, amounts::kMax);
+    EXPECT_EQ(p.Continuous, amounts::kMax);
+    daily_login::TakeReward(p, DayData("Gold", "", "金币x1000000000", 2000000000), true, kNow);
+    EXPECT_EQ(p.ComMoney, amounts::kMax) << "the doubled amount saturates too";
+    const WarData coins("10", "God", "金币x50", 0, 50, true, false);
+    p.WarEx = 1 << 30;
+    p.ComMoney = amounts::kMax - 10;
+    EXPECT_TRUE(battle_pass::Claim(p, 0, coins, kNow));
+    EXPECT_EQ(p.ComMoney, amounts::kMax);
+    EXPECT_EQ(amounts::Add(-amounts::kMax, -5), -amounts::kMax);
+    EXPECT_EQ(amounts::FromFloat(1e30f), amounts::kMax);
 }

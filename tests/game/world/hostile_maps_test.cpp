@@ -61,6 +61,8 @@ const Case kCases[] = {
     {"gid_huge", "not a tile number"},
     {"gid_fraction", "not a tile number"},
     {"object_x_1e39", nullptr},  // clamped to a (far) finite coordinate
+    {"camera_bounds_numbers", "a CameraBounds point is not"},
+    {"camera_bounds_flat", "the CameraBounds polygon encloses 0 square units"},
     {"legal_200x200", nullptr},
 };
 
@@ -124,8 +126,8 @@ TEST(HostileMaps, TheWalkGridReaderNeverThrows) {
 
 TEST(HostileMaps, CheckMapAndPathSayWhatIsWrongAndExitOne) {
     // Before, a wrong-typed field ended these tools with an uncaught exception (exit 134).
-    for (const char* file :
-         {"width_text", "orientation_number", "maptile_no_data", "width_2pow32_plus_9", "room_name_number"}) {
+    for (const char* file : {"width_text", "orientation_number", "maptile_no_data", "width_2pow32_plus_9",
+                             "room_name_number", "camera_bounds_numbers"}) {
         const std::string path = (kDir / (std::string(file) + ".tmj")).string();
         auto check = testkit::RunTool("check-map '" + path + "'");
         EXPECT_EQ(check.status, 1) << file << ": " << check.out;
@@ -137,6 +139,26 @@ TEST(HostileMaps, CheckMapAndPathSayWhatIsWrongAndExitOne) {
             EXPECT_NE(route.status, 0) << route.out;
         }
     }
+}
+
+TEST(HostileMaps, AMapThatIsNotAnObjectOrNestsTooDeepIsRefusedByEveryTool) {
+    // A root list made map-shot abort (an uncaught type_error); 100,000 nested lists overflowed
+    // check-map's stack when it copied the parsed map.
+    const fs::path dir = fs::temp_directory_path() / ("snooze-maps-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "list.tmj") << "[1, 2, 3]";
+    std::ofstream(dir / "deep.tmj") << std::string(100000, '[') << std::string(100000, ']');
+    for (const char* file : {"list", "deep"}) {
+        const std::string path = (dir / (std::string(file) + ".tmj")).string();
+        for (const std::string& tool : {"check-map '" + path + "'", "map-shot '" + path + "' '" + path + ".png'"}) {
+            auto r = testkit::RunTool(tool);
+            EXPECT_EQ(r.status, 2) << tool << ": " << r.out;
+            EXPECT_NE(r.out.find(std::string(file) == "list" ? "not a Tiled map object" : "nests deeper"),
+                      std::string::npos)
+                << r.out;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(HostileMaps, MapShotRefusesAPictureTooLargeToHold) {
