@@ -210,6 +210,7 @@ TEST_F(WholeGame, APropBoughtBeforeARestartWorksInTheNextMatch) {
     auto after = SavedProfile();
     ASSERT_NE(after, nullptr);
     EXPECT_GT(after->ComMoney, 50) << "the coins left after the purchase, and the match's reward";
+}
 
 TEST_F(WholeGame, TheDemoPlaysToTheMenuOnACopiedDataFolderOfBrokenPicturesAndSounds) {
     // Every shipped picture spoilt one of four ways (an empty SVG crashed the game at start) and
