@@ -119,6 +119,9 @@ void StartingTickToMatch(benchmark::State& state) {
         state.SkipWithError("no main scene");
         return;
     }
+    // The panels of an earlier run in this process (a repetition) went with its scene: the
+    // panel manager starts again on this scene's canvas, as a new start of the game does.
+    UiManager::Ins().ResetForTests();
     const auto until = Clock::now() + std::chrono::seconds(20);
     while (!ConfigTools::Ins().isReady && Clock::now() < until) scene.Step(kDt);
     UiManager& ui = UiManager::Ins();
@@ -136,7 +139,13 @@ void StartingTickToMatch(benchmark::State& state) {
             return;
         }
         mate->OnReady();
-        while (mate->Timer() < 6) scene.Step(kDt);
+        // Six ticks of matchmaking, a second of game time each; a search that stops ticking
+        // ends the run instead of holding it.
+        for (int i = 0; i < 8 * 60 && mate->Timer() < 6; ++i) scene.Step(kDt);
+        if (mate->Timer() < 6) {
+            state.SkipWithError("matchmaking stopped ticking");
+            return;
+        }
         auto* panel = dynamic_cast<GamePanel*>(ui.LoadUiBase(PanelName::GamePanel));
         // Frame by frame until the one whose tick opens the match; then the match's first frame.
         Clock::time_point t0;

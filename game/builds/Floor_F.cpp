@@ -1,5 +1,6 @@
 #include "game/builds/Floor_F.h"
 
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
 #include "game/builds/Battery_B.h"
 #include "game/builds/BuildEvents.h"
@@ -142,6 +143,14 @@ void Floor_F::NpcFixFloor(NPCOperation* npc) {
 
 // Tap ----------------------------------------------------------------------------------------
 
+bool Floor_F::OnOtherBuild(const eng::PointerEvent& e) const {
+    eng::Component* other = _otherBuild.get();
+    if (!other) return false;
+    for (eng::Collider2D* c : other->gameObject().GetComponents<eng::Collider2D>())
+        if (c->isActiveAndEnabled() && c->OverlapPoint(e.worldPosition)) return true;
+    return false;
+}
+
 void Floor_F::SayTopLevel() {
     // Nothing left to offer: no empty sheet, a tip instead.
     UiManager::Ins().CloseUI(PanelName::ClickTipsPanel);
@@ -150,9 +159,10 @@ void Floor_F::SayTopLevel() {
 }
 
 void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
-    // A random building on the tile answers the tap itself (its collect entry), whichever of
-    // the two colliders the finger landed on.
-    if (auto* other = dynamic_cast<eng::PointerDownHandler*>(_otherBuild.get())) {
+    // A random building answers a tap on itself (its collect entry). The two colliders overlap
+    // and the world pick may hand the tile a tap that landed on the building; a tap beside the
+    // building is the tile's own.
+    if (auto* other = dynamic_cast<eng::PointerDownHandler*>(_otherBuild.get()); other && OnOtherBuild(e)) {
         other->OnPointerDown(e);
         return;
     }

@@ -72,6 +72,8 @@ private:
     void Update() override;
     void OnDestroy() override;
     void ShowDamageMark(bool on);
+    /// The tap landed on the random building's own collider.
+    bool OnOtherBuild(const eng::PointerEvent& e) const;
     void ShowBuildSpot();
 
     eng::Ref<eng::SpriteRenderer> _sprite;

@@ -15,6 +15,7 @@
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/Pre_PropData.h"
+#include "game/profile/Progress.h"
 #include "game/world/DataCenter.h"
 
 namespace {
@@ -200,6 +201,13 @@ void Special_obj::GrantSpecial() {
         note(k, _data->hurt);
     } else {
         eng::Log::Error("Special_obj: the item {} notes no prop", _data->path);
+    }
+    // Paid for now, used at the next lie-down: the coins and the prop go to disk together, so
+    // a restart in between loses neither.
+    NoteWaitingProps(CurrentProgress(), props);
+    if (MyTools::Ins().ProfileLoaded()) {
+        MyTools::Ins().SaveRoleData();
+        MyTools::Ins().SaveProgress();
     }
     MessageManager::Ins().BroadCast(LocalMsg::BuyForSpecialShop, MsgNone{});
 }

@@ -66,4 +66,7 @@ public:
     /// Writes the run's progress (game/profile/Progress.h) beside the profile, under the same
     /// claim: nothing is written while another game holds the profile.
     void SaveProgress();
+    /// The run's profile came from its file (the loading screen has loaded it): only then do
+    /// the screens between matches write it back.
+    bool ProfileLoaded() const { return !path.empty(); }
 };

@@ -1,9 +1,12 @@
 #include "game/profile/Progress.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonRead.h"
 #include "engine/platform/Log.h"
+#include "game/profile/Pre_PropData.h"
 #include "game/profile/ProfileFile.h"
 
 namespace fs = std::filesystem;
@@ -92,4 +95,37 @@ bool Save(const fs::path& path, const Progress& progress) {
 Progress& CurrentProgress() {
     static Progress slot;
     return slot;
+}
+
+bool PropsWaiting(const Progress& progress) {
+    for (bool b : progress.propsBought)
+        if (b) return true;
+    return false;
+}
+
+void NoteWaitingProps(Progress& progress, const Pre_PropData& table) {
+    progress.propsBought.clear();
+    progress.propsNum.clear();
+    bool any = false;
+    for (bool b : table.bool_list) any = any || b;
+    if (!any) return;
+    const size_t n = std::min(table.bool_list.size(), table.num_list.size());
+    progress.propsBought.assign(table.bool_list.begin(), table.bool_list.begin() + static_cast<std::ptrdiff_t>(n));
+    progress.propsNum.assign(table.num_list.begin(), table.num_list.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+bool RestoreWaitingProps(const Progress& progress, Pre_PropData& table) {
+    bool restored = false;
+    const size_t n = std::min(
+        {progress.propsBought.size(), progress.propsNum.size(), table.bool_list.size(), table.num_list.size()});
+    for (size_t i = 0; i < n; ++i) {
+        if (!progress.propsBought[i]) continue;
+        table.bool_list[i] = true;
+        table.num_list[i] = progress.propsNum[i];
+        restored = true;
+    }
+    if (progress.propsBought.size() > table.bool_list.size())
+        eng::Log::Warning("Progress.json: {} prop slots kept, the shop has {}; the rest dropped",
+                          progress.propsBought.size(), table.bool_list.size());
+    return restored;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class Pre_PropData;
+
 struct Progress {
     /// The player has lain down on a bed in a match at least once: the first-match guidance
     /// has done its job.
@@ -40,3 +42,11 @@ bool Read(const std::string& text, Progress& out);
 
 /// The run's progress: loaded with the profile, saved by MyTools::SaveProgress.
 Progress& CurrentProgress();
+
+/// Notes the props bought in `table` as waiting in `progress` (nothing bought: none wait).
+void NoteWaitingProps(Progress& progress, const Pre_PropData& table);
+/// Puts the props waiting in `progress` back into `table`, slot by slot; a slot the table does
+/// not have is dropped. True when any prop was put back.
+bool RestoreWaitingProps(const Progress& progress, Pre_PropData& table);
+/// True when any prop waits.
+bool PropsWaiting(const Progress& progress);

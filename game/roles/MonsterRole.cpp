@@ -49,6 +49,7 @@ void MonsterRole::Init(MonsterData* data, float atk, bool ismove) {
     _data = data;
     selfHash = gameObject().GetInstanceID();  // known from creation, so an early death is still counted off
     if (data) monsterSpeet = static_cast<float>(data->MoveSpeed);
+    ownSpeed = monsterSpeet;
     atkPercent = atk;
     transform().SetPosition(DataCenter::Ins().GetMonsterBirth());
     _blood = ResManager::Ins().CreatBloodObject(data ? data->blood : 1.f, this, nullptr);
@@ -258,16 +259,18 @@ void MonsterRole::DelectDoor(int hash) {
 }
 
 void MonsterRole::OnUnderSpeed(float obj) {
-    speedcut = monsterSpeet;
-    monsterSpeet = monsterSpeet * obj;
+    // A slow-down sets the speed from the monster's own, never from an already slowed one, and
+    // a second use within the spell only makes it last from then on.
+    monsterSpeet = ownSpeed * obj;
+    ++slowUses;
     if (eng::GameObject* ice = _objIce.get()) ice->SetActive(true);
-    StartRoutine(ResetSpeed());
+    StartRoutine(ResetSpeed(slowUses));
 }
 
-eng::Routine MonsterRole::ResetSpeed() {
-    const float restore = speedcut;
+eng::Routine MonsterRole::ResetSpeed(int use) {
     co_await eng::Wait{cutSpeed};
-    monsterSpeet = restore;
+    if (use != slowUses) co_return;  // a later slow-down runs its own spell
+    monsterSpeet = ownSpeed;
     if (eng::GameObject* ice = _objIce.get()) ice->SetActive(false);
 }
 

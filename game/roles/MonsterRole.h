@@ -58,7 +58,7 @@ private:
     void AttTheDoor();
     void AttTheBuild();
     void PlayAtkAndMusic();
-    eng::Routine ResetSpeed();
+    eng::Routine ResetSpeed(int use);
 
     eng::Ref<eng::GameObject> targetM;
     std::stack<MapPoint> mplist;
@@ -76,7 +76,8 @@ private:
     NPCOperation* _npcControl = nullptr;
     eng::Ref<eng::Component> _npcLife;  // empty once the rival's component is gone
     float monsterSpeet = 2;
-    float speedcut = 0;
+    float ownSpeed = 2;  ///< its row's speed, which a slow-down's end puts back
+    int slowUses = 0;    ///< slow-downs heard so far; only the last one's end restores the speed
     float cutSpeed = 5;
     float AtkTimer = 0;
     float waitAtk = 0.8f;

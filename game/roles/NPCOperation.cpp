@@ -135,6 +135,12 @@ void NPCOperation::OnDie() {
                 if (eng::Transform* mark = child->GetChild(2)) mark->gameObject().SetActive(false);
         if (eng::Transform* builds = r.GetChild(0)) eng::DestroyImmediate(&builds->gameObject());
     }
+    // Its turrets and generators stand under the room's "BuildPoint": they leave with it, so
+    // none fires or earns for a rival that is gone.
+    if (eng::Transform* point = BuildPoint()) {
+        const auto& kids = point->children();
+        for (size_t i = kids.size(); i-- > 0;) eng::DestroyImmediate(&kids[i]->gameObject());
+    }
     MessageManager& bus = MessageManager::Ins();
     bus.BroadCast(LocalMsg::NPCDie, singleID);
     bus.BroadCast(LocalMsg::NPCHeadClose, NpcHeadIndex);

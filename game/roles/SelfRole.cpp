@@ -14,9 +14,11 @@
 #include "game/builds/Chair_C.h"
 #include "game/builds/Gift_G.h"
 #include "game/core/MessageManager.h"
+#include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
 #include "game/core/StringCon.h"
 #include "game/profile/Pre_PropData.h"
+#include "game/profile/Progress.h"
 #include "game/roles/JoyStickControl.h"
 #include "game/roles/RoleManager.h"
 #include "game/world/DataCenter.h"
@@ -135,7 +137,16 @@ void SelfRole::LieDown(eng::GameObject& spot) {
     eng::Destroy(&spot);
     dc.ShowBois();
     MessageManager::Ins().BroadCast(LocalMsg::PlayerSit, bed ? bed->GetInstanceID() : 0);
-    if (dc.pre_PropData) EnterGame(*dc.pre_PropData, SendPropMessage);
+    bool used = false;
+    if (dc.pre_PropData) {
+        for (bool bought : dc.pre_PropData->bool_list) used = used || bought;
+        EnterGame(*dc.pre_PropData, SendPropMessage);
+    }
+    // Used: the kept copy goes too (only when one was kept, so plain matches write nothing).
+    if (Progress& kept = CurrentProgress(); used && PropsWaiting(kept)) {
+        NoteWaitingProps(kept, Pre_PropData());
+        if (MyTools::Ins().ProfileLoaded()) MyTools::Ins().SaveProgress();
+    }
 }
 
 void SelfRole::OnDie() {

@@ -365,7 +365,7 @@ json MapTemplate(const MapPlan& plan) {
                 const bool vertical = part.tag == "doorV";
                 // An open door stands beside its gap: closing slides it 0.58 up (a door in a
                 // vertical wall) or 0.5 right (any other door), which brings it into the gap.
-                const eng::Vec2 open = part.pos - (vertical ? eng::Vec2{0, 0.58f} : eng::Vec2{0.5f, 0});
+                const eng::Vec2 open = part.pos + OpenDoorOffset(vertical);
                 json door = Placed(kDoorTemplate[vertical ? 1 : 0], "Door", local(open));
                 door["tag"] = part.tag;
                 AddChild(r, std::move(door));

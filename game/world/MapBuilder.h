@@ -80,6 +80,9 @@ std::optional<MapPlan> ReadTiled(const nlohmann::json& tmj, std::string name, st
 nlohmann::json MapTemplate(const MapPlan& plan);
 /// True when the cell kind is walkable in the grid.
 bool Walkable(Kind k);
+/// How far a door stands from its gap while open (closing slides it back in): 0.58 down for a
+/// door in a vertical wall, 0.5 left for any other. The gap is the door's position minus this.
+inline eng::Vec2 OpenDoorOffset(bool vertical) { return vertical ? eng::Vec2{0, -0.58f} : eng::Vec2{-0.5f, 0}; }
 
 }  // namespace MapBuild
 

@@ -7,6 +7,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "game/world/FastMaze.h"
+#include "game/world/MapBuilder.h"
 #include "game/world/WorldLayers.h"
 
 namespace MapCheck {
@@ -126,6 +127,27 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
     auto reaches = [&](const Tile* from, const Tile* to) {
         return from == to || finder.FindPath({from->row, from->col}, {to->row, to->col}, true);
     };
+    // Each room's doorway: the cell of its door's gap. A way to one room's bed that crosses
+    // another room's doorway would leave that door's area first and close it in front of the
+    // characters behind.
+    struct Doorway {
+        int room, row, col;
+    };
+    std::vector<Doorway> doorways;
+    for (int r = 1; r <= roomCount; ++r) {
+        eng::Transform* door = citys->transform().GetChild(r)->Find("Door");
+        if (!door) continue;
+        const eng::Vec2 gap = door->position() - MapBuild::OpenDoorOffset(door->gameObject().CompareTag("doorV"));
+        doorways.push_back({r, static_cast<int>(std::floor(gap.y)), static_cast<int>(std::floor(gap.x))});
+    }
+    // After a search that found the way to room `room`'s bed: the other doorways on it.
+    auto crossedDoorways = [&](int room, const std::string& from, const std::string& name) {
+        for (const Maze::Cell& cell : finder.Path())
+            for (const Doorway& d : doorways)
+                if (d.room != room && d.row == cell.row && d.col == cell.col)
+                    bad.push_back(fmt::format("{}: the way from {} passes the doorway of room {} (row {}, column {})",
+                                              name, from, d.room, d.row, d.col));
+    };
     for (int r = 1; r <= roomCount; ++r) {
         eng::GameObject& room = citys->transform().GetChild(r)->gameObject();
         const std::string name = fmt::format("room {} (\"{}\")", r, room.name());
@@ -149,10 +171,13 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
             bad.push_back(fmt::format("{}: the bed spot is not within {} of a way tile", name, kBedReach));
             continue;
         }
-        for (size_t s = 0; s < spawnTiles.size(); ++s)
+        for (size_t s = 0; s < spawnTiles.size(); ++s) {
             if (!reaches(spawnTiles[s], bed))
                 bad.push_back(fmt::format("{}: the bed cannot be reached from spawn point {}", name, s));
+            else if (spawnTiles[s] != bed) crossedDoorways(r, fmt::format("spawn point {}", s), name);
+        }
         if (birth && !reaches(birth, bed)) bad.push_back(name + ": the bed cannot be reached from the birth tile");
+        else if (birth && birth != bed) crossedDoorways(r, "the birth tile", name);
     }
 
     // The "Way" layer holds the walkable tiles and nothing else.

@@ -61,9 +61,9 @@ struct OwnHome {
 TEST(FirstMatchLines, HintsOnAFreshProfileOnlyAndTheAlarmWhenThePlayersDoorBreaks) {
     OwnHome home;
     const std::string env =
-        "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.root.string() + "' timeout 500";
-    // A player who never builds: the waves break the door, then the game is lost.
-    const auto first = testkit::RunTool("sandbox --headless --autopilot passive --seconds 125", env);
+        "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.root.string() + "'";
+    // A player who never builds: the waves break the door, then the game is lost (well before 400 s).
+    const auto first = testkit::RunTool("sandbox --headless --autopilot passive --seconds 400", env);
     ASSERT_EQ(first.status, 0) << first.out;
     const std::vector<Line> lines = testkit::TimedLines(first.out);
     const int bedHint = IndexOf(lines, "hint bed"), sit = IndexOf(lines, "sit "),
@@ -82,8 +82,12 @@ TEST(FirstMatchLines, HintsOnAFreshProfileOnlyAndTheAlarmWhenThePlayersDoorBreak
     ASSERT_GT(alarm, 0) << first.out;
     EXPECT_EQ(lines[static_cast<size_t>(alarm - 1)].what, "door-broken " + room);
     EXPECT_EQ(lines[static_cast<size_t>(alarm - 1)].t, lines[static_cast<size_t>(alarm)].t);
-    EXPECT_EQ(IndexOf(lines, "alarm door", alarm + 1), -1) << "only the player's own door sounds it";
-    EXPECT_GE(IndexOf(lines, "gameover lost", alarm), 0);
+    // The run goes on past the game over (the autopilot takes the reward and plays again), so
+    // the rest of this match is what lies before its game over.
+    const int gameOver = IndexOf(lines, "gameover lost", alarm);
+    ASSERT_GE(gameOver, 0) << first.out;
+    const int secondAlarm = IndexOf(lines, "alarm door", alarm + 1);
+    EXPECT_TRUE(secondAlarm == -1 || secondAlarm > gameOver) << "only the player's own door sounds it";
 
     const fs::path progress = home.root / "snooze-siege" / "sandbox" / "MyData" / "Progress.json";
     EXPECT_NE(ReadAll(progress).find("\"HasLainDown\": true"), std::string::npos) << ReadAll(progress);

@@ -18,6 +18,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
+#include "game/builds/Battery_B.h"
+#include "game/builds/Cassette_C.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/Door_D.h"
 #include "game/config/ConfigTools.h"
@@ -54,6 +56,7 @@ protected:
         // The floating tips go to a list of their own: the match's course is in `events`.
         driver = MatchSandbox::Create(o, [this](double t, const std::string& e) {
             if (e.rfind("gameover", 0) == 0) aliveAtGameOver = RoleManager::Ins().MonsterNum;
+            if (e.rfind("rival-died ", 0) == 0) NoteBuildingsLeft(e);
             (e.rfind("tip ", 0) == 0 ? tips : events).push_back({t, e});
         });
         ASSERT_NE(driver, nullptr);
@@ -77,6 +80,22 @@ protected:
         for (auto& e : events)
             if (e.what == what || e.what.rfind(what + " ", 0) == 0) ++n;
         return n;
+    }
+    /// At a rival's death: the turrets and generators still standing in its room (none should).
+    void NoteBuildingsLeft(const std::string& line) {
+        const size_t at = line.find(" room ");
+        eng::GameObject* grid = DataCenter::Ins()._grid.get();
+        eng::Transform* rooms = grid ? grid->transform().GetChild(2) : nullptr;
+        eng::Transform* room =
+            rooms && at != std::string::npos ? rooms->GetChild(std::stoi(line.substr(at + 6))) : nullptr;
+        if (!room) {
+            buildingsLeft.push_back(line + ": no such room");
+            return;
+        }
+        const size_t left = room->gameObject().GetComponentsInChildren<Battery_B>().size() +
+                            room->gameObject().GetComponentsInChildren<Cassette_C>().size();
+        if (left) buildingsLeft.push_back(line + ": " + std::to_string(left) + " buildings stay");
+        else ++roomsCleared;
     }
     /// The rivals out of the match before they move (tests of the player alone at the doors);
     /// the match is then not won for outlasting them.
@@ -107,6 +126,8 @@ protected:
 
     std::vector<Event> events;  // before the world: the match reports into it while it is torn down
     int aliveAtGameOver = -1;
+    std::vector<std::string> buildingsLeft;
+    int roomsCleared = 0;
     std::vector<Event> tips;
     testkit::TestWorld w;
     MatchSandbox::MatchDriver* driver = nullptr;
@@ -252,6 +273,8 @@ TEST_F(MatchE2E, ANormalMatchIsWonWhenTheLastOfTheFiveRivalsDies) {
     }
     EXPECT_EQ(Count("rival-sit"), 5);
     EXPECT_EQ(Count("rival-died"), 5);
+    EXPECT_EQ(buildingsLeft, std::vector<std::string>{}) << "a dead rival's buildings leave with it";
+    EXPECT_EQ(roomsCleared, 5);
     EXPECT_EQ(sat.size(), 5u);
     EXPECT_EQ(died, sat);
     for (auto& room : sat) {

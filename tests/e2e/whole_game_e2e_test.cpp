@@ -15,8 +15,25 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/DataFolders.h"
+#include "engine/platform/LocalClock.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "game/builds/Special_obj.h"
+#include "game/config/ConfigTools.h"
+#include "game/core/GameMain.h"
+#include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/Pre_PropData.h"
 #include "game/profile/ProfileFile.h"
+#include "game/profile/Progress.h"
+#include "game/ui/match/PanelParts.h"
+#include "game/ui/menu/LoadMainPanel.h"
+#include "game/ui/menu/SpecialShopPanel.h"
+#include "game/world/DataCenter.h"
+#include "kit/DrawnText.h"
+#include "kit/FreshServices.h"
+#include "kit/Phone.h"
 #include "kit/ToolRun.h"
 
 namespace {
@@ -107,6 +124,93 @@ protected:
 
 TEST_F(WholeGame, NormalModeTwiceInARowFromStartToTheMenuKeepsTheProfile) { TwiceInARow("", 7); }
 TEST_F(WholeGame, EndlessModeTwiceInARowFromStartToTheMenuKeepsTheProfile) { TwiceInARow("--endless", 2); }
+
+// The special shop's building item bought in one run of the game, the game closed, and the next
+// run's match places the building when the player lies down; the kept prop is then used up.
+TEST_F(WholeGame, APropBoughtBeforeARestartWorksInTheNextMatch) {
+    const fs::path data = home / "snooze-siege";
+    {
+        // The first run, played here on a phone: a player who has had today's reward, with the
+        // coins for the building item (350).
+        testkit::FreshServices();
+        TimeManager::Ins().UseGameClock();
+        eng::DataFolders::SetPersistent(data);
+        const auto today = eng::LocalClock::Today();
+        PlayerData p;
+        p.ComMoney = 400;
+        p.Day = static_cast<int>(static_cast<unsigned>(today.day()));
+        p.Month = static_cast<int>(static_cast<unsigned>(today.month()));
+        p.IsGetDay = true;
+        p.WarNum = std::make_shared<std::vector<bool>>(10, true);
+        p.ListRoleSkinS = std::make_shared<RoleSkinList>();
+        for (int n = 1; n <= 10; ++n)
+            p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(
+                std::string("皮肤") + std::to_string(n), n, n == 1 ? 9999 : 0, std::nullopt, std::nullopt, 0));
+        ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(data), &p));
+
+        testkit::Phone phone;
+        ASSERT_NE(eng::Instantiate(GameMain::kMainScene), nullptr);
+        UiManager::Ins().ResetForTests();
+        phone.Step();
+        auto panel = [](PanelName name) -> UiBase* {
+            auto it = UiManager::Ins().uidic.find(name);
+            return it != UiManager::Ins().uidic.end() ? it->second.get() : nullptr;
+        };
+        auto tap = [&phone](eng::Transform* t) {
+            ASSERT_NE(t, nullptr);
+            phone.Tap(testkit::CentreOf(*t->gameObject().GetComponent<eng::RectTransform>()));
+        };
+        auto* load = dynamic_cast<LoadMainPanel*>(panel(PanelName::LoadPanel));
+        ASSERT_NE(load, nullptr);
+        ASSERT_TRUE(phone.StepUntil([load] { return load->Ready(); }, 9));
+        tap(panel_parts::FindDeep(load->transform(), "btn_Start"));
+        ASSERT_TRUE(phone.StepUntil([] { return ConfigTools::Ins().isReady; }, 10));
+        ASSERT_NE(panel(PanelName::MainPanel), nullptr);
+        tap(panel_parts::FindDeep(panel(PanelName::MainPanel)->transform(), "btn_shop"));
+        auto* shop = dynamic_cast<SpecialShopPanel*>(panel(PanelName::SpecialShopPanel));
+        ASSERT_NE(shop, nullptr);
+        ASSERT_EQ(shop->Entries().size(), 7u);
+        // The last item is below the screen's edge: the list is scrolled up to it with a finger.
+        phone.Drag(1, {360, 1100}, {360, 500}, 20);
+        phone.FingerUp(1);
+        phone.StepSeconds(1);
+        const eng::Vec2 at = testkit::CentreOf(*shop->Entries()[6]->GetButton()->GetComponent<eng::RectTransform>());
+        ASSERT_LT(at.y, 1200) << "scrolled into view";
+        tap(&shop->Entries()[6]->GetButton()->transform());
+        phone.Step();
+        if (const char* d = std::getenv("SNOOZE_TEST_SHOTS"))
+            phone.Screen().Save(std::string(d) + "/shop-after-buy.png");
+        const Progress kept = progress_file::Load(progress_file::ProgressPath(data));
+        ASSERT_EQ(kept.propsBought.size(), 7u) << "the prop is on disk at once";
+        EXPECT_TRUE(kept.propsBought[6]);
+        auto saved = profile_file::Load(profile_file::ProfilePath(data));
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->ComMoney, 50) << "and so are the coins it cost";
+    }  // the game closes, and its claim on the profile goes with its process
+    testkit::FreshServices();
+    eng::DataFolders::SetPersistent({});
+
+    const testkit::ToolRun r = Play("--headless --demo --strategy passive");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<Line> lines = testkit::TimedLines(r.out);
+    ExpectWholeWay(lines, r.out);
+    std::optional<Line> sit, prop, built;
+    for (const Line& l : lines) {
+        if (!sit && l.what.rfind("sit ", 0) == 0) sit = l;
+        if (!prop && l.what.rfind("prop ", 0) == 0) prop = l;
+        if (!built && l.what.rfind("build random ", 0) == 0) built = l;
+    }
+    ASSERT_TRUE(sit && prop && built) << r.out;
+    EXPECT_EQ(prop->what.substr(0, 7), "prop 6 ") << "the building item's slot";
+    EXPECT_NEAR(prop->t, sit->t, 0.05) << "when the player lies down";
+    EXPECT_NEAR(built->t, sit->t, 0.05);
+    const std::string room = sit->what.substr(4);
+    EXPECT_EQ(built->what.substr(built->what.size() - room.size()), room) << "in the player's room";
+    EXPECT_FALSE(PropsWaiting(progress_file::Load(progress_file::ProgressPath(data)))) << "used up";
+    auto after = SavedProfile();
+    ASSERT_NE(after, nullptr);
+    EXPECT_GT(after->ComMoney, 50) << "the coins left after the purchase, and the match's reward";
+}
 
 TEST_F(WholeGame, TheDemoPlaysToTheMenuOnACopiedDataFolderOfBrokenPicturesAndSounds) {
     // Every shipped picture spoilt one of four ways (an empty SVG crashed the game at start) and

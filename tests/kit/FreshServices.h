@@ -1,6 +1,6 @@
 #pragma once
 // What an earlier test of the same program left in the game's services goes: bus listeners,
-// timed actions, loaded assets, the profile and its claim, the selections and the prop notes.
+// timed actions, loaded assets, the profile, its claim and the progress beside it, the selections and the prop notes.
 // A test that starts the game calls it before its phone plays (ctest runs a test alone, a
 // shuffled run of a whole program does not); the panel manager is reset once the new scene has
 // handed its canvas over (`UiManager::Ins().ResetForTests()`).
@@ -9,6 +9,7 @@
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/profile/ProfileSlot.h"
+#include "game/profile/Progress.h"
 #include "game/world/DataCenter.h"
 
 namespace testkit {
@@ -18,6 +19,7 @@ inline void FreshServices() {
     TimeManager::Ins().ResetForTests();
     ResManager::Ins().resdic.clear();
     CurrentPlayerData().reset();
+    CurrentProgress() = Progress{};
     MyTools::Ins().path.clear();
     MyTools::Ins().profileLock.reset();
     DataCenter& dc = DataCenter::Ins();

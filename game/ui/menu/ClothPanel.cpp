@@ -11,6 +11,7 @@
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
 #include "game/profile/PlayerData.h"
+#include "game/profile/SkinRental.h"
 #include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/MainPanel.h"
 #include "game/ui/menu/MenuBurst.h"
@@ -219,9 +220,12 @@ void ClothPanel::ShowRoles(int i) {
 
 // Judging the skins ---------------------------------------------------------------------------
 
-int ClothPanel::CountOf(int index) const {
-    const ::RoleSkinData* skin = SkinRecord(index);
-    return skin ? skin->Count : 0;  // no record: nothing to play it with
+bool ClothPanel::Available(int index) const {
+    ::RoleSkinData* skin = SkinRecord(index);
+    if (!skin) return false;  // no record: nothing to play it with
+    if (skin->Count > 0) return true;
+    // A running rental plays as it is, its days untouched; one that has ended is locked here.
+    return skin->Count < 0 && skin_rental::JudgeRoleSkin(*skin, skin_rental::Now()).available;
 }
 
 void ClothPanel::RefreshEntries() {
@@ -250,7 +254,7 @@ void ClothPanel::PanDuanAllRole() {
     const int n = list ? static_cast<int>(list->size()) : 0;
     for (int i = 1; i < static_cast<int>(btn_AllRole.size()); ++i) {
         // A button without a record (a short list) stays locked.
-        if (i >= n || CountOf(i) <= 0) {
+        if (i >= n || !Available(i)) {
             CloseCloths(i);
             needLook = true;
         } else {
@@ -261,9 +265,8 @@ void ClothPanel::PanDuanAllRole() {
 }
 
 void ClothPanel::ChooseLookOrUse(int i) {
-    const int count = CountOf(i);
     PanDuanAllRole();
-    if (count <= 0) {
+    if (!Available(i)) {
         OpenJing(i);
         ShowUseFace(false);
         needLook = true;

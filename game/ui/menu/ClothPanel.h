@@ -5,7 +5,8 @@
 // press (no advert is shown). The first skin is always available. Both use and back close the
 // wardrobe, and closing redraws the main menu's picture of the chosen skin.
 //
-// A skin is locked when its record's Count is 0 or less, a running rental (Count -1) included.
+// A skin is available with uses left (Count > 0) or while its rental runs (Count -1, judged by
+// the rental rules); using a rented skin leaves its Count alone. Otherwise it is locked.
 // Each opening from the main menu raises DataCenter.joinClothPanel; the next late step then sets
 // the wardrobe back to the first skin with the locks judged again.
 //
@@ -71,7 +72,8 @@ private:
     void ShowUseFace(bool use);
     void Mark(int button, int child, bool shown);
     void MarkFrame(int button, bool shown) { Mark(button, 0, shown); }
-    int CountOf(int index) const;
+    /// The skin can be played: uses left, or a rental that runs now.
+    bool Available(int index) const;
     void SetPreview(const char* folder, int skin);
     void RefreshEntries();
 

@@ -18,6 +18,7 @@
 #include "game/profile/BattlePass.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/Pre_PropData.h"
+#include "game/profile/Progress.h"
 #include "game/profile/SkinRental.h"
 #include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/DailyCheck.h"
@@ -144,6 +145,9 @@ void MainPanel::InitPanel() {
     dc.SelectPattern = kNormal;
     dc.SelectRoleIndex = 1;
     dc.pre_PropData = std::make_shared<Pre_PropData>();
+    // Props bought before the game last closed wait for this run's first lie-down.
+    if (RestoreWaitingProps(CurrentProgress(), *dc.pre_PropData))
+        eng::Log::Info("MainPanel: bought props wait for the next match");
 }
 
 void MainPanel::Show() {

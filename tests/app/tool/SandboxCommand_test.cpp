@@ -33,7 +33,7 @@ std::string Env(const std::string& assets) { return "SNOOZE_ASSETS_DIR='" + asse
 
 TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
     const auto run =
-        RunTool("sandbox --headless --autopilot --seconds 64 --trace 0.5 --seed 1", Env(SNOOZE_TEST_ASSETS));
+        RunTool("sandbox --headless --autopilot --seconds 84 --trace 0.5 --seed 1", Env(SNOOZE_TEST_ASSETS));
     ASSERT_EQ(run.status, 0) << run.out;
     const std::regex player(R"((\d+\.\d\d) player (-?\d+\.\d\d) (-?\d+\.\d\d))");
     const std::regex health(R"((\d+\.\d\d) health door (\d+) room (\d+) (\d+) (\d+))");
@@ -70,7 +70,7 @@ TEST(SandboxTrace, PlayerEveryIntervalAndHealthWhenItChanges) {
     EXPECT_NE(places[0], places[4]) << "the autopilot walks";
     ASSERT_FALSE(sitRoom.empty()) << run.out;
     // The held monster reaches its victim's door (on seed 1 a rival's, which its rival has
-    // upgraded, at about 60 s) and hits it: that door's health falls, line by line, blow after blow.
+    // upgraded, at about 80 s) and hits it: that door's health falls, line by line, blow after blow.
     size_t longestFall = 0;
     for (auto& [door, values] : doorHealth)
         for (size_t i = 1, fall = 0; i < values.size(); ++i) {

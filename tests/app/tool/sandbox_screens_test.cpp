@@ -41,7 +41,10 @@ protected:
 };
 
 TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFreshMatch) {
-    const auto run = testkit::RunTool("sandbox --headless --autopilot --seconds 300 --prop 0:50 --prop 4:20", Env());
+    // Seed 1's player outlasts five minutes: the match is ended lost at 100 s, after the
+    // "好像有什么东西" tip at 30 s.
+    const auto run = testkit::RunTool(
+        "sandbox --headless --autopilot --seconds 120 --prop 0:50 --prop 4:20 --send-at 100 lost", Env());
     ASSERT_EQ(run.status, 0) << run.out;
     const std::vector<Line> lines = testkit::TimedLines(run.out);
     const int sit = IndexOf(lines, "sit ");
@@ -53,7 +56,7 @@ TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFr
     EXPECT_EQ(lines[static_cast<size_t>(sit + 1)].t, lines[static_cast<size_t>(sit)].t);
     EXPECT_EQ(IndexOf(lines, "tip 等待"), 0) << "the clock's first tip";
     EXPECT_GE(IndexOf(lines, "tip 好像有什么东西"), 0);
-    // Over (lost, or won when the five rivals die first), then the plain reward after the
+    // Over (lost, or won if the five rivals died first), then the plain reward after the
     // screen's animation (about 2.3 s), then a new match.
     const int over = IndexOf(lines, "gameover ");
     ASSERT_GE(over, 0) << run.out;

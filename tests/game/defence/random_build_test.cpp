@@ -173,6 +173,34 @@ INSTANTIATE_TEST_SUITE_P(Rows, RandomBuildCollect,
                                            CollectCase{"battery pack", 4, "电池包", "80电力", 0, 80},
                                            CollectCase{"coin tree: its row's 3 coins", 2, "摇钱树", "3金币", 3, 0}));
 
+TEST_F(RandomBuild, ATapBesideTheBuildingIsTheTilesOwnAndATapOnItCollects) {
+    OtherBuild_obj* b = Place(0);
+    ASSERT_NE(b, nullptr);
+    Floor_F* tile = TileUnder(b);
+    ASSERT_NE(tile, nullptr);
+    // Inside the tile's square (0.96 across), outside the building's circle (radius 0.4).
+    const eng::Vec2 beside = tile->transform().position() + eng::Vec2{0.44f, 0.2f};
+    Purse(1000, 1000);
+    TapWorld(beside);
+    ASSERT_TRUE(MenuShown());
+    EXPECT_EQ(CollectEntry(), nullptr) << "not the building's entry";
+    ASSERT_EQ(Entries(), 2) << "the tile's two build entries";
+    TapMain(0);
+    EXPECT_NE(tile->Turret(), nullptr) << "the tile builds beside its random building";
+    EXPECT_FALSE(MenuShown());
+
+    TapWorld(beside);
+    ASSERT_TRUE(MenuShown());
+    EXPECT_EQ(CollectEntry(), nullptr);
+    EXPECT_NE(Entry(0), nullptr) << "the turret's upgrade entries";
+    UiManager::Ins().CloseUI(PanelName::ClickTipsPanel);
+    phone().Step();
+
+    TapWorld(b->transform().position());
+    ASSERT_TRUE(MenuShown());
+    EXPECT_NE(CollectEntry(), nullptr) << "a tap on the building still offers its collect entry";
+}
+
 TEST_F(RandomBuild, AWreckedBuildingClosesItsEntryAndPaysNothing) {
     OtherBuild_obj* b = Place(1);
     ASSERT_NE(b, nullptr);

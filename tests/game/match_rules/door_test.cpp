@@ -3,8 +3,13 @@
 // closes every open door. Also the shield's five seconds.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
 #include "MatchRulesKit.h"
 #include "game/builds/Door_D.h"
+#include "game/config/CsvTables.h"
 #include "game/roles/RoleBlood.h"
 
 namespace {
@@ -157,6 +162,28 @@ TEST_F(DoorTest, PropsAndRepairsOnlyReachThePlayersDoor) {
     bus.BroadCast(LocalMsg::DoorBloodAdd, 20);
     EXPECT_FLOAT_EQ(door->Blood()->maxHealth, 120);
     EXPECT_FLOAT_EQ(door->Blood()->NowHealth, 100);
+}
+
+TEST_F(DoorTest, TheShopsDoorHealthItemAddsWhatItsTextSays) {
+    std::ifstream in(std::string(SNOOZE_TEST_ASSETS) + "/Config/SpecialData.csv", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto rows = csv::ParseSpecialData(text.str());
+    ASSERT_FALSE(rows.rows.empty());
+    const SpecialData& item = *rows.rows[0];
+    ASSERT_EQ(item.path, "phone") << "the door-health item is the shop's first";
+    // The text reads "...增加<n>%": the door's maximum grows by n per cent of itself.
+    const size_t pct = item.des.find('%');
+    ASSERT_NE(pct, std::string::npos) << item.des;
+    size_t from = pct;
+    while (from > 0 && std::isdigit(static_cast<unsigned char>(item.des[from - 1]))) --from;
+    const int said = std::stoi(item.des.substr(from, pct - from));
+    EXPECT_EQ(item.hurt, said) << "the effect is the number the text shows";
+
+    door->gameObject().SetLayer(WorldLayers::Get("Touch"));
+    const float before = door->Blood()->maxHealth;
+    MessageManager::Ins().BroadCast(LocalMsg::DoorBloodAdd, item.hurt);
+    EXPECT_FLOAT_EQ(door->Blood()->maxHealth, before * (1 + said / 100.f));
 }
 
 }  // namespace

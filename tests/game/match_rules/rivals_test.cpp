@@ -316,6 +316,11 @@ TEST_F(RivalTest, ItsDeathClearsItsRoomAndTellsTheMatchOnce) {
     eng::Transform* builds = room->transform().GetChild(0);
     eng::Ref<eng::GameObject> inside(w.Create("Thing", builds));
     eng::Ref<eng::GameObject> container(&builds->gameObject());
+    // And its turrets and generators, which stand under the build point.
+    eng::Transform* buildPoint = room->transform().Find("BuildPoint");
+    ASSERT_NE(buildPoint, nullptr);
+    eng::Ref<eng::GameObject> turret(w.Create("Turret", buildPoint));
+    eng::Ref<eng::GameObject> generator(w.Create("Generator", buildPoint));
     const int childrenBefore = room->transform().childCount();
     const size_t victimsBefore = rm.Role_list.size();
     eng::Ref<eng::GameObject> npc(&r->gameObject());
@@ -329,6 +334,9 @@ TEST_F(RivalTest, ItsDeathClearsItsRoomAndTellsTheMatchOnce) {
     for (int t : dc.list_breachFloor) EXPECT_EQ(tiles.count(t), 0u);
     EXPECT_FALSE(container) << "child 0 goes at once";
     EXPECT_FALSE(inside);
+    EXPECT_FALSE(turret) << "its buildings leave with it";
+    EXPECT_FALSE(generator);
+    EXPECT_EQ(buildPoint->childCount(), 0);
     EXPECT_EQ(room->transform().childCount(), childrenBefore - 1);
     EXPECT_EQ(rm.Role_list.size(), victimsBefore - 1);
     EXPECT_EQ(deaths.died, std::vector<int>{id});

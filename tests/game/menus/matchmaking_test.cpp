@@ -249,6 +249,29 @@ TEST_F(Matchmaking, BackNeverStartsAMatchAndTheNextSearchStartsAfresh) {
     }
 }
 
+TEST_F(Matchmaking, ThreeSearchesInOneRunBackThenAStoppedMatchThenAnotherMatch) {
+    StartToMatchmaking();
+    // The first: back after two ticks.
+    ASSERT_TRUE(StepToTick(2));
+    TapOn(PanelName::MatePanel, "btn_Back");
+    ASSERT_TRUE(Drawn(PanelName::MainPanel));
+
+    // The second and the third: each plays to its match; the second is stopped from the match.
+    for (int search = 2; search <= 3; ++search) {
+        SCOPED_TRACE(testing::Message() << "search " << search);
+        OpenFromMenu();
+        TapOn(PanelName::MatePanel, "btn_Ready");
+        ASSERT_TRUE(StepToTick(7)) << "the search ticks again";
+        ASSERT_TRUE(Drawn(PanelName::GamePanel)) << "and its match opens";
+        phone.StepSeconds(1);
+        if (search == 3) break;
+        TapOn(PanelName::GamePanel, "btn_Back");
+        phone.Step();
+        ASSERT_TRUE(Drawn(PanelName::MainPanel));
+        EXPECT_FALSE(Drawn(PanelName::GamePanel));
+    }
+}
+
 TEST_F(Matchmaking, BackAfterTheMapIsBuiltDestroysIt) {
     // Only endless mode keeps its back button once the map is in.
     StartToMatchmaking(true);

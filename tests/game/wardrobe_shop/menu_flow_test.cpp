@@ -16,14 +16,18 @@
 #include "game/config/ConfigTools.h"
 #include "game/core/GameMain.h"
 #include "game/core/ResManager.h"
+#include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/Pre_PropData.h"
 #include "game/profile/ProfileFile.h"
+#include "game/profile/SkinRental.h"
+#include "game/ui/match/GamePanel.h"
 #include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/ClothPanel.h"
 #include "game/ui/menu/LoadMainPanel.h"
 #include "game/ui/menu/MainPanel.h"
+#include "game/ui/menu/SelectRole_obj.h"
 #include "game/ui/menu/SpecialShopPanel.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
@@ -60,8 +64,12 @@ protected:
         for (int n = 1; n <= 10; ++n)
             p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(
                 std::string("皮肤") + std::to_string(n), n, n == 1 ? 9999 : 0, std::nullopt, std::nullopt, 0));
+        Customise(p);
         ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(dir), &p));
 
+        // Timed actions on the game's clock, as in every headless run: a second of frames is a
+        // second of matchmaking.
+        TimeManager::Ins().UseGameClock();
         ASSERT_NE(eng::Instantiate(GameMain::kMainScene), nullptr);
         UiManager::Ins().ResetForTests();  // takes the canvas just handed over
         phone.Step();
@@ -73,6 +81,8 @@ protected:
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(phone.StepUntil([] { return ConfigTools::Ins().isReady; }, 10));
     }
+    /// The saved profile the game starts with, before it is written.
+    virtual void Customise(PlayerData&) {}
     void TearDown() override {
         eng::LocalClock::SetFixed(std::nullopt);
         eng::DataFolders::SetPersistent({});
@@ -142,4 +152,65 @@ TEST_F(FromTheMenu, AShopPurchaseShowsInTheMenuCoins) {
     EXPECT_FALSE(Drawn(shop));
     phone.Step();
     EXPECT_EQ(menu->MoneyText(), "100");
+}
+
+namespace {
+
+/// Skin 4 rented for six days on the morning the game starts.
+class WithARental : public FromTheMenu {
+protected:
+    void Customise(PlayerData& p) override { skin_rental::GetOneDayRoleSkin(p, 4, 6, skin_rental::Now()); }
+    ClothPanel* OpenWardrobe(int line) {
+        SCOPED_TRACE(line);
+        TapOn(menu, "btn_cloth");
+        auto* cloth = PanelOf<ClothPanel>(PanelName::ClothPanel);
+        EXPECT_TRUE(Drawn(cloth));
+        return cloth;
+    }
+};
+
+}  // namespace
+
+TEST_F(WithARental, ARentedSkinPlaysAMatchAndKeepsItsDaysUntilTheRentalEnds) {
+    ASSERT_EQ(Profile().ListRoleSkinS->at(3)->Count, -1) << "read from the saved profile";
+    ClothPanel* cloth = OpenWardrobe(__LINE__);
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->Entry(3)->TimeText()->text(), "剩余:6天");
+    TapOn(&cloth->SkinButton(3)->transform());
+    EXPECT_TRUE(cloth->UseFaceShown()) << "the big button agrees with the entry: the skin is held";
+    TapOn(cloth, "btn_UseCloths");
+    EXPECT_EQ(DataCenter::Ins().SelectRoleIndex, 4);
+
+    // A match with it, from the menu's start through matchmaking, stopped from the match.
+    TapOn(menu, "btn_start");
+    phone.Step();
+    UiBase* mate = PanelOf<UiBase>(PanelName::MatePanel);
+    ASSERT_TRUE(Drawn(mate));
+    TapOn(mate, "btn_Ready");
+    auto* match = PanelOf<GamePanel>(PanelName::GamePanel);
+    ASSERT_TRUE(phone.StepUntil(
+        [&match] {
+            match = PanelOf<GamePanel>(PanelName::GamePanel);
+            return match && match->IsStart();
+        },
+        9));
+    EXPECT_FALSE(Drawn(mate));
+    phone.StepSeconds(1);
+    TapOn(match, "btn_Back");
+    phone.Step();
+    ASSERT_TRUE(Drawn(menu));
+    EXPECT_FALSE(Drawn(match));
+    EXPECT_EQ(Profile().ListRoleSkinS->at(3)->Count, -1) << "a rental is not used up by playing";
+
+    cloth = OpenWardrobe(__LINE__);
+    EXPECT_EQ(cloth->Entry(3)->TimeText()->text(), "剩余:6天");
+    TapOn(cloth, "btn_Back");
+    phone.StepSeconds(0.5f);
+
+    // Six days on, the rental has run out: locked again.
+    eng::LocalClock::SetFixed(eng::LocalDateTime{year{2027} / March / 16, 9, 0, 1});
+    cloth = OpenWardrobe(__LINE__);
+    TapOn(&cloth->SkinButton(3)->transform());
+    EXPECT_TRUE(cloth->LookFaceShown()) << "an ended rental is locked";
+    EXPECT_EQ(Profile().ListRoleSkinS->at(3)->Count, 0);
 }

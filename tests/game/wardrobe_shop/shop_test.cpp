@@ -164,7 +164,7 @@ TEST(ShopToMatch, ABoughtPropTakesEffectWhenThePlayerLiesDownInTheNextMatch) {
         ASSERT_TRUE(match.Open());
         ASSERT_NE(DataCenter::Ins().player_data, nullptr);
         DataCenter::Ins().player_data->ComMoney = 200;
-        // Before lying down, the shop: the strong lock (slot 0, door health +300) for 200.
+        // Before lying down, the shop: the strong lock (slot 0, door health +20%) for 200.
         UiManager::Ins().OpenUI(PanelName::SpecialShopPanel);
         match.phone().Step();
         auto* shop = menu_test::PanelOf<SpecialShopPanel>(PanelName::SpecialShopPanel);
@@ -185,7 +185,7 @@ TEST(ShopToMatch, ABoughtPropTakesEffectWhenThePlayerLiesDownInTheNextMatch) {
         match.phone().Step();
         auto prop = match.First("prop");
         ASSERT_TRUE(prop.has_value());
-        EXPECT_EQ(prop->what, "prop 0 300");
+        EXPECT_EQ(prop->what, "prop 0 20");
         EXPECT_FALSE(DataCenter::Ins().pre_PropData->bool_list[0]) << "one match only";
     }
     eng::DataFolders::SetPersistent({});

@@ -157,25 +157,34 @@ TEST_F(Wardrobe, UseOnALockedSkinUnlocksItWithOneUseSelectsItAndRedrawsTheMenuIc
     ExpectLooks(*p, {A, L, L, L, L, L, SA, L, L, L});
 }
 
-TEST_F(Wardrobe, ARunningRentalLooksLockedAndUsingItLeavesOneUseThatAMatchUsesUp) {
-    // Half a minute into the minute: three days from now end 2 days 23 h 59 min 30 s later.
+TEST_F(Wardrobe, ARunningRentalIsPlayedAsARentalUntilItsDateComes) {
+    // Half a minute into the minute: six days from now end 5 days 23 h 59 min 30 s later.
     eng::LocalClock::SetFixed(eng::LocalDateTime{std::chrono::year{2027} / 3 / 10, 9, 0, 30});
-    skin_rental::GetOneDayRoleSkin(m.Profile(), 4, 3, skin_rental::Now());
+    skin_rental::GetOneDayRoleSkin(m.Profile(), 4, 6, skin_rental::Now());
     ASSERT_EQ(m.Skin(4).Count, -1);
     ClothPanel* p = Open();
-    ExpectLooks(*p, {SA, L, L, L, L, L, L, L, L, L});
-    EXPECT_EQ(EntryText(*p, 3), "剩余:2天") << "the entry tells the rental's days";
+    ExpectLooks(*p, {SA, L, L, A, L, L, L, L, L, L});
+    EXPECT_EQ(EntryText(*p, 3), "剩余:5天") << "the entry tells the rental's days";
     m.TapOn(p->SkinButton(3));
-    EXPECT_TRUE(p->LookFaceShown());
+    EXPECT_TRUE(p->UseFaceShown()) << "the big button offers to use it, as the entry says it is held";
+    EXPECT_FALSE(p->LookFaceShown());
     m.TapNamed(p, "btn_UseCloths");
-    EXPECT_EQ(m.Skin(4).Count, 1) << "the rental gives way to one use";
+    EXPECT_EQ(m.Skin(4).Count, -1) << "the rental stays a rental";
     EXPECT_EQ(DataCenter::Ins().SelectRoleIndex, 4);
-    // The main menu's start of a normal match takes that use.
+    // The main menu's start of a normal match uses nothing of a rental.
     skin_rental::CheckRoleSkinNum(m.Profile(), DataCenter::Ins().SelectRoleIndex);
-    EXPECT_EQ(m.Skin(4).Count, 0);
+    EXPECT_EQ(m.Skin(4).Count, -1);
+    p = Open();
+    ExpectLooks(*p, {SA, L, L, A, L, L, L, L, L, L});
+    EXPECT_EQ(EntryText(*p, 3), "剩余:5天");
+
+    // The rental's end: locked again, by the rules of rentals.
+    eng::LocalClock::SetFixed(eng::LocalDateTime{std::chrono::year{2027} / 3 / 16, 9, 0, 1});
     p = Open();
     ExpectLooks(*p, {SA, L, L, L, L, L, L, L, L, L});
-    EXPECT_EQ(EntryText(*p, 3), "看广告获取");
+    EXPECT_EQ(m.Skin(4).Count, 0);
+    m.TapOn(p->SkinButton(3));
+    EXPECT_TRUE(p->LookFaceShown()) << "an ended rental is unlocked as any locked skin";
 }
 
 TEST_F(Wardrobe, EveryOpeningStartsAgainOnTheFirstSkinAndBackKeepsTheChoice) {

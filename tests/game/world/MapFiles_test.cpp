@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -104,6 +105,18 @@ TEST_P(MapFiles, KeepTheLayoutRules) {
     const json* rooms = Layer(doc["layers"], "Rooms");
     ASSERT_TRUE(rooms);
     ASSERT_EQ((*rooms)["layers"].size(), static_cast<std::size_t>(c.rooms));
+    std::vector<Maze::Cell> doorways;
+    for (const json& room : (*rooms)["layers"])
+        for (const json& o : room["objects"])
+            if (o.value("name", "") == "Door") doorways.push_back(CellOf(o, c.rows));
+    // The way the finder takes to a room's bed crosses no other room's doorway (it would close
+    // that door in front of whoever comes behind).
+    auto crossesOtherDoorway = [&](const Maze::Cell& ownDoor) -> std::optional<Maze::Cell> {
+        for (const Maze::Cell& step : finder.Path())
+            for (const Maze::Cell& d : doorways)
+                if (d == step && !(d == ownDoor)) return d;
+        return std::nullopt;
+    };
     for (const json& room : (*rooms)["layers"]) {
         const std::string name = room.value("name", "");
         std::map<std::string, std::vector<json>> byName;
@@ -143,8 +156,14 @@ TEST_P(MapFiles, KeepTheLayoutRules) {
         EXPECT_EQ(openings[0], door) << name << " door is not in the gap of the wall";
 
         EXPECT_TRUE(finder.FindPath(map.birth, chair)) << name << " bed unreachable from the birth tile";
-        for (const Maze::Cell& s : spawns)
+        if (auto d = crossesOtherDoorway(door))
+            ADD_FAILURE() << name << ": the way from the birth tile passes the doorway at " << d->row << "," << d->col;
+        for (const Maze::Cell& s : spawns) {
             EXPECT_TRUE(finder.FindPath(s, chair)) << name << " bed unreachable from spawn " << s.row << "," << s.col;
+            if (auto d = crossesOtherDoorway(door))
+                ADD_FAILURE() << name << ": the way from spawn " << s.row << "," << s.col << " passes the doorway at "
+                              << d->row << "," << d->col;
+        }
     }
 }
 

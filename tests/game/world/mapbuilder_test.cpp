@@ -1,6 +1,7 @@
 // The map builder and the designer's map check, on the shipped maps and on small broken ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <cstdio>
@@ -176,6 +177,31 @@ TEST_F(MapBuilderTest, BrokenMapsFailTheCheckWithTheirRule) {
     }
     eng::GameObject* tiny = BuildMapObject(ReadFixture("Tiny"), "Tiny");
     EXPECT_TRUE(MapCheck::Check(*tiny, MapCheck::RulesFor("Tiny", 9, 7, true)).empty());
+}
+
+// Each door of the normal map has a post on either side of the cell in front of it, so no way
+// to another room's bed can cut through its doorway. Without room 3's posts, the way from the
+// birth tile to room 4's bed slips diagonally through room 3's doorway, and the check says so.
+TEST_F(MapBuilderTest, TheCheckReportsAWayThroughAnotherRoomsDoorway) {
+    std::ifstream in(std::string(SNOOZE_TEST_ASSETS) + "/MapGrid/Planetxt.tmj");
+    nlohmann::json tmj = nlohmann::json::parse(in);
+    const int cols = tmj["width"].get<int>(), rows = tmj["height"].get<int>();
+    nlohmann::json& data = tmj["layers"][0]["data"];
+    ASSERT_EQ(tmj["layers"][0]["name"], "MapTile");
+    auto cell = [&](int row, int col) -> nlohmann::json& {  // grid rows from the bottom
+        return data[static_cast<size_t>((rows - 1 - row) * cols + col)];
+    };
+    ASSERT_EQ(cell(38, 25), 1) << "room 3's doorway";
+    for (int col : {24, 26}) {
+        ASSERT_EQ(cell(37, col), 3) << "a post beside the cell in front of it";
+        cell(37, col) = 1;
+    }
+    eng::GameObject* map = BuildMapObject(tmj, "Planetxt");
+    ASSERT_NE(map, nullptr);
+    const auto bad = MapCheck::Check(*map, MapCheck::RulesFor("Planetxt", 0, 0, false));
+    const std::string expected =
+        "room 4 (\"Room4\"): the way from the birth tile passes the doorway of room 3 (row 38, column 25)";
+    EXPECT_NE(std::find(bad.begin(), bad.end(), expected), bad.end()) << testing::PrintToString(bad);
 }
 
 TEST_F(MapBuilderTest, TheCheckCatchesLayoutFaultsOfTheObjectTree) {
