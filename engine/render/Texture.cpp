@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -71,9 +74,16 @@ std::optional<IntRect> ViewBoxSize(std::string_view bytes, float scale) {
     std::string_view rest = tag.substr(at + 9, end - at - 9);
     for (float& n : v) {
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == ',')) rest.remove_prefix(1);
-        auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
-        if (ec != std::errc()) return std::nullopt;
-        rest.remove_prefix(static_cast<size_t>(ptr - rest.data()));
+        // strtof on a copy of the number's characters: the browser's C++ library has no
+        // floating-point from_chars, and the game never changes the C locale.
+        size_t len = 0;
+        while (len < rest.size() && len < 32 && std::strchr("0123456789+-.eE", rest[len])) ++len;
+        const std::string number(rest.substr(0, len));
+        char* end = nullptr;
+        errno = 0;
+        n = std::strtof(number.c_str(), &end);
+        if (len == 0 || end == number.c_str() || errno == ERANGE || !std::isfinite(n)) return std::nullopt;
+        rest.remove_prefix(static_cast<size_t>(end - number.c_str()));
     }
     const float w = v[2] * scale, h = v[3] * scale;
     if (!(w >= 1 && h >= 1 && w <= Texture::kMaxSide && h <= Texture::kMaxSide)) return std::nullopt;
