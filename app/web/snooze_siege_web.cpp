@@ -20,6 +20,7 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextCache.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiSystem.h"
@@ -148,6 +149,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snooze_text_on_screen(const char* pa
     return answer.c_str();
 }
 
+// Asked by the browser tests: a picture control ("<PanelName>/<name>") as
+// "minX minY maxX maxY textureWidth textureHeight" (the box on the 720 x 1280 view), or "" when
+// it is not there.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* snooze_picture_on_screen(const char* path) {
+    static std::string answer;
+    const auto at = path ? WebWatch::PictureControlOnScreen(path) : std::nullopt;
+    answer = at ? fmt::format("{:.1f} {:.1f} {:.1f} {:.1f} {} {}", at->min.x, at->min.y, at->max.x, at->max.y,
+                              at->textureWidth, at->textureHeight)
+                : std::string();
+    return answer.c_str();
+}
+
 int main(int argc, char** argv) {
     bool sandbox = false, endless = false, autopilot = false, trace = false;
     CLI::App cli{"Snooze Siege in the browser", "snooze-siege"};
@@ -184,6 +197,10 @@ int main(int argc, char** argv) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN) SaveProfile();
     });
     eng::Renderer* renderer = eng::InstallRenderer(*game->app);
+    // Pictures rasterised at the screen's pixel density (2-3 on a phone) before any is loaded,
+    // rather than stretched from their own size; their sizes on screen stay the same.
+    eng::SetSvgRasterScale(renderer->device().OutputScale());
+    eng::Log::Info("web: pictures rasterised at {:.2f} device pixels per pixel", eng::SvgRasterScale());
     game::InstallPausedScreen(*renderer, *game->app);
     eng::InstallUi(game->app->scene());
     eng::Input::Of(game->app->scene()).Attach(*game->app);  // the canvas's touches, mouse and keys
