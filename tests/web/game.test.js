@@ -161,7 +161,7 @@ test('at 3 device pixels per CSS pixel the game\'s pictures are about as sharp a
     await phone.waitForLine(/^web: pictures rasterised at 3\.00 device pixels per pixel$/);
     await phone.waitForLine(/^web: panel shown LoadPanel$/);
     await phone.frames(5);
-    const control = 'LoadPanel/PICTURE_CONTROL', svg = '/assets/PICTURE_FILE.svg';
+    const control = 'LoadPanel/Ghost', svg = '/assets/Img/Monster1.svg';
     const info = await phone.page.evaluate(c => Module.ccall('snooze_picture_on_screen', 'string', ['string'], [c]), control);
     assert.ok(info, `${control} is drawn`);
     const [x0, y0, x1, y1, tw, th] = info.split(' ').map(Number);
