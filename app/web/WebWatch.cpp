@@ -90,21 +90,6 @@ std::optional<WebWatch::TextOnScreen> WebWatch::TextControlOnScreen(std::string_
     return out;
 }
 
-std::optional<WebWatch::PictureOnScreen> WebWatch::PictureControlOnScreen(std::string_view path) {
-    eng::Transform* control = FindControl(path);
-    auto* rect = control ? control->gameObject().GetComponent<eng::RectTransform>() : nullptr;
-    auto* image = control ? control->gameObject().GetComponent<eng::Image>() : nullptr;
-    eng::Vec2 corners[4];
-    if (!rect || !image || !image->sprite || !image->sprite->texture || !rect->ScreenCorners(corners))
-        return std::nullopt;
-    PictureOnScreen out;
-    out.min = {std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y)};
-    out.max = {std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y)};
-    out.textureWidth = image->sprite->texture->width();
-    out.textureHeight = image->sprite->texture->height();
-    return out;
-}
-
 std::optional<eng::Vec2> WebWatch::BareTileOnScreen() {
     eng::GameObject* room = DataCenter::Ins().CityPlayer.get();
     eng::Camera* camera = eng::Camera::Main();

@@ -33,13 +33,6 @@ public:
         std::string text;
     };
     static std::optional<TextOnScreen> TextControlOnScreen(std::string_view path);
-    /// A shown picture control as drawn: its box on the view (720 x 1280) and its texture's size
-    /// in texels (its own size times the density it was rasterised at).
-    struct PictureOnScreen {
-        eng::Vec2 min, max;
-        int textureWidth = 0, textureHeight = 0;
-    };
-    static std::optional<PictureOnScreen> PictureControlOnScreen(std::string_view path);
 
 private:
     std::map<PanelName, bool> shown_;

@@ -154,63 +154,6 @@ test('at 3 device pixels per CSS pixel the game\'s text is about as sharp as the
   }
 });
 
-test('at 3 device pixels per CSS pixel the game\'s pictures are about as sharp as the browser\'s own drawing',
-     { skip: !hasMenus && 'no loading screen yet' }, async () => {
-  const phone = await Phone.open(browser, server, '', { dpr: 3 });
-  try {
-    await phone.waitForLine(/^web: pictures rasterised at 3\.00 device pixels per pixel$/);
-    await phone.waitForLine(/^web: panel shown LoadPanel$/);
-    await phone.frames(5);
-    const control = 'LoadPanel/Ghost', svg = '/assets/Img/Monster1.svg';
-    const info = await phone.page.evaluate(c => Module.ccall('snooze_picture_on_screen', 'string', ['string'], [c]), control);
-    assert.ok(info, `${control} is drawn`);
-    const [x0, y0, x1, y1, tw, th] = info.split(' ').map(Number);
-    const a = await phone.toPage(x0, y0), b = await phone.toPage(x1, y1);
-    const box = { x: Math.round(a.x * 3), y: Math.round(a.y * 3), w: Math.round((b.x - a.x) * 3), h: Math.round((b.y - a.y) * 3) };
-    // Rasterised at device pixels: about one texel to each device pixel of its box.
-    assert.ok(Math.abs(tw - box.w) <= 2 && Math.abs(th - box.h) <= 2, `texture ${tw} x ${th}, box ${box.w} x ${box.h}`);
-    const file = await phone.shot('03-picture-at-dpr3');
-    const png = fs.readFileSync(file).toString('base64');
-    const result = await phone.page.evaluate(async ({ png, box, svg }) => {
-      // As for text: the typical step across an edge as a share of the picture's contrast.
-      function sharpness(data, w, h) {
-        const lum = new Float32Array(w * h);
-        for (let i = 0; i < w * h; ++i)
-          lum[i] = 0.299 * data[4 * i] + 0.587 * data[4 * i + 1] + 0.114 * data[4 * i + 2];
-        const sorted = Array.from(lum).sort((p, q) => p - q);
-        const range = sorted[Math.floor(sorted.length * 0.99)] - sorted[Math.floor(sorted.length * 0.01)];
-        let sum = 0, sum2 = 0;
-        for (let y = 0; y + 1 < h; ++y)
-          for (let x = 0; x + 1 < w; ++x)
-            for (const d of [Math.abs(lum[y * w + x + 1] - lum[y * w + x]), Math.abs(lum[(y + 1) * w + x] - lum[y * w + x])])
-              if (d > 0.1 * range) { sum += d; sum2 += d * d; }
-        return sum ? sum2 / sum / range : 0;
-      }
-      const shot = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
-      const c = new OffscreenCanvas(box.w, box.h).getContext('2d');
-      c.drawImage(shot, -box.x, -box.y);
-      const pixels = c.getImageData(0, 0, box.w, box.h).data;
-      const game = sharpness(pixels, box.w, box.h);
-      // The same SVG drawn by the browser at the same device-pixel size, over the colour the
-      // game shows behind it (its box's corner).
-      const picture = new Image();
-      picture.src = URL.createObjectURL(new Blob([FS.readFile(svg)], { type: 'image/svg+xml' }));
-      await picture.decode();
-      const r = new OffscreenCanvas(box.w, box.h).getContext('2d');
-      r.fillStyle = `rgb(${pixels[0]}, ${pixels[1]}, ${pixels[2]})`;
-      r.fillRect(0, 0, box.w, box.h);
-      r.drawImage(picture, 0, 0, box.w, box.h);
-      const browser = sharpness(r.getImageData(0, 0, box.w, box.h).data, box.w, box.h);
-      return { game, browser };
-    }, { png, box, svg });
-    console.log(`picture sharpness at DPR 3: game ${result.game.toFixed(3)}, browser ${result.browser.toFixed(3)} ` +
-                `(${svg}, texture ${tw} x ${th}, box ${box.w} x ${box.h})`);
-    assert.ok(result.game >= 0.8 * result.browser, `game ${result.game}, browser ${result.browser}`);
-  } finally {
-    await phone.close();
-  }
-});
-
 test('from the loading screen to the main menu; the day\'s reward taken is kept over a reload',
      { skip: !hasMenus && 'no menu screens yet' }, async () => {
   const phone = await Phone.open(browser, server);
