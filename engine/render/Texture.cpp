@@ -6,6 +6,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -71,9 +72,12 @@ std::optional<IntRect> ViewBoxSize(std::string_view bytes, float scale) {
     std::string_view rest = tag.substr(at + 9, end - at - 9);
     for (float& n : v) {
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == ',')) rest.remove_prefix(1);
-        auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
-        if (ec != std::errc()) return std::nullopt;
-        rest.remove_prefix(static_cast<size_t>(ptr - rest.data()));
+        // strtof, not from_chars: the browser build's C++ library has no floating-point from_chars.
+        const std::string number(rest.substr(0, 32));
+        char* stop = nullptr;
+        n = std::strtof(number.c_str(), &stop);
+        if (stop == number.c_str()) return std::nullopt;
+        rest.remove_prefix(static_cast<size_t>(stop - number.c_str()));
     }
     const float w = v[2] * scale, h = v[3] * scale;
     if (!(w >= 1 && h >= 1 && w <= Texture::kMaxSide && h <= Texture::kMaxSide)) return std::nullopt;
