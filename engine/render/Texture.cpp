@@ -91,11 +91,13 @@ std::optional<IntRect> ViewBoxSize(std::string_view bytes, float scale) {
 }
 
 // Only called on bytes Texture::Refusal let through (not empty, a measured size).
-SDL_Surface* DecodeSvg(std::string_view bytes, float scale) {
+// `ownSize` gets the picture's size at scale 1 (its logical size whatever the scale).
+SDL_Surface* DecodeSvg(std::string_view bytes, float scale, IntRect& ownSize) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSVG_RW(rw);
     SDL_RWclose(rw);
+    if (s) ownSize = {0, 0, s->w, s->h};
     if (!s || scale == 1.f) return s;
     const int w = ScaledSide(s->w, scale), h = ScaledSide(s->h, scale);
     SDL_FreeSurface(s);
@@ -114,12 +116,12 @@ uint64_t Texture::NextSerial() {
 
 Texture::Texture(SDL_Surface* surface) : surface_(ToRgba(surface)) {
     if (surface_) {
-        w_ = surface_->w;
-        h_ = surface_->h;
+        w_ = logicalW_ = surface_->w;
+        h_ = logicalH_ = surface_->h;
     }
 }
 
-Texture::Texture(RenderDevice& device, int w, int h) : w_(w), h_(h), target_(true) {
+Texture::Texture(RenderDevice& device, int w, int h) : w_(w), h_(h), logicalW_(w), logicalH_(h), target_(true) {
     if (!device.sdl()) return;
     tex_ = SDL_CreateTexture(device.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex_) {
@@ -231,12 +233,18 @@ std::shared_ptr<Texture> Texture::LoadMemory(std::string_view bytes, bool svg, f
         Log::Error("picture refused: {}", why);
         return nullptr;
     }
+    if (!svg) svgScale = 1.f;
     if (!g_decodePixels)
-        if (const auto size = MeasureImage(bytes, svg, svgScale))
-            return std::shared_ptr<Texture>(new Texture(SizeOnly{}, size->w, size->h));
+        if (const auto size = MeasureImage(bytes, svg, svgScale)) {
+            auto t = std::shared_ptr<Texture>(new Texture(SizeOnly{}, size->w, size->h));
+            if (svgScale != 1.f)
+                if (const auto own = MeasureImage(bytes, svg, 1.f)) t->SetRasterScale(svgScale, own->w, own->h);
+            return t;
+        }
     SDL_Surface* s = nullptr;
+    IntRect own;
     if (svg) {
-        s = DecodeSvg(bytes, svgScale);
+        s = DecodeSvg(bytes, svgScale, own);
     } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
         s = IMG_LoadPNG_RW(rw);
         SDL_RWclose(rw);
@@ -247,7 +255,14 @@ std::shared_ptr<Texture> Texture::LoadMemory(std::string_view bytes, bool svg, f
     }
     auto t = std::make_shared<Texture>(s);
     if (!t->surface()) return nullptr;
+    if (svg && svgScale != 1.f) t->SetRasterScale(svgScale, own.w, own.h);
     return t;
+}
+
+void Texture::SetRasterScale(float scale, int logicalW, int logicalH) {
+    rasterScale_ = scale;
+    logicalW_ = logicalW;
+    logicalH_ = logicalH;
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, float svgScale) {
