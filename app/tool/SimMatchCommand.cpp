@@ -119,7 +119,8 @@ namespace {
 Run SetUpSimMatch(CLI::App& cmd) {
     auto o = std::make_shared<SimMatchOptions>();
     auto modeText = std::make_shared<std::string>("normal");
-    cmd.add_option("--seed", o->seed, "the match's random numbers; a seed replays its match exactly");
+    cmd.add_option("--seed", o->seed, "the match's random numbers; a seed replays its match exactly")
+        ->check(cli::Within<uint64_t>(0, cli::kMaxSeed));
     cmd.add_option("--mode", *modeText, "normal or endless")->check(CLI::IsMember({"normal", "endless"}));
     cmd.add_option("--strategy", o->strategy, "the autopilot's strategy")
         ->check(CLI::IsMember({"builder", "passive", "greedy", "planner", "novice"}));
