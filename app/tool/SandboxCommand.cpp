@@ -231,6 +231,10 @@ int RunSandbox(SandboxOptions o) {
     for (const Shot& s : shots)
         if (!s.done) std::fprintf(stderr, "sandbox: the match ended before the screenshot at %.2f s\n", s.at);
     TimeManager::Ins().StopTicking();
+    if (const int sig = eng::App::StopSignal()) {  // stopped from outside, as if killed
+        std::fprintf(stderr, "sandbox: stopped by signal %d\n", sig);
+        return 128 + sig;
+    }
     if (!driver->ClockStarted()) return 1;
     return status;
 }

@@ -98,6 +98,10 @@ int RunSimMatch(const SimMatchOptions& o) {
         if (!driver->ClockStarted() && std::chrono::steady_clock::now() >= openBy) break;
     }
     TimeManager::Ins().StopTicking();
+    if (const int sig = eng::App::StopSignal()) {  // stopped from outside: no record, as if killed
+        std::fprintf(stderr, "sim-match: stopped by signal %d\n", sig);
+        return 128 + sig;
+    }
     if (!driver->ClockStarted()) {
         std::fprintf(stderr, "sim-match: the match could not open%s%s\n", driver->Failed() ? ": " : "",
                      driver->Error().c_str());
