@@ -196,8 +196,7 @@ Run SetUpSim(CLI::App& cmd) {
     auto replay = std::make_shared<uint64_t>(0);
     cmd.add_option("--matches", o->matches, "how many matches (seeds S .. S+N-1)")->check(cli::Within(1, 10000000));
     cmd.add_option("--mode", o->mode, "normal or endless")->check(CLI::IsMember({"normal", "endless"}));
-    cmd.add_option("--seed", o->seed, "the first seed (default 1)")
-        ->check(cli::Within<uint64_t>(0, cli::kMaxSeed));
+    cmd.add_option("--seed", o->seed, "the first seed (default 1)")->check(cli::Within<uint64_t>(0, cli::kMaxSeed));
     cmd.add_option("--strategy", o->strategy, "the autopilot's strategy: builder, passive, greedy, planner or novice")
         ->check(CLI::IsMember({"builder", "passive", "greedy", "planner", "novice"}));
     cmd.add_option(

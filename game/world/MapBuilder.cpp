@@ -246,12 +246,13 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
                     // real one, on the map.
                     const float w = Num(o, "width"), h = Num(o, "height");
                     if (!(w > 0 && h > 0))
-                        return fail(fmt::format("room layer \"{}\": the Area rectangle is {} x {}, not a real rectangle",
-                                                room.name, w, h));
+                        return fail(fmt::format(
+                            "room layer \"{}\": the Area rectangle is {} x {}, not a real rectangle", room.name, w, h));
                     const eng::Vec2 tl = toWorld(Num(o, "x"), Num(o, "y"));
                     const eng::Vec2 br = toWorld(Num(o, "x") + w, Num(o, "y") + h);
                     if (!(tl.x < plan.cols && br.x > 0 && br.y < plan.rows && tl.y > 0))
-                        return fail(fmt::format("room layer \"{}\": the Area rectangle lies outside the map", room.name));
+                        return fail(
+                            fmt::format("room layer \"{}\": the Area rectangle lies outside the map", room.name));
                     room.left = tl.x, room.top = tl.y, room.right = br.x, room.bottom = br.y;
                     hasArea = true;
                 } else if (type == "floor" || type == "chair" || type == "door" || type == "buildpoint") {

@@ -127,8 +127,8 @@ TEST_F(SimTool, BadArgumentsAreUsageErrors) {
         EXPECT_EQ(Tool(args).status, 2) << args[1] << " " << args.back();
     EXPECT_EQ(Tool({"sim-report", (dir_ / "missing.jsonl").string(), "--no-plots"}).status, 1);
     // A seed past the largest (or below 0) is refused by name, never wrapped into another match's.
-    for (const std::string& command : {"sim", "sim-match", "sandbox"})
-        for (const std::string& seed : {"-1", "9007199254740992", "18446744073709551617"}) {
+    for (const char* command : {"sim", "sim-match", "sandbox"})
+        for (const char* seed : {"-1", "9007199254740992", "18446744073709551617"}) {
             const ToolRun run = ToolAll({command, "--seed", seed});
             EXPECT_EQ(run.status, 2) << command << " --seed " << seed;
             EXPECT_NE(run.out.find("--seed"), std::string::npos) << run.out;

@@ -130,8 +130,7 @@ TEST(HostileMaps, TheWalkGridReaderNeverThrows) {
 TEST(HostileMaps, CheckMapAndPathSayWhatIsWrongAndExitOne) {
     // Before, a wrong-typed field ended these tools with an uncaught exception (exit 134).
     for (const char* file : {"width_text", "orientation_number", "maptile_no_data", "width_2pow32_plus_9",
-                             "room_name_number", "camera_bounds_numbers", "room_area_flat",
-                             "camera_bounds_outside"}) {
+                             "room_name_number", "camera_bounds_numbers", "room_area_flat", "camera_bounds_outside"}) {
         const std::string path = (kDir / (std::string(file) + ".tmj")).string();
         auto check = testkit::RunTool("check-map '" + path + "'");
         EXPECT_EQ(check.status, 1) << file << ": " << check.out;
