@@ -90,5 +90,7 @@ fi
 # libraries are built once per version into a cache outside the clone (bash scripts/web-deps.sh
 # --where), so only a machine's first run builds them. SNOOZE_WEB=0 skips the pass.
 if [ "${SNOOZE_WEB:-1}" != "0" ] && room_for "the browser build and tests" 1000; then
-  SNOOZE_WEB_JOBS=$jobs bash scripts/web.sh test
+  # Frame times and the first frame's time depend on the machine and its load: here they are
+  # printed and an overrun reported (SNOOZE_WEB_TIMING=strict fails on them, as web.sh test does).
+  SNOOZE_WEB_TIMING=${SNOOZE_WEB_TIMING:-report} SNOOZE_WEB_JOBS=$jobs bash scripts/web.sh test
 fi

@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { serve, launch, Phone } = require('./kit');
+const { serve, launch, Phone, withinBudget } = require('./kit');
 
 const kJoystick = { x: 160, y: 1060 };  // where the joystick rests on the 720 x 1280 view
 const kPlayerAt = /^web: player at (-?[\d.]+) (-?[\d.]+)$/;
@@ -216,7 +216,7 @@ test('from the loading screen through matchmaking into a match, no animation fra
     assert.ok(moves.length > 0 && Number(moves[moves.length - 1][1]) - Number(before[1]) > 0.75, 'walked right');
     console.log(`longest animation frame ${longest.gap.toFixed(0)} ms over ${longest.frames} frames ` +
                 '(loading screen, menu, matchmaking, match start; DPR 1)');
-    assert.ok(longest.gap <= kLongestFrameMs, `an animation frame of ${longest.gap.toFixed(0)} ms`);
+    withinBudget(longest.gap <= kLongestFrameMs, `an animation frame of ${longest.gap.toFixed(0)} ms`);
   } finally {
     await phone.close();
   }
@@ -258,8 +258,8 @@ test('a match runs at a steady frame rate within its budget, and the joystick wa
     const average = Number(report[1]);
     console.log(`match: ${fps.toFixed(1)} frames a second shown; the game's work ${average} ms a frame on ` +
                 `average, ${report[2]} ms at most`);
-    assert.ok(average <= kFrameBudgetMs, `a match frame takes ${average} ms`);
-    assert.ok(fps >= kMinMatchFps, `${fps.toFixed(1)} frames a second`);
+    withinBudget(average <= kFrameBudgetMs, `a match frame takes ${average} ms`);
+    withinBudget(fps >= kMinMatchFps, `${fps.toFixed(1)} frames a second`);
   } finally {
     await phone.close();
   }

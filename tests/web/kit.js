@@ -3,6 +3,7 @@
 // density unless asked otherwise, touch), collects the game's console lines, times its animation
 // frames, and touches the game's 720 x 1280 view.
 'use strict';
+const assert = require('node:assert');
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
@@ -261,4 +262,16 @@ class Phone {
   }
 }
 
-module.exports = { serve, launch, Phone, root, site, siteFiles, kView };
+/// A wall-clock budget (frame times, first frame): how fast a frame comes depends on the machine
+/// and on what else it runs, so on a shared or loaded machine (the test command's run,
+/// SNOOZE_WEB_TIMING=report) the figure is printed and an overrun reported, not failed; a quiet
+/// machine checks the budgets with SNOOZE_WEB_TIMING=strict (web.sh test's default).
+function withinBudget(ok, message) {
+  if ((process.env.SNOOZE_WEB_TIMING || 'strict') === 'strict') {
+    assert.ok(ok, message);
+  } else if (!ok) {
+    console.log(`web timing: over budget on this machine (reported, not failed): ${message}`);
+  }
+}
+
+module.exports = { serve, launch, Phone, root, site, siteFiles, kView, withinBudget };

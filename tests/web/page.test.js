@@ -8,7 +8,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { serve, launch, Phone, site, siteFiles } = require('./kit');
+const { serve, launch, Phone, site, siteFiles, withinBudget } = require('./kit');
 
 const kDownloadBudget = 1.5e6;   // bytes, brotli, on a first visit
 const kFirstFrameBudgetMs = 3000;  // on fast 4G
@@ -53,7 +53,7 @@ test('on a fast 4G line the bar fills with every download and the first frame co
     const first = await phone.waitForLine(/^web: first frame (\d+) ms/, 60000);
     const ms = Number(first[1]);
     console.log(`first frame ${ms} ms after the page began loading, on fast 4G`);
-    assert.ok(ms <= kFirstFrameBudgetMs, `first frame after ${ms} ms on fast 4G`);
+    withinBudget(ms <= kFirstFrameBudgetMs, `first frame after ${ms} ms on fast 4G`);
     assert.ok(!(await phone.page.locator('#loading').isVisible()), 'the bar goes at the first frame');
     assert.strictEqual(await fill.evaluate((e) => e.style.width), '100%');
   } finally {
