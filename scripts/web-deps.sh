@@ -150,9 +150,11 @@ build_one() {
       cmake_build "$name" "$dir" -DJSON_BuildTests=OFF ;;
     zlib)
       # zlib's CMake script insists on its shared library too: its own configure makes the
-      # static one alone, in a copy of the sources.
+      # static one alone, in a copy of the sources. Its names carry a z_ prefix (set in the
+      # installed zconf.h, so our code calls them by it): FreeType's gzip reader links a
+      # zlib copy of its own under the plain names.
       rm -rf "${bld:?}/$name" && cp -r "$dir" "$bld/$name"
-      (cd "$bld/$name" && emconfigure ./configure --static --prefix="$prefix" >"$bld/$name.configure.log" 2>&1 &&
+      (cd "$bld/$name" && emconfigure ./configure --static --zprefix --prefix="$prefix" >"$bld/$name.configure.log" 2>&1 &&
         emmake make -j "$jobs" libz.a >"$bld/$name.build.log" 2>&1 &&
         emmake make install >"$bld/$name.install.log" 2>&1) || {
         echo "web-deps: building zlib failed; see $bld/$name.*.log" >&2
