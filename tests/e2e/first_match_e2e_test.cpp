@@ -60,8 +60,7 @@ struct OwnHome {
 
 TEST(FirstMatchLines, HintsOnAFreshProfileOnlyAndTheAlarmWhenThePlayersDoorBreaks) {
     OwnHome home;
-    const std::string env =
-        "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.root.string() + "'";
+    const std::string env = "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.root.string() + "'";
     // A player who never builds: the waves break the door, then the game is lost (well before 400 s).
     const auto first = testkit::RunTool("sandbox --headless --autopilot passive --seconds 400", env);
     ASSERT_EQ(first.status, 0) << first.out;
