@@ -1,6 +1,9 @@
 // The resource loader: paths by category, the cache, misses, kinds, and the anchors.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/assets/AssetStore.h"
 #include "game/core/ResManager.h"
 #include "kit/TestWorld.h"
@@ -86,4 +89,13 @@ TEST_F(ResourcesTest, ClearResEmptiesBothAnchors) {
     EXPECT_EQ(blood->transform().childCount(), 0);
     EXPECT_EQ(one->transform().childCount(), 0);
     EXPECT_FALSE(stickRef);  // destroyed at once
+}
+
+TEST_F(ResourcesTest, PicturesOfATemplateTakeItsSpritesAndItsAnimationFramesOnce) {
+    // A set that is missing adds nothing; a picture named twice comes once, where it first came.
+    const std::vector<std::string> want = {"Img/SleeperBody", "Img/SleeperShadow", "Img/SleeperSnore",
+                                           "Img/SleeperRest"};
+    EXPECT_EQ(ResManager::PicturesOf("Prefab/Sleeper"), want);
+    EXPECT_TRUE(ResManager::PicturesOf("Prefab/NoSuchTemplate").empty());
+    EXPECT_TRUE(res.resdic.empty());  // looked at, not cached as the game's own assets
 }
