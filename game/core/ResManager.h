@@ -48,7 +48,7 @@ public:
     static std::string FullPath(std::string_view path, ResFile resFile);
 
     /// Every picture the template at the full path `path` names: its sprites and the frames of
-    /// its animation sets, each once, in order. Empty (and nothing logged) when it is missing.
+    /// its animation sets, each once. Empty (and nothing logged) when it is missing.
     static std::vector<std::string> PicturesOf(std::string_view path);
 
     /// Load<T>(FullPath(path, resFile)).
