@@ -20,6 +20,10 @@ namespace cli {
 
 inline constexpr int kUsageError = 2;
 
+/// The largest match seed: every number a record carries stays exact for any JSON reader (2^53 - 1),
+/// and a value past it is refused by name rather than wrapped into another match's seed.
+inline constexpr unsigned long long kMaxSeed = 9007199254740991ULL;
+
 /// The text `--version` prints.
 inline std::string VersionText(const std::string& program) { return fmt::format("{} {}", program, SNOOZE_VERSION); }
 

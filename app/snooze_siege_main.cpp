@@ -38,6 +38,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModules.h"
+#include "game/config/DataCheck.h"
 #include "game/core/GameMain.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
@@ -234,6 +235,18 @@ int main(int argc, char** argv) {
         eng::Log::Error("{}", problem);
         std::fprintf(stderr, "snooze-siege: %s\n", problem.c_str());
         return cli::kUsageError;
+    }
+    // Balance tables the game would misread (an empty or cut-short AllData.csv) open matches with no
+    // doors and an index error every frame: refused here with the same check as check-data.
+    {
+        std::ostringstream report;
+        const auto tables = eng::DataFolders::Shipped() / "Config";
+        if (config_check::CheckData(tables, report) != 0) {
+            eng::Log::Error("配置表有误，游戏无法开始: {}\n{}", tables.string(), report.str());
+            std::fprintf(stderr, "snooze-siege: the balance tables in %s cannot be played:\n%s", tables.c_str(),
+                         report.str().c_str());
+            return cli::kUsageError;
+        }
     }
     eng::RegisterEngineComponents();
     game::RegisterGameComponents();

@@ -231,6 +231,10 @@ int RunSandbox(SandboxOptions o) {
     for (const Shot& s : shots)
         if (!s.done) std::fprintf(stderr, "sandbox: the match ended before the screenshot at %.2f s\n", s.at);
     TimeManager::Ins().StopTicking();
+    if (const int sig = eng::App::StopSignal()) {  // stopped from outside, as if killed
+        std::fprintf(stderr, "sandbox: stopped by signal %d\n", sig);
+        return 128 + sig;
+    }
     if (!driver->ClockStarted()) return 1;
     return status;
 }
@@ -302,7 +306,8 @@ Run SetUpSandbox(CLI::App& cmd) {
                  "read the six balance files (Config/*.csv) again when one changes on disk and use them from the "
                  "next match; a file with errors is refused by name and the tables in use stay");
     cmd.add_option("--seed", o->seed,
-                   "headless: the match's random numbers (default 1); a seed replays its match exactly");
+                   "headless: the match's random numbers (default 1); a seed replays its match exactly")
+        ->check(cli::Within<uint64_t>(0, cli::kMaxSeed));
     cmd.footer("Event lines: \"<t> <event> [args]\", t the seconds since the round clock started.");
     return [o, pilot] {
         o->wantsAutopilot = pilot->count() > 0;

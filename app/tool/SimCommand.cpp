@@ -78,6 +78,11 @@ int RunSim(const SimOptions& o) {
         m.window = !o.headless && ((display && *display) || (wayland && *wayland));
         return RunSimMatch(m);
     }
+    if (o.seed > cli::kMaxSeed - (o.matches - 1)) {  // the last seed S+N-1 must be a seed too
+        std::fprintf(stderr, "sim: --seed %llu with --matches %d runs past the largest seed %llu\n",
+                     static_cast<unsigned long long>(o.seed), o.matches, cli::kMaxSeed);
+        return cli::kUsageError;
+    }
     int shard = 1, shards = 1;
     if (!o.shard.empty()) {
         char tail = 0;
@@ -191,7 +196,7 @@ Run SetUpSim(CLI::App& cmd) {
     auto replay = std::make_shared<uint64_t>(0);
     cmd.add_option("--matches", o->matches, "how many matches (seeds S .. S+N-1)")->check(cli::Within(1, 10000000));
     cmd.add_option("--mode", o->mode, "normal or endless")->check(CLI::IsMember({"normal", "endless"}));
-    cmd.add_option("--seed", o->seed, "the first seed (default 1)");
+    cmd.add_option("--seed", o->seed, "the first seed (default 1)")->check(cli::Within<uint64_t>(0, cli::kMaxSeed));
     cmd.add_option("--strategy", o->strategy, "the autopilot's strategy: builder, passive, greedy, planner or novice")
         ->check(CLI::IsMember({"builder", "passive", "greedy", "planner", "novice"}));
     cmd.add_option(
@@ -207,7 +212,8 @@ Run SetUpSim(CLI::App& cmd) {
                    "game seconds after which a match counts as a timeout (default 3600)")
         ->check(cli::Within(1.0, 24.0 * 60 * 60));
     CLI::Option* replayOption =
-        cmd.add_option("--replay", *replay, "play the match of this seed again (windowed when there is a display)");
+        cmd.add_option("--replay", *replay, "play the match of this seed again (windowed when there is a display)")
+            ->check(cli::Within<uint64_t>(0, cli::kMaxSeed));
     cmd.add_flag("--headless", o->headless, "with --replay: no window even when there is a display");
     return [o, replay, replayOption] {
         if (replayOption->count() > 0) o->replay = *replay;

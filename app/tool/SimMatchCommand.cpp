@@ -98,6 +98,10 @@ int RunSimMatch(const SimMatchOptions& o) {
         if (!driver->ClockStarted() && std::chrono::steady_clock::now() >= openBy) break;
     }
     TimeManager::Ins().StopTicking();
+    if (const int sig = eng::App::StopSignal()) {  // stopped from outside: no record, as if killed
+        std::fprintf(stderr, "sim-match: stopped by signal %d\n", sig);
+        return 128 + sig;
+    }
     if (!driver->ClockStarted()) {
         std::fprintf(stderr, "sim-match: the match could not open%s%s\n", driver->Failed() ? ": " : "",
                      driver->Error().c_str());
@@ -119,7 +123,8 @@ namespace {
 Run SetUpSimMatch(CLI::App& cmd) {
     auto o = std::make_shared<SimMatchOptions>();
     auto modeText = std::make_shared<std::string>("normal");
-    cmd.add_option("--seed", o->seed, "the match's random numbers; a seed replays its match exactly");
+    cmd.add_option("--seed", o->seed, "the match's random numbers; a seed replays its match exactly")
+        ->check(cli::Within<uint64_t>(0, cli::kMaxSeed));
     cmd.add_option("--mode", *modeText, "normal or endless")->check(CLI::IsMember({"normal", "endless"}));
     cmd.add_option("--strategy", o->strategy, "the autopilot's strategy")
         ->check(CLI::IsMember({"builder", "passive", "greedy", "planner", "novice"}));

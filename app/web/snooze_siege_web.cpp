@@ -20,6 +20,7 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextCache.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiSystem.h"
@@ -184,6 +185,10 @@ int main(int argc, char** argv) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN) SaveProfile();
     });
     eng::Renderer* renderer = eng::InstallRenderer(*game->app);
+    // Pictures rasterised at the screen's pixel density (2-3 on a phone) before any is loaded,
+    // rather than stretched from their own size; their sizes on screen stay the same.
+    eng::SetSvgRasterScale(renderer->device().OutputScale());
+    eng::Log::Info("web: pictures rasterised at {:.2f} device pixels per pixel", eng::SvgRasterScale());
     game::InstallPausedScreen(*renderer, *game->app);
     eng::InstallUi(game->app->scene());
     eng::Input::Of(game->app->scene()).Attach(*game->app);  // the canvas's touches, mouse and keys

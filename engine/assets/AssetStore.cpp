@@ -173,6 +173,9 @@ std::shared_ptr<void> AssetStore::LoadRaw(std::type_index type, std::string_view
 
 void AssetStore::Unload(std::string_view path) { cache_.erase(std::string(path)); }
 void AssetStore::ClearCache() { cache_.clear(); }
+void AssetStore::UnloadKindRaw(std::type_index type) {
+    std::erase_if(cache_, [type](const auto& entry) { return entry.second.type == type; });
+}
 
 std::optional<std::string> AssetStore::ReadText(std::string_view rel) {
     auto file = ConfinedPath(Root(), rel);

@@ -65,6 +65,11 @@ public:
     }
 
     void Unload(std::string_view path);
+    /// Drops every cached asset of kind T.
+    template <class T>
+    void UnloadKind() {
+        UnloadKindRaw(std::type_index(typeid(T)));
+    }
     void ClearCache();
     /// How many times the store went to the disk (cache misses that found a loader).
     size_t diskAccessCount() const { return diskAccesses_; }
@@ -89,6 +94,7 @@ private:
         std::shared_ptr<void> asset;
     };
     void RegisterLoaderRaw(std::type_index type, std::vector<std::string> extensions, LoaderFn load);
+    void UnloadKindRaw(std::type_index type);
     std::shared_ptr<void> LoadRaw(std::type_index type, std::string_view path);
     std::optional<std::filesystem::path> ResolveFile(std::type_index type, std::string_view path);
     /// Every file of the kind's endings that `path` names, in the kind's order (a link out of the

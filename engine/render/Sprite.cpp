@@ -10,7 +10,14 @@ namespace {
 float g_svgScale = 1.f;
 }
 
-void SetSvgRasterScale(float scale) { g_svgScale = scale > 0 ? scale : 1.f; }
+void SetSvgRasterScale(float scale) {
+    scale = scale > 0 ? scale : 1.f;
+    if (scale == g_svgScale) return;
+    g_svgScale = scale;
+    // Pictures loaded at the old density are dropped from the cache (those in use live on).
+    AssetStore::Get().UnloadKind<Sprite>();
+    AssetStore::Get().UnloadKind<Texture>();
+}
 float SvgRasterScale() { return g_svgScale; }
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> tex, float ppu, Vec2 pivot) {
@@ -18,11 +25,20 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> tex, float 
     auto s = std::make_shared<Sprite>();
     s->rect = {0, 0, tex->width(), tex->height()};
     s->pixelsPerUnit = ppu;
-    // An SVG rasterised larger keeps its world size.
-    s->size = {tex->width() / ppu, tex->height() / ppu};
+    // An SVG rasterised larger keeps its world size: its own size over the unscaled density.
+    const float logicalPpu = ppu / tex->rasterScale();
+    s->size = {tex->logicalWidth() / logicalPpu, tex->logicalHeight() / logicalPpu};
     s->pivot = pivot;
     s->texture = std::move(tex);
     return s;
+}
+
+Vec2 Sprite::NativeSize() const {
+    if (!texture) return {static_cast<float>(rect.w), static_cast<float>(rect.h)};
+    if (rect.x == 0 && rect.y == 0 && rect.w == texture->width() && rect.h == texture->height())
+        return {static_cast<float>(texture->logicalWidth()), static_cast<float>(texture->logicalHeight())};
+    const float k = texture->rasterScale();
+    return {rect.w / k, rect.h / k};
 }
 
 std::shared_ptr<Sprite> Sprite::FromMemory(std::string_view bytes, bool svg, float ppu) {

@@ -19,6 +19,10 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};  ///< 0..1 across the sprite from its lower-left corner; default the centre
     float pixelsPerUnit = kPixelsPerUnit;
 
+    /// Its size in logical (UI) pixels: the picture's own size, whatever density it was
+    /// rasterised at. rect is in texels, which are denser for a scaled SVG.
+    Vec2 NativeSize() const;
+
     /// A sprite showing all of `tex`. nullptr when tex is.
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> tex, float ppu = kPixelsPerUnit,
                                                Vec2 pivot = {0.5f, 0.5f});
@@ -26,7 +30,9 @@ struct Sprite {
     static std::shared_ptr<Sprite> FromMemory(std::string_view bytes, bool svg, float ppu = kPixelsPerUnit);
 };
 
-/// How SVGs are rasterised: their own pixel size times this (default 1). Set before loading.
+/// How SVGs are rasterised: their own pixel size times this (default 1), the screen's device
+/// pixels per logical pixel. Set before loading; a change drops the cached pictures, so each is
+/// loaded again at the new density (sizes in logical pixels and world units do not change).
 void SetSvgRasterScale(float scale);
 float SvgRasterScale();
 

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -71,9 +74,16 @@ std::optional<IntRect> ViewBoxSize(std::string_view bytes, float scale) {
     std::string_view rest = tag.substr(at + 9, end - at - 9);
     for (float& n : v) {
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == ',')) rest.remove_prefix(1);
-        auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
-        if (ec != std::errc()) return std::nullopt;
-        rest.remove_prefix(static_cast<size_t>(ptr - rest.data()));
+        // strtof on a copy of the number's characters: the browser's C++ library has no
+        // floating-point from_chars, and the game never changes the C locale.
+        size_t len = 0;
+        while (len < rest.size() && len < 32 && std::strchr("0123456789+-.eE", rest[len])) ++len;
+        const std::string number(rest.substr(0, len));
+        char* end = nullptr;
+        errno = 0;
+        n = std::strtof(number.c_str(), &end);
+        if (len == 0 || end == number.c_str() || errno == ERANGE || !std::isfinite(n)) return std::nullopt;
+        rest.remove_prefix(static_cast<size_t>(end - number.c_str()));
     }
     const float w = v[2] * scale, h = v[3] * scale;
     if (!(w >= 1 && h >= 1 && w <= Texture::kMaxSide && h <= Texture::kMaxSide)) return std::nullopt;
@@ -81,11 +91,13 @@ std::optional<IntRect> ViewBoxSize(std::string_view bytes, float scale) {
 }
 
 // Only called on bytes Texture::Refusal let through (not empty, a measured size).
-SDL_Surface* DecodeSvg(std::string_view bytes, float scale) {
+// `ownSize` gets the picture's size at scale 1 (its logical size whatever the scale).
+SDL_Surface* DecodeSvg(std::string_view bytes, float scale, IntRect& ownSize) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_LoadSVG_RW(rw);
     SDL_RWclose(rw);
+    if (s) ownSize = {0, 0, s->w, s->h};
     if (!s || scale == 1.f) return s;
     const int w = ScaledSide(s->w, scale), h = ScaledSide(s->h, scale);
     SDL_FreeSurface(s);
@@ -104,12 +116,12 @@ uint64_t Texture::NextSerial() {
 
 Texture::Texture(SDL_Surface* surface) : surface_(ToRgba(surface)) {
     if (surface_) {
-        w_ = surface_->w;
-        h_ = surface_->h;
+        w_ = logicalW_ = surface_->w;
+        h_ = logicalH_ = surface_->h;
     }
 }
 
-Texture::Texture(RenderDevice& device, int w, int h) : w_(w), h_(h), target_(true) {
+Texture::Texture(RenderDevice& device, int w, int h) : w_(w), h_(h), logicalW_(w), logicalH_(h), target_(true) {
     if (!device.sdl()) return;
     tex_ = SDL_CreateTexture(device.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!tex_) {
@@ -221,12 +233,18 @@ std::shared_ptr<Texture> Texture::LoadMemory(std::string_view bytes, bool svg, f
         Log::Error("picture refused: {}", why);
         return nullptr;
     }
+    if (!svg) svgScale = 1.f;
     if (!g_decodePixels)
-        if (const auto size = MeasureImage(bytes, svg, svgScale))
-            return std::shared_ptr<Texture>(new Texture(SizeOnly{}, size->w, size->h));
+        if (const auto size = MeasureImage(bytes, svg, svgScale)) {
+            auto t = std::shared_ptr<Texture>(new Texture(SizeOnly{}, size->w, size->h));
+            if (svgScale != 1.f)
+                if (const auto own = MeasureImage(bytes, svg, 1.f)) t->SetRasterScale(svgScale, own->w, own->h);
+            return t;
+        }
     SDL_Surface* s = nullptr;
+    IntRect own;
     if (svg) {
-        s = DecodeSvg(bytes, svgScale);
+        s = DecodeSvg(bytes, svgScale, own);
     } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
         s = IMG_LoadPNG_RW(rw);
         SDL_RWclose(rw);
@@ -237,7 +255,14 @@ std::shared_ptr<Texture> Texture::LoadMemory(std::string_view bytes, bool svg, f
     }
     auto t = std::make_shared<Texture>(s);
     if (!t->surface()) return nullptr;
+    if (svg && svgScale != 1.f) t->SetRasterScale(svgScale, own.w, own.h);
     return t;
+}
+
+void Texture::SetRasterScale(float scale, int logicalW, int logicalH) {
+    rasterScale_ = scale;
+    logicalW_ = logicalW;
+    logicalH_ = logicalH;
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, float svgScale) {

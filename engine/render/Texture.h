@@ -35,6 +35,11 @@ public:
     uint64_t serial() const { return serial_; }
     int width() const { return w_; }
     int height() const { return h_; }
+    /// Texels per logical pixel: an SVG rasterised at the screen's pixel density has more texels
+    /// than its own size; layout goes by logicalWidth/Height, the same at every density.
+    float rasterScale() const { return rasterScale_; }
+    int logicalWidth() const { return logicalW_; }
+    int logicalHeight() const { return logicalH_; }
     /// The decoded pixels (nullptr for render targets).
     SDL_Surface* surface() const { return surface_; }
     /// The device texture, uploading on first use for this device. nullptr on the null device.
@@ -73,12 +78,15 @@ public:
 
 private:
     struct SizeOnly {};
-    Texture(SizeOnly, int w, int h) : w_(w), h_(h) {}
+    Texture(SizeOnly, int w, int h) : w_(w), h_(h), logicalW_(w), logicalH_(h) {}
+    void SetRasterScale(float scale, int logicalW, int logicalH);
 
     static uint64_t NextSerial();
     const uint64_t serial_ = NextSerial();
     SDL_Surface* surface_ = nullptr;
     int w_ = 0, h_ = 0;
+    int logicalW_ = 0, logicalH_ = 0;
+    float rasterScale_ = 1.f;
     bool target_ = false;
     mutable SDL_Texture* tex_ = nullptr;
     mutable unsigned long deviceGen_ = 0;

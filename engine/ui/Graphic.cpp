@@ -76,7 +76,7 @@ void Image::SetNativeSize() {
     if (!sprite || sprite->rect.w <= 0) return;
     auto& rt = rectTransform();
     rt.SetAnchors(rt.anchorMin(), rt.anchorMin());
-    rt.SetSizeDelta({static_cast<float>(sprite->rect.w), static_cast<float>(sprite->rect.h)});
+    rt.SetSizeDelta(sprite->NativeSize());
 }
 
 Rect Image::DrawnRect(Rect& uv) const {

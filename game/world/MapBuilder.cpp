@@ -242,8 +242,17 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
                     return fail("room layer \"" + room.name + "\" holds an object that is not a JSON object");
                 const std::string type = TypeOf(o);
                 if (type == "area") {
+                    // The camera and the monsters' targets rest on this rectangle: it must be a
+                    // real one, on the map.
+                    const float w = Num(o, "width"), h = Num(o, "height");
+                    if (!(w > 0 && h > 0))
+                        return fail(fmt::format(
+                            "room layer \"{}\": the Area rectangle is {} x {}, not a real rectangle", room.name, w, h));
                     const eng::Vec2 tl = toWorld(Num(o, "x"), Num(o, "y"));
-                    const eng::Vec2 br = toWorld(Num(o, "x") + Num(o, "width"), Num(o, "y") + Num(o, "height"));
+                    const eng::Vec2 br = toWorld(Num(o, "x") + w, Num(o, "y") + h);
+                    if (!(tl.x < plan.cols && br.x > 0 && br.y < plan.rows && tl.y > 0))
+                        return fail(
+                            fmt::format("room layer \"{}\": the Area rectangle lies outside the map", room.name));
                     room.left = tl.x, room.top = tl.y, room.right = br.x, room.bottom = br.y;
                     hasArea = true;
                 } else if (type == "floor" || type == "chair" || type == "door" || type == "buildpoint") {
@@ -303,6 +312,15 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
         if (!(std::abs(area) / 2 >= 1.f)) {
             boundsError =
                 fmt::format("the CameraBounds polygon encloses {} square units, less than one", std::abs(area) / 2);
+            return;
+        }
+        float left = pts[0].x, right = pts[0].x, bottom = pts[0].y, top = pts[0].y;
+        for (const eng::Vec2 p : pts) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+        }
+        if (!(left < plan.cols && right > 0 && bottom < plan.rows && top > 0)) {
+            boundsError = "the CameraBounds polygon lies outside the map: the camera would show no world";
             return;
         }
         plan.bounds = std::move(pts);

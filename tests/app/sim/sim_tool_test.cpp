@@ -115,6 +115,8 @@ TEST_F(SimTool, EachStrategyPlaysThroughTheScreenInBothModes) {
         }
 }
 
+ToolRun ToolAll(const std::vector<std::string>& args, const std::string& env = "");
+
 TEST_F(SimTool, BadArgumentsAreUsageErrors) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"sim", "--strategy", "cheater"},
@@ -124,6 +126,16 @@ TEST_F(SimTool, BadArgumentsAreUsageErrors) {
          })
         EXPECT_EQ(Tool(args).status, 2) << args[1] << " " << args.back();
     EXPECT_EQ(Tool({"sim-report", (dir_ / "missing.jsonl").string(), "--no-plots"}).status, 1);
+    // A seed past the largest (or below 0) is refused by name, never wrapped into another match's.
+    for (const char* command : {"sim", "sim-match", "sandbox"})
+        for (const char* seed : {"-1", "9007199254740992", "18446744073709551617"}) {
+            const ToolRun run = ToolAll({command, "--seed", seed});
+            EXPECT_EQ(run.status, 2) << command << " --seed " << seed;
+            EXPECT_NE(run.out.find("--seed"), std::string::npos) << run.out;
+        }
+    const ToolRun pastTheLast = ToolAll({"sim", "--seed", "9007199254740991", "--matches", "2"});
+    EXPECT_EQ(pastTheLast.status, 2);
+    EXPECT_NE(pastTheLast.out.find("past the largest seed"), std::string::npos) << pastTheLast.out;
     // Folders where files belong, and a study's data folder that is not one.
     EXPECT_EQ(Tool({"sim-report", dir_.string(), "--no-plots"}).status, 2);
     EXPECT_EQ(Tool({"sim", "--matches", "1", "--out", dir_.string()}).status, 2);
@@ -137,7 +149,7 @@ TEST_F(SimTool, BadArgumentsAreUsageErrors) {
 }
 
 // All of the tool's output, standard error included.
-ToolRun ToolAll(const std::vector<std::string>& args, const std::string& env = "") {
+ToolRun ToolAll(const std::vector<std::string>& args, const std::string& env) {
     std::string line;
     for (const std::string& a : args) line.append(" ").append(Quote(a));
     return testkit::RunTool(line, env);

@@ -127,6 +127,33 @@ TEST(SandboxHostile, AMatchThatCannotOpenEndsTheRunWithAnError) {
     }
 }
 
+// The game refuses at start what check-data refuses (the same check), rather than open a
+// match with no doors and an index error every frame.
+TEST(SandboxHostile, TheGameRefusesTheTablesTheSandboxRefuses) {
+    std::ifstream shipped(std::string(SNOOZE_TEST_ASSETS) + "/Config/AllData.csv", std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>()};
+    const std::string empty;
+    const std::string cutShort = whole.substr(0, whole.size() / 2 + 3);  // ends inside a row
+    struct Case {
+        const char* name;
+        const std::string* text;  // nullptr: the file is missing
+        const char* says;
+    } cases[] = {
+        {"empty", &empty, "AllData.csv"},
+        {"cut", &cutShort, "AllData.csv"},
+        {"missing", nullptr, "AllData.csv: cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = HostileAssets(std::string("game_") + c.name, "Config/AllData.csv", c.text);
+        const auto run = testkit::RunGame("--headless --demo --seconds 30", Env(root.string()));
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find("the balance tables in"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        fs::remove_all(root);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -63,6 +63,9 @@ const Case kCases[] = {
     {"object_x_1e39", nullptr},  // clamped to a (far) finite coordinate
     {"camera_bounds_numbers", "a CameraBounds point is not"},
     {"camera_bounds_flat", "the CameraBounds polygon encloses 0 square units"},
+    {"room_area_flat", "the Area rectangle is 0 x 64, not a real rectangle"},
+    {"room_area_outside", "the Area rectangle lies outside the map"},
+    {"camera_bounds_outside", "the CameraBounds polygon lies outside the map"},
     {"legal_200x200", nullptr},
 };
 
@@ -127,7 +130,7 @@ TEST(HostileMaps, TheWalkGridReaderNeverThrows) {
 TEST(HostileMaps, CheckMapAndPathSayWhatIsWrongAndExitOne) {
     // Before, a wrong-typed field ended these tools with an uncaught exception (exit 134).
     for (const char* file : {"width_text", "orientation_number", "maptile_no_data", "width_2pow32_plus_9",
-                             "room_name_number", "camera_bounds_numbers"}) {
+                             "room_name_number", "camera_bounds_numbers", "room_area_flat", "camera_bounds_outside"}) {
         const std::string path = (kDir / (std::string(file) + ".tmj")).string();
         auto check = testkit::RunTool("check-map '" + path + "'");
         EXPECT_EQ(check.status, 1) << file << ": " << check.out;
