@@ -102,6 +102,12 @@ void ClickTipsPanel::OnPointerDown(const eng::PointerEvent&) {
     Hide();
 }
 
+std::vector<std::string> ClickTipsPanel::Pictures() {
+    std::vector<std::string> pictures = ResManager::PicturesOf(ResManager::FullPath("Goods_obj", ResFile::UiPrefab));
+    for (int n = 1; n <= 3; ++n) pictures.push_back(fmt::format("Img/BuildSheet{}", n));
+    return pictures;
+}
+
 Goods_obj* ClickTipsPanel::CreatObject() {
     eng::RectTransform* c = _content.get();
     if (!c) return nullptr;

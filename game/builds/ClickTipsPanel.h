@@ -8,6 +8,8 @@
 // the player's door (so a door under attack stays in sight). Callers open it first
 // (UiManager::OpenUI(PanelName::ClickTipsPanel)), then add entries.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/scene/Hooks.h"
 #include "engine/ui/Widgets.h"
@@ -29,6 +31,9 @@ public:
     void OnPointerDown(const eng::PointerEvent& e) override;
 
     void OnGameOver(bool);
+    /// The pictures the sheet and its entries are drawn with, for a screen to decode ahead:
+    /// decoded on the first tap of a match they froze that frame.
+    static std::vector<std::string> Pictures();
     /// A new entry at the end of the list.
     Goods_obj* CreatObject();
     /// Adds the entries of `witch`. `leven` is the object's current level; `count` matters for

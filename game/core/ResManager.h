@@ -12,6 +12,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Log.h"
@@ -45,6 +46,10 @@ public:
 
     /// The full path of a name in a category: "Img/Breach3"; Temp uses the name as it is.
     static std::string FullPath(std::string_view path, ResFile resFile);
+
+    /// Every picture the template at the full path `path` names: its sprites and the frames of
+    /// its animation sets, each once. Empty (and nothing logged) when it is missing.
+    static std::vector<std::string> PicturesOf(std::string_view path);
 
     /// Load<T>(FullPath(path, resFile)).
     template <class T>

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/platform/Log.h"
@@ -116,6 +117,37 @@ void RoleManager::PreloadBuildings() {
 
 void RoleManager::PreloadMonsters() {
     for (int k = 1; k <= 3; ++k) eng::Preload(ResManager::FullPath(fmt::format("Monster{0}", k), ResFile::Role));
+}
+
+std::vector<std::function<void()>> RoleManager::PreloadSteps() {
+    std::vector<std::function<void()>> steps;
+    std::vector<std::string> pictures;
+    auto picturesOf = [&pictures](const std::string& templatePath) {
+        for (auto& p : ResManager::PicturesOf(templatePath))
+            if (std::find(pictures.begin(), pictures.end(), p) == pictures.end()) pictures.push_back(p);
+    };
+    std::vector<std::string> templates;
+    for (int k = 1; k <= 3; ++k) templates.push_back(ResManager::FullPath(fmt::format("Monster{0}", k), ResFile::Role));
+    templates.push_back(ResManager::FullPath("battery_obj", ResFile::Prefab));
+    templates.push_back(ResManager::FullPath("cassette_obj", ResFile::Prefab));
+    for (auto& t : templates) picturesOf(t);
+    ConfigTools& cfg = ConfigTools::Ins();
+    auto add = [&pictures](const std::string& name) {
+        if (name.empty()) return;
+        std::string full = ResManager::FullPath(name, ResFile::Img);
+        if (std::find(pictures.begin(), pictures.end(), full) == pictures.end()) pictures.push_back(std::move(full));
+    };
+    for (auto& row : cfg.list_BatterDataList) add(row->path);
+    for (auto& row : cfg.list_CassetteList) add(row->path);
+    for (auto& row : cfg.list_ChairDataList) add(row->path);
+    for (auto& row : cfg.list_DoorDataList) {
+        add(row->path);
+        add(row->path2);
+    }
+    // Pictures first, each its own frame; the templates after find them decoded.
+    for (auto& p : pictures) steps.emplace_back([p] { eng::LoadSprite(p); });
+    for (auto& t : templates) steps.emplace_back([t] { eng::Preload(t); });
+    return steps;
 }
 
 bool RoleManager::GetRandomRole(eng::Ref<eng::GameObject>& target) {

@@ -4,6 +4,7 @@
 // victim list monsters draw from (the player counts at least twice), the living monsters, the
 // wave counter, the props' attack share and the win rule; and the sound sources that follow
 // the sound switch. Alive for the whole run; InitRole once at start, RoleClear after each match.
+#include <functional>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -72,6 +73,9 @@ public:
     /// The same for the turret and generator templates and every level's picture of the
     /// buildings (turrets, generators, beds, doors): five rivals build and upgrade all match long.
     void PreloadBuildings();
+    /// The loading of PreloadMonsters and PreloadBuildings cut into small steps (one picture or
+    /// one template each), for a screen that runs one a frame: all at once it froze a frame.
+    std::vector<std::function<void()>> PreloadSteps();
     /// Draws a victim; true when it is the player.
     bool GetRandomRole(eng::Ref<eng::GameObject>& target);
     /// The win rule, every frame from the round clock.

@@ -521,6 +521,11 @@ eng::GameObject* BuildMapObject(const nlohmann::json& tmj, std::string name, eng
     return map;
 }
 
+std::vector<std::string> MapPieceTemplates() {
+    return {MapBuild::kFloorTemplate,   MapBuild::kBedTemplate,  MapBuild::kDoorTemplate[0],
+            MapBuild::kDoorTemplate[1], MapBuild::kWallTemplate, MapBuild::kWallCrackTemplate};
+}
+
 eng::GameObject* BuildMapObject(std::string_view name, eng::Transform* parent) {
     const std::string path = "MapGrid/" + std::string(name);
     auto doc = eng::AssetStore::Get().Load<eng::JsonAsset>(path);

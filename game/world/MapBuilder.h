@@ -89,5 +89,8 @@ inline eng::Vec2 OpenDoorOffset(bool vertical) { return vertical ? eng::Vec2{0, 
 /// Builds the map named `name` ("Planetxt", "Plane2": the asset MapGrid/<name>.tmj) under
 /// `parent`. nullptr (and a log line) when the map is missing or malformed.
 eng::GameObject* BuildMapObject(std::string_view name, eng::Transform* parent = nullptr);
+/// The templates every map places (floor, bed, doors, walls), for a screen to decode their
+/// pictures ahead of the build.
+std::vector<std::string> MapPieceTemplates();
 /// The same from a map already read (tools, tests).
 eng::GameObject* BuildMapObject(const nlohmann::json& tmj, std::string name, eng::Transform* parent = nullptr);

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "engine/platform/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MyTools.h"
+#include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
 #include "game/world/DataCenter.h"
 
@@ -117,9 +119,15 @@ void LoadMainPanel::PrepareNext() {
     // (The main menu is made when it opens: making it runs the day's login check.)
     static constexpr PanelName kAhead[] = {PanelName::GameOverPanel, PanelName::TryTipsPanel,
                                            PanelName::ClickTipsPanel};
-    if (prepared_ >= std::size(kAhead)) return;
     if (!ConfigTools::Ins().isReady || !DataCenter::Ins().player_data) return;
-    UiManager::Ins().Preload(kAhead[prepared_++]);
+    if (prepared_ < std::size(kAhead)) {
+        UiManager::Ins().Preload(kAhead[prepared_++]);
+        if (prepared_ == std::size(kAhead))
+            menuPictures_ = ResManager::PicturesOf(ResManager::FullPath("MainPanel", ResFile::UIPanel));
+        return;
+    }
+    // Then the main menu's pictures: decoded all on its opening frame they had frozen it.
+    if (menuPicturesDecoded_ < menuPictures_.size()) eng::LoadSprite(menuPictures_[menuPicturesDecoded_++]);
 }
 
 void LoadMainPanel::OnStart() {

@@ -13,6 +13,8 @@
 // btn_Scrall), 5 readLoad (the game notes page; its buttons btn_Read and btn_NoRead are
 // children 1 and 2 of child 0 of child 0 of child 0).
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/ProgressBar.h"
@@ -55,4 +57,7 @@ private:
     bool isOpen = false;
     float waitTime = 0.9f;
     size_t prepared_ = 0;  // panels loaded ahead so far
+    // The main menu's pictures, decoded one a frame after those panels.
+    std::vector<std::string> menuPictures_;
+    size_t menuPicturesDecoded_ = 0;
 };

@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/platform/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Random.h"
+#include "game/builds/ClickTipsPanel.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
@@ -71,6 +74,12 @@ void MatePanel::InitPanel() {
 
 void MatePanel::Show() {
     UiBase::Show();
+    // The map's pieces' pictures are decoded while the search runs, before the map is built.
+    preparing_.clear();
+    prepared_ = 0;
+    for (const auto& piece : MapPieceTemplates())
+        for (auto& picture : ResManager::PicturesOf(piece))
+            preparing_.emplace_back([picture] { eng::LoadSprite(picture); });
     DataCenter& dc = DataCenter::Ins();
     // Opened again while a search still ticks (it never should): one ticking, the new one.
     if (TickTime >= 0) TimeManager::Ins().CloseToTime(TickTime);
@@ -174,19 +183,27 @@ void MatePanel::LoadMap(const char* map, bool endless) {
         return;
     }
     dc._grid = grid;
-    // The rest on the frames after, one part a frame: all of it in the tick's frame had frozen
-    // the screen; the monsters' and buildings' pictures are loaded while the player waits, not
-    // on the frame the match opens.
-    preparing_ = {[endless] {
-                      if (endless) DataCenter::Ins().InitEndlessData();
-                      else DataCenter::Ins().InitCommonData();
-                  },
-                  [] { RoleManager::Ins().PreloadMonsters(); }, [] { RoleManager::Ins().PreloadBuildings(); }};
-    prepared_ = 0;
+    // The rest on the frames after, one small part a frame: all of it in the tick's frame had
+    // frozen the screen; the monsters', buildings' and build sheet's pictures are decoded one a
+    // frame while the player waits, not on the frame the match opens or the sheet first shows.
+    preparing_.emplace_back([endless] {
+        if (endless) DataCenter::Ins().InitEndlessData();
+        else DataCenter::Ins().InitCommonData();
+    });
+    for (auto& step : RoleManager::Ins().PreloadSteps()) preparing_.push_back(std::move(step));
+    for (auto& picture : ClickTipsPanel::Pictures()) preparing_.emplace_back([picture] { eng::LoadSprite(picture); });
+    preparing_.emplace_back([] { ResManager::Ins().MyLoad<TemplateAsset>("Goods_obj", ResFile::UiPrefab); });
 }
 
 void MatePanel::Update() {
-    if (prepared_ < preparing_.size()) preparing_[prepared_++]();
+    // A few parts a frame, within a slice of the frame, so a fast machine is ready sooner and a
+    // slow one still draws every frame; the parts run in the same order either way.
+    constexpr auto kSlice = std::chrono::milliseconds(8);
+    const auto start = std::chrono::steady_clock::now();
+    while (prepared_ < preparing_.size()) {
+        preparing_[prepared_++]();
+        if (std::chrono::steady_clock::now() - start >= kSlice) break;
+    }
 }
 
 void MatePanel::FinishPreparing() {

@@ -1,6 +1,10 @@
 // The resource loader: paths by category, the cache, misses, kinds, and the anchors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/assets/AssetStore.h"
 #include "game/core/ResManager.h"
 #include "kit/TestWorld.h"
@@ -86,4 +90,15 @@ TEST_F(ResourcesTest, ClearResEmptiesBothAnchors) {
     EXPECT_EQ(blood->transform().childCount(), 0);
     EXPECT_EQ(one->transform().childCount(), 0);
     EXPECT_FALSE(stickRef);  // destroyed at once
+}
+
+TEST_F(ResourcesTest, PicturesOfATemplateTakeItsSpritesAndItsAnimationFramesOnce) {
+    // A set that is missing adds nothing; a picture named twice comes once.
+    std::vector<std::string> got = ResManager::PicturesOf("Prefab/Sleeper");
+    std::sort(got.begin(), got.end());
+    const std::vector<std::string> want = {"Img/SleeperBody", "Img/SleeperRest", "Img/SleeperShadow",
+                                           "Img/SleeperSnore"};
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(ResManager::PicturesOf("Prefab/NoSuchTemplate").empty());
+    EXPECT_TRUE(res.resdic.empty());  // looked at, not cached as the game's own assets
 }
