@@ -152,9 +152,11 @@ build_one() {
       # zlib's CMake script insists on its shared library too: its own configure makes the
       # static one alone, in a copy of the sources. Its names carry a z_ prefix (set in the
       # installed zconf.h, so our code calls them by it): FreeType's gzip reader links a
-      # zlib copy of its own under the plain names.
+      # zlib copy of its own under the plain names. Its message table is not covered by the
+      # prefix, so it is renamed inside zlib's own sources.
       rm -rf "${bld:?}/$name" && cp -r "$dir" "$bld/$name"
-      (cd "$bld/$name" && emconfigure ./configure --static --zprefix --prefix="$prefix" >"$bld/$name.configure.log" 2>&1 &&
+      (cd "$bld/$name" && CFLAGS="-O3 -Dz_errmsg=z_snooze_errmsg" emconfigure ./configure --static --zprefix \
+        --prefix="$prefix" >"$bld/$name.configure.log" 2>&1 &&
         emmake make -j "$jobs" libz.a >"$bld/$name.build.log" 2>&1 &&
         emmake make install >"$bld/$name.install.log" 2>&1) || {
         echo "web-deps: building zlib failed; see $bld/$name.*.log" >&2
