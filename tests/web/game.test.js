@@ -67,6 +67,8 @@ async function takeDailyReward(phone) {
   const take = await control(phone, 'LogPanel/btn_Get');
   await phone.tap(take.x, take.y);
   await phone.waitForLine(/^web: panel hidden LogPanel$/, 10000, from);
+  // A screen that has just gone takes no tap for 0.3 s of game time: let the menu settle.
+  await phone.frames(40);
 }
 
 test('the page fills the portrait screen at the screen\'s pixel density, its bar gone at the first frame',
@@ -174,8 +176,10 @@ test('from the loading screen to the main menu; the day\'s reward taken is kept 
     const saved = await phone.page.evaluate(() => FS.readFile('/save/MyData/UserData.json', { encoding: 'utf8' }));
 
     await phone.load();
-    const read = await phone.waitForLine(/Data内容:([\s\S]*)$/);
-    assert.strictEqual(read[1], saved, 'the game read the profile it saved before the reload');
+    // The log shows the start of the profile it read, and its length when it is cut short.
+    const read = await phone.waitForLine(/Data内容:([\s\S]*?)(?:\.\.\. \((\d+) bytes in all\))?$/);
+    assert.ok(read[1].length > 0 && saved.startsWith(read[1]), 'the game read the profile it saved before the reload');
+    if (read[2]) assert.strictEqual(Number(read[2]), Buffer.byteLength(saved, 'utf8'), 'and all of it');
     await toMainMenu(phone);
     await phone.frames(60);  // the reward sheet, if it were due, opens within a second of the menu
     assert.ok(!phone.lines.some((l) => l.includes('新建玩家完成')), 'no new player after the reload');
@@ -339,8 +343,10 @@ test('a page that loses focus saves, and the reload reads that save', async () =
     await phone.waitForLine(/^web: profile stored$/, 10000, from);
     const saved = await phone.page.evaluate(() => FS.readFile('/save/sandbox/MyData/UserData.json', { encoding: 'utf8' }));
     await phone.load('?sandbox');
-    const read = await phone.waitForLine(/Data内容:([\s\S]*)$/);
-    assert.strictEqual(read[1], saved, 'the game read the profile it saved before the reload');
+    // The log shows the start of the profile it read, and its length when it is cut short.
+    const read = await phone.waitForLine(/Data内容:([\s\S]*?)(?:\.\.\. \((\d+) bytes in all\))?$/);
+    assert.ok(read[1].length > 0 && saved.startsWith(read[1]), 'the game read the profile it saved before the reload');
+    if (read[2]) assert.strictEqual(Number(read[2]), Buffer.byteLength(saved, 'utf8'), 'and all of it');
     assert.ok(!phone.lines.some((l) => l.includes('新建玩家完成')), 'no new player after the reload');
     await phone.waitForLine(/^web: panel shown GamePanel$/);
     await phone.waitForLine(/^web: storage (persistent|may be cleared by the browser)$/);
