@@ -222,6 +222,7 @@ void RoleManager::CreatCassetteObj(Floor_F* floor, CassetteData* data, eng::Tran
 
 void RoleManager::RoleClear() {
     monster_List.clear();
+    ++monsterVersion;
     Role_list.clear();
     playerIsSet = false;
     MonsterNum = 0;
@@ -276,6 +277,7 @@ void RoleManager::ResetForTests() {
     _objsPoint.reset();
     _PlayerObject.reset();
     monster_List.clear();
+    ++monsterVersion;  // a new world's first frame may share its number with the last one's
     Role_list.clear();
     sources_list.clear();
     MonsterNum = 0;

@@ -27,6 +27,7 @@
 #include "game/core/TimeManager.h"
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleBlood.h"
+#include "game/profile/Progress.h"
 #include "game/roles/RoleManager.h"
 #include "game/roles/SelfRole.h"
 #include "game/sandbox/MatchSandbox.h"
@@ -122,6 +123,9 @@ protected:
         TimeManager::Ins().ResetForTests();
         DataCenter::Ins().ClearData();
         RoleManager::Ins().ResetForTests();
+        // A player who has lain down before: no first-match guidance among the event lines, whatever
+        // an earlier test of this program left in the progress.
+        CurrentProgress().hasLainDown = true;
     }
 
     std::vector<Event> events;  // before the world: the match reports into it while it is torn down

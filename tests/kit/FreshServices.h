@@ -28,6 +28,7 @@ inline void FreshServices() {
     dc.SelectRoleIndex = 1;
     dc.list_Head.clear();
     dc.isShowMoShi = false;
+    dc.isShowSystem = false;  // a match ended with its settings open, without the way back that clears it
     dc.mainMusicInit = 0;
     dc.SelectPattern.clear();
 }
