@@ -41,9 +41,9 @@ std::shared_ptr<AnimationSet> AnimationSet::Parse(const nlohmann::json& doc, std
         if (!st.when.empty() &&
             std::find(set->parameters.begin(), set->parameters.end(), st.when) == set->parameters.end())
             set->parameters.push_back(st.when);  // a condition names a parameter even if the list forgot it
-        if (!st.when.empty())  // the first of that name, as GetBool reads it
-            st.whenParameter = static_cast<int>(
-                std::find(set->parameters.begin(), set->parameters.end(), st.when) - set->parameters.begin());
+        if (!st.when.empty())                    // the first of that name, as GetBool reads it
+            st.whenParameter = static_cast<int>(std::find(set->parameters.begin(), set->parameters.end(), st.when) -
+                                                set->parameters.begin());
         if (auto f = s.find("frames"); f != s.end() && f->is_array())
             for (auto& path : *f)
                 if (path.is_string())

@@ -58,7 +58,7 @@ void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int n) {
     if (!scene().seen()) return;
-    SetStepping(kUpdateStep, true);  // back in the frame, if it had rested
+    SetStepping(kUpdateStep, true);             // back in the frame, if it had rested
     Vec2 origin = transform().drawnPosition();  // from where its emitter is seen
     // However it was set (a template, code), a system never holds more than kMaxParticles.
     n = std::min(n, kMaxParticles - static_cast<int>(particles_.size()));

@@ -106,8 +106,8 @@ TEST(FrameLists, EveryFrameReachesTheEnabledComponentsInHierarchyOrderAfterAnyCh
 
 TEST(FrameLists, AComponentThatRestsIsNotCalledUntilItStepsBackInItsPlace) {
     struct Resting : Ticker {
-        using Ticker::Ticker;
         using Component::SetStepping;
+        using Ticker::Ticker;
     };
     testkit::TestWorld w;
     std::vector<int> updates, lates;
