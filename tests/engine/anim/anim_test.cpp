@@ -192,12 +192,14 @@ TEST(ParticleSystem, WhereNobodySeesItMakesNoParticlesAndRests) {
     ps->sprite = LoadSprite("Img/Red");
     ps->count = 12;
     ps->rate = 20;
+    ps->loop = true;
+    ps->lifetimeMin = ps->lifetimeMax = 10;
     ps->Play();
     w.Step(10);
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_EQ(ps->particleCount(), 0u);
     w.scene().SetSeen(true);  // a seen scene after all: the next Play streams again
     ps->Play();
-    w.Step(20);
-    EXPECT_GT(ps->particleCount(), 12u);
+    w.Step(20);  // a second of the stream beyond the burst: it is stepped again
+    EXPECT_GE(ps->particleCount(), 12u + 19u);
 }
