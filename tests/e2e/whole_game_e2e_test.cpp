@@ -145,7 +145,7 @@ TEST_F(WholeGame, APropBoughtBeforeARestartWorksInTheNextMatch) {
         p.ListRoleSkinS = std::make_shared<RoleSkinList>();
         for (int n = 1; n <= 10; ++n)
             p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(
-                std::string("皮肤") + std::to_string(n), n, n == 1 ? 9999 : 0, std::nullopt, std::nullopt, 0));
+                RoleSkinData{.Name = std::string("皮肤") + std::to_string(n), .Path = n, .Count = n == 1 ? 9999 : 0}));
         ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(data), &p));
 
         testkit::Phone phone;
