@@ -91,7 +91,9 @@ void RoundClock::Shake() {
 }
 
 void RoundClock::FreeMethod() {
-    timeText_ = "0";  // the countdown is over: the panel's music rule keyed on "0" fires from here
+    // The countdown is over: the panel's music rule keyed on "0" fires from here. (Assigned from a
+    // temporary: GCC 12 at -O3 misreads the copy of a short literal into a string member.)
+    timeText_ = std::string("0");
     Shake();
     if (playerSit) {
         timeShown_ = false;

@@ -16,7 +16,7 @@
 #include "engine/platform/LocalClock.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameMain.h"
+#include "game/GameMain.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
