@@ -24,8 +24,8 @@
 #include "engine/render/TextCache.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameMain.h"
 #include "game/GameModules.h"
-#include "game/core/GameMain.h"
 #include "game/core/MyTools.h"
 #include "game/core/TickSource.h"
 #include "game/core/TimeManager.h"
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     eng::InstallUi(game->app->scene());
     eng::Input::Of(game->app->scene()).Attach(*game->app);  // the canvas's touches, mouse and keys
     if (sandbox && !OpenSandbox(endless, autopilot)) return Fail("the sandbox match could not open");
-    if (!sandbox && !eng::Instantiate(GameMain::kMainScene))
+    if (!sandbox && !game::OpenMainScene())
         return Fail(fmt::format("main scene '{}' is missing", GameMain::kMainScene));
     eng::Log::Info("web: running ({})", sandbox ? "sandbox match" : "main scene");
     emscripten_set_main_loop_arg(&Frame, game, 0, 1);
