@@ -105,6 +105,7 @@ std::optional<WebWatch::PictureOnScreen> WebWatch::PictureControlOnScreen(std::s
     out.ownHeight = texture.logicalHeight();
     out.texelWidth = texture.width();
     out.texelHeight = texture.height();
+    out.fillAmount = image->type == eng::Image::Type::Filled ? image->fillAmount : 1.f;
     return out;
 }
 
