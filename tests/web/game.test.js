@@ -406,7 +406,7 @@ test('after a match\'s first minute no animation frame is over 50 ms', async () 
     const to = await waitForMatchTime(phone, 90, 120000);
     const longest = await phone.longestFrameGap();
     await phone.shot('15-match-after-a-minute');
-    console.log(`web frames at DPR 1 in a match, from its 60th second to its ${to.toFixed(0)}th: longest ` +
+    console.log(`web frames at DPR 1 in a match, from 60 s to ${to.toFixed(0)} s of its clock: longest ` +
                 `${longest.gap.toFixed(0)} ms over ${longest.frames} frames`);
     withinBudget(longest.gap <= kLongestMatchFrameMs,
                  `an animation frame of ${longest.gap.toFixed(0)} ms after the match's first minute`);
