@@ -149,6 +149,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snooze_text_on_screen(const char* pa
     return answer.c_str();
 }
 
+// Asked by the browser tests: an image control's picture ("<PanelName>/<name>") as
+// "minX minY maxX maxY ownWidth ownHeight texelWidth texelHeight fillAmount" (the box on the
+// 720 x 1280 view), or "" when it is not drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* snooze_picture_on_screen(const char* path) {
+    static std::string answer;
+    const auto at = path ? WebWatch::PictureControlOnScreen(path) : std::nullopt;
+    answer = at ? fmt::format("{:.1f} {:.1f} {:.1f} {:.1f} {} {} {} {} {:.3f}", at->min.x, at->min.y, at->max.x,
+                              at->max.y, at->ownWidth, at->ownHeight, at->texelWidth, at->texelHeight, at->fillAmount)
+                : std::string();
+    return answer.c_str();
+}
+
 int main(int argc, char** argv) {
     bool sandbox = false, endless = false, autopilot = false, trace = false;
     CLI::App cli{"Snooze Siege in the browser", "snooze-siege"};
