@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/builds/BuildEvents.h"
+#include "game/builds/BuildKinds.h"
 #include "game/builds/ClickTipsPanel.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
@@ -104,7 +105,7 @@ void Chair_C::UpLeven() {
 }
 
 void Chair_C::NpcLeven(NPCOperation* npc) {
-    if (leven == 9 || !npc || !_chairData) return;
+    if (!BuildKinds::CanUpgrade(kKind, leven) || !npc || !_chairData) return;
     if (npc->Money >= _chairData->money) {
         npc->Money -= _chairData->money;
         UpLeven();
@@ -114,7 +115,7 @@ void Chair_C::NpcLeven(NPCOperation* npc) {
 void Chair_C::OnPointerDown(const eng::PointerEvent&) {
     MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
     if (!RoleManager::Ins().PlayerIsSet()) return;
-    if (gameObject().layer() == 0 || leven + 1 > 9) return;
+    if (gameObject().layer() == 0 || !BuildKinds::CanUpgrade(kKind, leven)) return;
     UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
     eng::Ref<Chair_C> self = this;
     if (ClickTipsPanel* menu = ClickTipsPanel::Get())

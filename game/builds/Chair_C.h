@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
+#include "game/builds/BuildKinds.h"
 
 class ChairData;
 class NPCOperation;
@@ -31,6 +32,7 @@ public:
     int downWay = 0;
     bool isDie = true;
     int PdMoney = 0;
+    static constexpr BuildKind kKind = BuildKind::Bed;
 
 private:
     void Awake() override;

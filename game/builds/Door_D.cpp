@@ -8,6 +8,7 @@
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "game/builds/BuildEvents.h"
+#include "game/builds/BuildKinds.h"
 #include "game/builds/ClickTipsPanel.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
@@ -47,7 +48,8 @@ void Door_D::Start() {
     _cityID = room ? room->gameObject().GetInstanceID() : 0;
     _boxCollider2D = GetComponent<eng::BoxCollider2D>();
     _doorData = ConfigTools::Ins().GetDoorData(0);
-    _blood = ResManager::Ins().CreatBloodObject(_doorData ? _doorData->blood : 1.f, nullptr, this);
+    // A door's bar reads orange, a monster's red, so a glance tells them apart.
+    _blood = Role::RoleBlood::CreatBloodObject(_doorData ? _doorData->blood : 1.f, this, "Img/BloodFillDoor");
     isClose = false;
     moveDerY = CheckWhichDoor();
 }
@@ -180,7 +182,7 @@ void Door_D::OnPointerDown(const eng::PointerEvent&) {
                 },
                 leven);
     }
-    if (leven + 1 > 10) return;
+    if (!BuildKinds::CanUpgrade(kKind, leven)) return;
     UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
     if (ClickTipsPanel* menu = ClickTipsPanel::Get()) menu->Watch(&gameObject());
     if (ClickTipsPanel* menu = ClickTipsPanel::Get())
@@ -204,7 +206,7 @@ void Door_D::UpLeven() {
 }
 
 void Door_D::NpcLeven(NPCOperation* npc) {
-    if (leven == 10 || !npc || !_doorData) return;
+    if (!BuildKinds::CanUpgrade(kKind, leven) || !npc || !_doorData) return;
     if (npc->Money >= _doorData->money) {
         npc->Money -= _doorData->money;
         UpLeven();
@@ -239,6 +241,12 @@ bool Door_D::OnHurt(int atk) {
 void Door_D::OnDie() {
     isDie = true;
     eng::DestroyImmediate(&gameObject());
+}
+
+void Door_D::OnHealthGone(Role::RoleBlood& bar) {
+    if (isDie) return;
+    OnDie();
+    bar.gameObject().SetActive(false);
 }
 
 void Door_D::OnAddDoorBloodMax(int obj) {

@@ -19,8 +19,10 @@
 #include "engine/scene/Math.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "game/builds/BuildKinds.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/MessageManager.h"
+#include "game/roles/RolePorts.h"
 
 class DoorData;
 class NPCOperation;
@@ -31,8 +33,10 @@ namespace Role {
 class RoleBlood;
 }
 
-class Door_D : public eng::Component, public eng::PointerDownHandler {
+class Door_D : public eng::Component, public eng::PointerDownHandler, public IHurtPort, public IHealthOwner {
 public:
+    static constexpr BuildKind kKind = BuildKind::Door;
+
     DoorData* GetDoorData() const { return _doorData; }
     int Leven() const { return leven; }
     Role::RoleBlood* Blood() const { return _blood.get(); }
@@ -52,8 +56,10 @@ public:
     /// A monster's blow of `atk`: sparks, then the door's health bar takes it. True when the blow
     /// broke the door (its last health; the bar then destroys the door); false while it holds,
     /// while it is shielded (invincible), and when it has no health bar.
-    bool OnHurt(int atk);
-    void OnDie();
+    bool OnHurt(int atk) override;
+    void OnDie() override;
+    /// Its bar ran out: the door breaks and the bar hides.
+    void OnHealthGone(Role::RoleBlood& bar) override;
     void OnFixBlood();
     void OnFixDoor(MsgNone);
     void OnUseShield(MsgNone);

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/builds/BuildEvents.h"
+#include "game/builds/BuildPlacement.h"
 #include "game/builds/Floor_F.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
@@ -140,11 +141,7 @@ void Goods_obj::CreatWhatBuild(int count, Action action, Floor_F* obj) {
             return;
         }
         // The power price is shown but not charged.
-        ConfigTools& c = ConfigTools::Ins();
-        if (Floor_F* f = floor.get()) {
-            if (turret) RoleManager::Ins().CreatBuildObj(f, c.GetBatteryData(0), nullptr, nullptr);
-            else RoleManager::Ins().CreatCassetteObj(f, c.GetCassetteData(0), nullptr, nullptr);
-        }
+        if (Floor_F* f = floor.get()) BuildPlacement::Place(turret ? BuildKind::Turret : BuildKind::Generator, *f, {});
         if (action) action();
     });
 }

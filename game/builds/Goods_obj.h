@@ -10,11 +10,13 @@
 //   child 3 -> 1       sell button: its child 0 the sell price
 //   child 4            level line
 #include <functional>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
+#include "game/builds/BuildKinds.h"
 
 class Floor_F;
 
@@ -34,7 +36,7 @@ public:
     void LookCancel();
 
     /// A tile repair costs this much power.
-    int FixMoney = 30;
+    int FixMoney = BuildKinds::kRepairPrice;
 
     // What the entry shows (tests read the drawn labels through these).
     eng::Image* Icon() const { return img_icon.get(); }

@@ -3,6 +3,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/builds/BuildEvents.h"
+#include "game/builds/BuildPlacement.h"
 #include "game/builds/ClickTipsPanel.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
@@ -50,12 +51,11 @@ void OtherBuild_obj::InitOther(OtherBuildData* data, IFloorPort* floor) {
     CreatMusic();
     floorF = tile;
     Set_BuildData(data);
-    tile->GetOtherBuild(this);
     if (eng::SpriteRenderer* r = _sprite.get()) r->SetSprite(ResManager::FullPath(data->path, ResFile::Img));
     ShowBurst(_power.get(), data->islong && !data->witch);
     ShowBurst(_money.get(), data->islong && data->witch);
     if (data->islong) StartRoutine(data->witch ? PayCoins() : PayPower());
-    transform().SetPosition(tile->transform().position());
+    BuildPlacement::Settle(*this, *tile);
     BuildEvents::Report("build", "random", RowOf(data), &tile->gameObject());
 }
 
@@ -63,6 +63,8 @@ void OtherBuild_obj::Set_BuildData(OtherBuildData* row) {
     _buildData = row;
     PdMoneyOrPower = row ? row->money + row->power : 0;
 }
+
+bool OtherBuild_obj::Wreckable() const { return BuildKinds::Row(kKind).wreckable; }
 
 void OtherBuild_obj::CreatMusic() {
     eng::AudioSource* a = gameObject().AddComponent<eng::AudioSource>();

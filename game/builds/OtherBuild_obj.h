@@ -12,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
 #include "engine/time/Routine.h"
+#include "game/builds/BuildKinds.h"
 #include "game/builds/Floor_F.h"
 #include "game/roles/RolePorts.h"
 #include "game/world/WorldPorts.h"
@@ -21,7 +22,8 @@ class OtherBuildData;
 class OtherBuild_obj : public eng::Component,
                        public eng::PointerDownHandler,
                        public IOtherBuildPort,
-                       public IBuildPort {
+                       public IBuildPort,
+                       public IWreckPort {
 public:
     /// Places the building on `floor` with the row `data` (null: logged, the building goes).
     void InitOther(OtherBuildData* data, IFloorPort* floor) override;
@@ -34,6 +36,11 @@ public:
     void Set_BuildData(OtherBuildData* row);
     OtherBuildData* Data() const { return _buildData; }
     bool IsDie() const { return isDie; }
+    // IWreckPort: a monster that runs into it takes it down.
+    bool Wreckable() const override;
+    bool IsWrecked() const override { return isDie; }
+    void Wreck() override { OnDismantle(); }
+    static constexpr BuildKind kKind = BuildKind::RandomBuilding;
     int PdMoneyOrPower = 0;
 
 private:

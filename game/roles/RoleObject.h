@@ -3,11 +3,16 @@
 // A character object carries its picture as child 0, with a sprite renderer and an animator.
 #include "engine/anim/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include <optional>
+
 #include "engine/scene/Component.h"
 
 class Chair_C;
 
 namespace Role {
+
+/// The way tile under `bed`, a monster's goal (nullopt without a bed).
+std::optional<int> BedWay(const Chair_C* bed);
 
 class RoleObject : public eng::Component {
 public:

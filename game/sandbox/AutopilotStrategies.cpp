@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/builds/Battery_B.h"
+#include "game/builds/BuildKinds.h"
 #include "game/builds/Cassette_C.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/ClickTipsPanel.h"
@@ -160,7 +161,7 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseBuilder() {
     // Repairs first: a broken tile stops what stands on it; a door nearly down loses the match.
     for (eng::Transform* c : room->transform().children())
         if (auto* f = c->gameObject().GetComponent<Floor_F>();
-            f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= 30)
+            f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= BuildKinds::kRepairPrice)
             return Plan{c->position(), 0};
     if (Door_D* door = RoomDoor(room))
         if (Role::RoleBlood* b = door->Blood(); b && b->MaxHealth() > 0 && b->NowHealth < 0.5f * b->MaxHealth())
@@ -171,14 +172,14 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseBuilder() {
     SortTiles(turrets, generators, empty);
     // A broken empty tile takes nothing new until it is repaired.
     for (auto& r : tiles_)
-        if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= 30) return Plan{f->transform().position(), 0};
+        if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= BuildKinds::kRepairPrice) return Plan{f->transform().position(), 0};
     BatteryData* turret0 = cfg.GetBatteryData(0);
     if (turrets.empty()) {  // the first turret before anything else
         if (!empty.empty() && turret0 && dc.money >= turret0->money)
             return Plan{empty.front()->transform().position(), 0};
         return std::nullopt;
     }
-    if (Chair_C* bed = RoomBed(room); bed && bed->Leven() < 9)
+    if (Chair_C* bed = RoomBed(room); bed && BuildKinds::CanUpgrade(Chair_C::kKind, bed->Leven()))
         if (ChairData* row = bed->chairData(); row && Affords(row->money, row->power))
             return Plan{bed->transform().position(), 0};
     // Power for the upgrades: one generator, on the tile farthest from the door.
@@ -188,11 +189,11 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseBuilder() {
     if (static_cast<int>(turrets.size()) < kMaxTurrets && !empty.empty() && turret0 && dc.money >= turret0->money)
         return Plan{empty.front()->transform().position(), 0};
     for (Floor_F* f : turrets)
-        if (Battery_B* t = f->Turret(); t->leven < 9)
+        if (Battery_B* t = f->Turret(); BuildKinds::CanUpgrade(Battery_B::kKind, t->leven))
             if (BatteryData* next = cfg.GetBatteryData(t->leven + 1); next && Affords(next->money, next->power))
                 return Plan{f->transform().position(), 0};
     for (Floor_F* f : generators)
-        if (Cassette_C* g = f->Generator(); g->leven < 6)
+        if (Cassette_C* g = f->Generator(); BuildKinds::CanUpgrade(Cassette_C::kKind, g->leven))
             if (CassetteData* next = cfg.GetCassetteData(g->leven + 1); next && Affords(next->money, next->power))
                 return Plan{f->transform().position(), 0};
     return std::nullopt;
@@ -236,10 +237,10 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Repairs() {
     eng::GameObject* room = Room();
     DataCenter& dc = DataCenter::Ins();
     for (auto& r : tiles_)  // after an earthquake: a broken tile stops what stands on it
-        if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= 30) return Plan{f->transform().position(), 0};
+        if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= BuildKinds::kRepairPrice) return Plan{f->transform().position(), 0};
     for (eng::Transform* c : room->transform().children())
         if (auto* f = c->gameObject().GetComponent<Floor_F>();
-            f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= 30)
+            f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= BuildKinds::kRepairPrice)
             return Plan{c->position(), 0};
     // The door's repair is an advert: the builder watches one whenever the door is badly hit, the
     // others at most one a wave (a player does not sit through an advert every second).
@@ -262,10 +263,10 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseGreedy() {
         if (dc.money >= money && dc.power < power) powerShort = true;
         return Affords(money, power);
     };
-    if (Door_D* door = RoomDoor(room); door && door->Leven() < 10)
+    if (Door_D* door = RoomDoor(room); door && BuildKinds::CanUpgrade(Door_D::kKind, door->Leven()))
         if (DoorData* row = cfg.GetDoorData(door->Leven()); row && affords(row->money, row->power))
             return Plan{door->transform().position(), DoorUpgradeEntry(*door)};
-    if (Chair_C* bed = RoomBed(room); bed && bed->Leven() < 9)
+    if (Chair_C* bed = RoomBed(room); bed && BuildKinds::CanUpgrade(Chair_C::kKind, bed->Leven()))
         if (ChairData* row = bed->chairData(); row && affords(row->money, row->power))
             return Plan{bed->transform().position(), 0};
     std::vector<Floor_F*> turrets, generators;
@@ -277,7 +278,7 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseGreedy() {
     Floor_F* cheapest = nullptr;
     int cheapestPrice = std::numeric_limits<int>::max();
     for (Floor_F* f : turrets)
-        if (Battery_B* t = f->Turret(); t->leven < 9)
+        if (Battery_B* t = f->Turret(); BuildKinds::CanUpgrade(Battery_B::kKind, t->leven))
             if (BatteryData* next = cfg.GetBatteryData(t->leven + 1); next && next->money < cheapestPrice) {
                 cheapest = f;
                 cheapestPrice = next->money;
@@ -290,7 +291,7 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseGreedy() {
     if (generators.empty() && !empty.empty() && gen0 && dc.money >= gen0->money)
         return Plan{empty.back()->transform().position(), 1};
     for (Floor_F* f : generators)
-        if (Cassette_C* g = f->Generator(); g->leven < 6)
+        if (Cassette_C* g = f->Generator(); BuildKinds::CanUpgrade(Cassette_C::kKind, g->leven))
             if (CassetteData* next = cfg.GetCassetteData(g->leven + 1); next && Affords(next->money, next->power))
                 return Plan{f->transform().position(), 0};
     return std::nullopt;
@@ -324,7 +325,7 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
         if (generators.empty() && !empty.empty() && gen0 && dc.money >= gen0->money)
             return Plan{empty.back()->transform().position(), 1};
         for (Floor_F* f : generators)
-            if (Cassette_C* g = f->Generator(); g->leven < 6)
+            if (Cassette_C* g = f->Generator(); BuildKinds::CanUpgrade(Cassette_C::kKind, g->leven))
                 if (CassetteData* next = cfg.GetCassetteData(g->leven + 1);
                     next && MatchSandbox::Affords(next->money, next->power))
                     return Plan{f->transform().position(), 0};
@@ -360,7 +361,7 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
         for (Floor_F* f : turrets) {
             Battery_B* t = f->Turret();
             BatteryData* now = cfg.GetBatteryData(t->leven);
-            BatteryData* next = t->leven < 9 ? cfg.GetBatteryData(t->leven + 1) : nullptr;
+            BatteryData* next = BuildKinds::CanUpgrade(Battery_B::kKind, t->leven) ? cfg.GetBatteryData(t->leven + 1) : nullptr;
             if (now && next)
                 consider(f->transform().position(), static_cast<float>(next->attack - now->attack) / kShotEvery,
                          next->money, next->power);
@@ -386,12 +387,12 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
     for (int l = 0; door && l < door->Leven(); ++l)
         if (DoorData* row = cfg.GetDoorData(l)) defenceValue += row->money;
     const bool bedBehind = bedValue < temperament_->bedShare * static_cast<float>(bedValue + defenceValue);
-    if (bed && bed->Leven() < 9 && bedBehind && dps >= 0.5f * needDps)
+    if (bed && BuildKinds::CanUpgrade(Chair_C::kKind, bed->Leven()) && bedBehind && dps >= 0.5f * needDps)
         if (ChairData* row = bed->chairData(); row && row->money > 0)
             return Affords(row->money, row->power) ? std::optional<Plan>{Plan{bed->transform().position(), 0}}
                                                    : std::nullopt;  // saves up for it
     // A door that falls before the wave can be shot down comes first.
-    if (door && door->Leven() < 10 && doorSeconds < kKillWithin)
+    if (door && BuildKinds::CanUpgrade(Door_D::kKind, door->Leven()) && doorSeconds < kKillWithin)
         if (DoorData* row = cfg.GetDoorData(door->Leven()); row && Affords(row->money, row->power))
             return Plan{door->transform().position(), DoorUpgradeEntry(*door)};
     if (dps < needDps) {
@@ -399,12 +400,12 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
         return powerShort ? morePower() : std::nullopt;
     }
 
-    if (door && door->Leven() < 10)
+    if (door && BuildKinds::CanUpgrade(Door_D::kKind, door->Leven()))
         if (Role::RoleBlood* b = door->Blood(); b && b->MaxHealth() < threat.blows * kDoorHolds)
             if (DoorData* row = cfg.GetDoorData(door->Leven()); row && Affords(row->money, row->power))
                 return Plan{door->transform().position(), DoorUpgradeEntry(*door)};
 
-    if (bed && bed->Leven() < 9)
+    if (bed && BuildKinds::CanUpgrade(Chair_C::kKind, bed->Leven()))
         if (ChairData* row = bed->chairData(); row && Affords(row->money, row->power))
             return Plan{bed->transform().position(), 0};
 
