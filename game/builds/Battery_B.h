@@ -26,10 +26,7 @@ namespace Role {
 class MonsterRole;
 }
 
-class Battery_B : public eng::Component,
-                  public IBuildPort,
-                  public IWreckPort,
-                  public BuildPlacement::ITileBuilding {
+class Battery_B : public eng::Component, public IBuildPort, public IWreckPort, public BuildPlacement::ITileBuilding {
 public:
     enum class BatteryState : int32_t { None = 0, Find = 1, Attack = 2 };
 

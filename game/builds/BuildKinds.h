@@ -24,12 +24,12 @@ enum class PriceRule {
 
 struct KindRow {
     BuildKind kind;
-    std::string_view name;                     ///< the word of the event lines ("turret", "bed" ...)
+    std::string_view name;                      ///< the word of the event lines ("turret", "bed" ...)
     std::array<std::string_view, 2> templates;  ///< under Prefab/ (a door has one per direction)
     std::array<std::string_view, 2> tags;       ///< its object's tag(s)
-    std::string_view table;                    ///< its levels' table ("Battery" in AllData.csv), "" for none
-    std::string_view tableFile;                ///< the file of that table
-    int topLevel;                              ///< the last level; -1 when it has no levels
+    std::string_view table;                     ///< its levels' table ("Battery" in AllData.csv), "" for none
+    std::string_view tableFile;                 ///< the file of that table
+    int topLevel;                               ///< the last level; -1 when it has no levels
     PriceRule price;
     float sellRefund;  ///< the share of its level's price a sale gives back; 0: it is not sold
     bool wreckable;    ///< one monster blow wrecks it

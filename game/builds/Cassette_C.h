@@ -18,10 +18,7 @@
 class CassetteData;
 class NPCOperation;
 
-class Cassette_C : public eng::Component,
-                   public IBuildPort,
-                   public IWreckPort,
-                   public BuildPlacement::ITileBuilding {
+class Cassette_C : public eng::Component, public IBuildPort, public IWreckPort, public BuildPlacement::ITileBuilding {
 public:
     /// `npc` null: the player's generator. `npcLife`: the rival's component, so a generator
     /// whose rival is gone pays nobody (nullptr: the rival is `npc` itself when it is a component).

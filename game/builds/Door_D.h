@@ -11,6 +11,7 @@
 // and not as the leaf drawn beside it; it goes when the door shuts.
 // Children: 0 the leaf picture (its child the shield), 1 the sparks, 2 the fire, 3 the threshold.
 #include <array>
+#include <vector>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -20,6 +21,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "game/builds/BuildKinds.h"
+#include "game/builds/Offer.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/MessageManager.h"
 #include "game/roles/RolePorts.h"
@@ -66,6 +68,11 @@ public:
     void OnAddDoorBloodMax(int obj);
     void OnDoorIsFiring(int obj);
     void OnPointerDown(const eng::PointerEvent& e) override;
+    /// What the build menu offers on the door now: its free full repair while it is hurt, then
+    /// its upgrade pair (none at the top level).
+    std::vector<Offer> Offers();
+    std::vector<Offer> RepairOffers();
+    std::vector<Offer> UpgradeOffers();
 
 private:
     void Awake() override;

@@ -8,6 +8,7 @@
 #include "game/builds/BuildPlacement.h"
 #include "game/builds/Cassette_C.h"
 #include "game/builds/ClickTipsPanel.h"
+#include "game/builds/OfferRules.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
@@ -103,16 +104,20 @@ bool Pay(NPCOperation* npc, int price) {
 }  // namespace
 
 void Floor_F::NpcBuild(BuildKind kind, NPCOperation* npc, eng::Transform* point) {
-    DataParent* row = BuildKinds::LevelRow(kind, 0);
-    if (!row || !Pay(npc, row->money)) return;
-    BuildPlacement::Place(kind, *this, {npc, point}, row);
+    for (const Offer& o : OfferRules::Build(this, nullptr)) {
+        if (o.builds != kind) continue;
+        if (!Pay(npc, o.RivalCoins())) return;
+        BuildPlacement::Place(kind, *this, {npc, point});
+        return;
+    }
 }
 
 void Floor_F::NpcUpgrade(BuildKind kind, NPCOperation* npc) {
     BuildPlacement::ITileBuilding* b = Building();
     if (!b || b->Kind() != kind) return;
-    DataParent* row = BuildKinds::UpgradeRow(kind, b->Level());
-    if (!row || !Pay(npc, row->money)) return;
+    const std::vector<Offer> offers = UpgradeOffers(*b);
+    const int paid = OfferRules::FirstPaid(offers);
+    if (paid < 0 || !Pay(npc, offers[static_cast<size_t>(paid)].RivalCoins())) return;
     b->LevenUp();
 }
 
@@ -122,7 +127,7 @@ void Floor_F::NpcLevenB(NPCOperation* npc) { NpcUpgrade(BuildKind::Turret, npc);
 void Floor_F::NpcLevenC(NPCOperation* npc) { NpcUpgrade(BuildKind::Generator, npc); }
 
 void Floor_F::NpcFixFloor(NPCOperation* npc) {
-    if (!isWeather || !Pay(npc, BuildKinds::kRepairPrice)) return;
+    if (!isWeather || !Pay(npc, OfferRules::TileRepair(nullptr).RivalCoins())) return;
     FixFloor();
 }
 
@@ -159,25 +164,44 @@ void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
     ui.OpenUI(PanelName::ClickTipsPanel);
     ClickTipsPanel* menu = ClickTipsPanel::Get();
     if (!menu) return;
-    eng::Ref<Floor_F> self = this;
     if (isWeather) {
-        menu->ShowTips(
-            GoodsType::Default,
-            [self] {
-                if (Floor_F* f = self.get()) f->FixFloor();
-            },
-            nullptr, len, 1, nullptr);
+        menu->ShowOffers(Offers());
         return;
     }
     BuildPlacement::ITileBuilding* building = Building();
     if (!building) {
         dc.ShowOneOrTwo(0);
-        menu->ShowTips(
-            GoodsType::Floor, [] { UiManager::Ins().CloseUI(PanelName::ClickTipsPanel); }, nullptr, len, 2, this);
+        menu->ShowOffers(Offers());
         return;
     }
     dc.ShowOneOrTwo(1);
     ShowUpgrade(*building);
+}
+
+std::vector<Offer> Floor_F::Offers() {
+    eng::Ref<Floor_F> self = this;
+    if (isWeather)
+        return {OfferRules::TileRepair([self] {
+            if (Floor_F* f = self.get()) f->FixFloor();
+        })};
+    BuildPlacement::ITileBuilding* building = Building();
+    if (!building) return OfferRules::Build(this, [] { UiManager::Ins().CloseUI(PanelName::ClickTipsPanel); });
+    return UpgradeOffers(*building);
+}
+
+std::vector<Offer> Floor_F::UpgradeOffers(BuildPlacement::ITileBuilding& building) {
+    auto* component = dynamic_cast<eng::Component*>(&building);
+    if (!component) return {};
+    eng::Ref<eng::Component> b = component;
+    auto standing = [b]() { return dynamic_cast<BuildPlacement::ITileBuilding*>(b.get()); };
+    return OfferRules::Upgrade(
+        building.Kind(), building.Level(),
+        [standing] {
+            if (BuildPlacement::ITileBuilding* t = standing()) t->LevenUp();
+        },
+        [standing] {
+            if (BuildPlacement::ITileBuilding* t = standing()) t->OnDismantle();
+        });
 }
 
 void Floor_F::ShowUpgrade(BuildPlacement::ITileBuilding& building) {
@@ -186,16 +210,6 @@ void Floor_F::ShowUpgrade(BuildPlacement::ITileBuilding& building) {
     ClickTipsPanel* menu = ClickTipsPanel::Get();
     auto* component = dynamic_cast<eng::Component*>(&building);
     if (!menu || !component) return;
-    eng::Ref<eng::Component> b = component;
-    auto standing = [b]() { return dynamic_cast<BuildPlacement::ITileBuilding*>(b.get()); };
     menu->Watch(&component->gameObject());
-    menu->ShowTips(
-        building.Kind() == BuildKind::Turret ? GoodsType::Battery : GoodsType::Cassette,
-        [standing] {
-            if (BuildPlacement::ITileBuilding* t = standing()) t->LevenUp();
-        },
-        [standing] {
-            if (BuildPlacement::ITileBuilding* t = standing()) t->OnDismantle();
-        },
-        building.Level(), 1, nullptr);
+    menu->ShowOffers(UpgradeOffers(building));
 }

@@ -13,10 +13,13 @@
 // building on the tile is stopped by an earthquake).
 #include <string>
 
+#include <vector>
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
+
 #include "game/builds/BuildPlacement.h"
+#include "game/builds/Offer.h"
 #include "game/core/MessageManager.h"
 #include "game/roles/NPCOperation.h"
 #include "game/world/WorldPorts.h"
@@ -63,6 +66,9 @@ public:
     void NpcFixFloor(NPCOperation* npcOperation) override;
 
     void OnPointerDown(const eng::PointerEvent& e) override;
+    /// What the build menu offers on the tile now: its repair when broken, a build entry per
+    /// menu-built kind when empty, else the standing building's upgrade pair (none at the top).
+    std::vector<Offer> Offers();
 
     /// The tip a tap on a top-level turret or generator shows (there is nothing to build).
     static constexpr const char* kTopLevelTip = "已满级";
@@ -71,6 +77,8 @@ private:
     void SayTopLevel();
     /// The upgrade pair of the standing building (or the top-level tip).
     void ShowUpgrade(BuildPlacement::ITileBuilding& building);
+    /// The standing building's upgrade pair.
+    std::vector<Offer> UpgradeOffers(BuildPlacement::ITileBuilding& building);
     /// A rival's build on this tile, paid from its coins.
     void NpcBuild(BuildKind kind, NPCOperation* npc, eng::Transform* point);
     /// A rival's upgrade of the standing building of `kind`, paid from its coins.

@@ -5,6 +5,7 @@
 #include "game/builds/BuildEvents.h"
 #include "game/builds/BuildPlacement.h"
 #include "game/builds/ClickTipsPanel.h"
+#include "game/builds/OfferRules.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/ResManager.h"
@@ -102,10 +103,14 @@ void OtherBuild_obj::OnPointerDown(const eng::PointerEvent&) {
     // A monster may wreck the building while its entry is open: the menu then closes, so
     // nothing is paid for a building that is gone.
     menu->Watch(&gameObject());
+    menu->ShowOffers(Offers());
+}
+
+std::vector<Offer> OtherBuild_obj::Offers() {
     eng::Ref<OtherBuild_obj> self = this;
-    menu->OnClickOtherBuild(_buildData, [self] {
+    return {OfferRules::Collect(_buildData, [self] {
         if (OtherBuild_obj* b = self.get()) b->OnDismantle();
-    });
+    })};
 }
 
 void OtherBuild_obj::OnDismantle() {

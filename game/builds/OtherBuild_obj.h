@@ -6,14 +6,17 @@
 // A monster that runs into it wrecks it.
 //
 // Children: 0 the power burst, 1 the coin burst. The picture is the object's own sprite.
+#include <vector>
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
 #include "engine/time/Routine.h"
+
 #include "game/builds/BuildKinds.h"
 #include "game/builds/Floor_F.h"
+#include "game/builds/Offer.h"
 #include "game/roles/RolePorts.h"
 #include "game/world/WorldPorts.h"
 
@@ -31,6 +34,8 @@ public:
     /// Collected or wrecked: frees the tile, stops the payments and removes the building.
     void OnDismantle();
     void OnPointerDown(const eng::PointerEvent& e) override;
+    /// What the build menu offers on it: its collect entry.
+    std::vector<Offer> Offers();
 
     /// Stores the row and the amount it pays each second.
     void Set_BuildData(OtherBuildData* row);

@@ -106,8 +106,7 @@ int CheckData(const std::filesystem::path& folder, std::ostream& out) {
         return 0;
     };
     for (const RowsWanted& w : BuildingRows())
-        if (w.exact)
-            expect(std::string(w.file).c_str(), std::string(w.table).c_str(), rowsOf(w.table), w.rows);
+        if (w.exact) expect(std::string(w.file).c_str(), std::string(w.table).c_str(), rowsOf(w.table), w.rows);
     if (all.monster.empty()) problems.Table(ConfigTools::kAllData, "Monster has no rows");
     expect(ConfigTools::kDayData, "Day", days.rows.size(), 7);
     expect(ConfigTools::kSpecialData, "Special", special.rows.size(), 7);

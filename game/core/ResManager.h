@@ -72,7 +72,6 @@ public:
     /// Hands every cached asset back to the store and empties the cache.
     void UnLoadRes();
 
-
 private:
     template <class T>
     std::shared_ptr<T> LoadFromStore(const std::string& path) {

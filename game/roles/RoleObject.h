@@ -1,9 +1,9 @@
 #pragma once
 // RoleObject: the common base of every character (the player, the monsters, the rivals).
 // A character object carries its picture as child 0, with a sprite renderer and an animator.
+#include <optional>
 #include "engine/anim/Animator.h"
 #include "engine/render/SpriteRenderer.h"
-#include <optional>
 
 #include "engine/scene/Component.h"
 

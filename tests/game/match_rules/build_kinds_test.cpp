@@ -63,8 +63,8 @@ TEST_F(MatchRulesTest, AMenuBuiltKindPlacesItselfOnATileForThePlayerOrARival) {
         eng::GameObject* tileObj = w.Create("tile");
         tileObj->transform().SetPosition({2, 3});
         auto* tile = tileObj->AddComponent<Floor_F>();
-        const BuildPlacement::Owner owner = c.forRival ? BuildPlacement::Owner{rival, &point->transform()}
-                                                       : BuildPlacement::Owner{};
+        const BuildPlacement::Owner owner =
+            c.forRival ? BuildPlacement::Owner{rival, &point->transform()} : BuildPlacement::Owner{};
         BuildPlacement::ITileBuilding* b = BuildPlacement::Place(c.kind, *tile, owner);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(tile->Building(), b) << "the tile holds it";
@@ -116,8 +116,7 @@ TEST(BuildKindsCheck, TheBalanceCheckCountsEachLevelTableAgainstItsKindsTopLevel
     std::ostringstream out;
     EXPECT_EQ(config_check::CheckData(dir, out), 1);
     const int top = BuildKinds::TopLevel(BuildKind::Generator);
-    EXPECT_NE(out.str().find(fmt::format("Cassette has {} rows, the game expects {}", top, top + 1)),
-              std::string::npos)
+    EXPECT_NE(out.str().find(fmt::format("Cassette has {} rows, the game expects {}", top, top + 1)), std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("OtherBuild has 4 rows, the building prop draws rows 0 to 7"), std::string::npos)
         << out.str();
