@@ -37,8 +37,8 @@ struct Offer {
     Charge charge = Charge::CoinsAndPower;
     std::string badgeText;  ///< the video badge's words ("": the template's)
     std::optional<Sale> sale;
-    Action action;            ///< what the purchase does once paid
-    bool closesMenu = true;   ///< false: the action closes the menu itself
+    Action action;                      ///< what the purchase does once paid
+    bool closesMenu = true;             ///< false: the action closes the menu itself
     bool collectCard = false;           ///< shown on a random building's collect card; `action` removes it
     OtherBuildData* collect = nullptr;  ///< that card's building row
     std::optional<BuildKind> builds;    ///< a build entry: the kind it puts on the tile

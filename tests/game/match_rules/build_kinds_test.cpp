@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "DefenceRulesKit.h"
 #include "MatchRulesKit.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
@@ -17,11 +19,13 @@
 #include "game/builds/BuildPlacement.h"
 #include "game/builds/Cassette_C.h"
 #include "game/builds/Floor_F.h"
+#include "game/builds/OfferRules.h"
 #include "game/config/DataCheck.h"
 #include "game/roles/RolePorts.h"
 
 namespace {
 
+using matchkit::DefenceRulesTest;
 using matchkit::MatchRulesTest;
 
 TEST_F(MatchRulesTest, EachKindsTemplatesCarryItsTagAndAWreckableOneAnswersABlow) {
@@ -81,6 +85,56 @@ TEST_F(MatchRulesTest, AMenuBuiltKindPlacesItselfOnATileForThePlayerOrARival) {
     auto* bare = w.Create("bare")->AddComponent<Floor_F>();
     EXPECT_EQ(BuildPlacement::Place(BuildKind::Turret, *bare, {}), nullptr);
     EXPECT_TRUE(testkit::TestWorld::LogContains("no container for battery_obj"));
+}
+
+TEST_F(DefenceRulesTest, EachKindsOffersFollowItsPriceRuleForThePlayerAndTheRivalsAlike) {
+    // Turrets and generators are priced by the level they reach and refund 80 % of the one they
+    // stand at; beds and doors cost the level they leave. Labels always show the next level.
+    struct Case {
+        BuildKind kind;
+        int level;
+        const char* shows;
+        int money, power;
+        std::optional<float> refund;
+    };
+    const Case cases[] = {
+        {BuildKind::Turret, 2, "t3", 41, 50, 80.f},
+        {BuildKind::Generator, 1, "c2", 150, 0, 56.f},
+        {BuildKind::Bed, 0, "c1", 40, 0, std::nullopt},
+        {BuildKind::Door, 1, "d2", 60, 5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(BuildKinds::Row(c.kind).name);
+        const std::vector<Offer> pair = OfferRules::Upgrade(
+            c.kind, c.level, [] {}, [] {});
+        ASSERT_EQ(pair.size(), 2u);
+        EXPECT_EQ(OfferRules::FirstPaid(pair), 0) << "the paid entry first, then the advert";
+        EXPECT_EQ(pair[0].charge, Offer::Charge::CoinsAndPower);
+        EXPECT_EQ(pair[1].charge, Offer::Charge::Advert);
+        for (const Offer& o : pair) {
+            EXPECT_EQ(o.name, c.shows);
+            EXPECT_EQ(o.money, c.money);
+            EXPECT_EQ(o.power, c.power);
+            EXPECT_EQ(o.RivalCoins(), c.money) << "a rival pays the coin price only";
+            EXPECT_EQ(o.sale.has_value(), c.refund.has_value());
+            if (o.sale && c.refund) {
+                EXPECT_FLOAT_EQ(o.sale->refund, *c.refund);
+            }
+        }
+    }
+    EXPECT_TRUE(OfferRules::Upgrade(BuildKind::Turret, BuildKinds::TopLevel(BuildKind::Turret), {}, {}).empty())
+        << "nothing above the top level";
+    EXPECT_TRUE(OfferRules::Upgrade(BuildKind::Door, 2, {}, {}).empty()) << "nothing past the end of the table";
+
+    const std::vector<Offer> builds = OfferRules::Build(nullptr, nullptr);
+    ASSERT_EQ(builds.size(), 2u);
+    EXPECT_EQ(builds[0].builds, BuildKind::Turret);
+    EXPECT_EQ(builds[1].builds, BuildKind::Generator);
+    EXPECT_EQ(builds[0].money, 80);
+    EXPECT_EQ(builds[0].charge, Offer::Charge::Coins) << "a build charges coins; its power price is only shown";
+    const Offer repair = OfferRules::TileRepair(nullptr);
+    EXPECT_EQ(repair.power, BuildKinds::kRepairPrice);
+    EXPECT_EQ(repair.RivalCoins(), BuildKinds::kRepairPrice) << "a rival pays a repair in coins";
 }
 
 std::string Read(const std::filesystem::path& p) {
