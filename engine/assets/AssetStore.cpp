@@ -145,6 +145,11 @@ std::optional<fs::path> AssetStore::ResolveFile(std::type_index type, std::strin
 
 std::shared_ptr<void> AssetStore::LoadRaw(std::type_index type, std::string_view path) {
     std::string key(path);
+    if (auto it = provided_.find(key); it != provided_.end()) {
+        if (it->second.type == type) return it->second.asset;
+        Log::Error("asset '{}' is provided as another kind", key);
+        return nullptr;
+    }
     if (auto it = cache_.find(key); it != cache_.end()) {
         if (it->second.type != type) {
             Log::Error("asset '{}' is cached as another kind", key);
@@ -173,6 +178,15 @@ std::shared_ptr<void> AssetStore::LoadRaw(std::type_index type, std::string_view
 
 void AssetStore::Unload(std::string_view path) { cache_.erase(std::string(path)); }
 void AssetStore::ClearCache() { cache_.clear(); }
+
+void AssetStore::ProvideRaw(std::type_index type, std::string path, std::shared_ptr<void> asset) {
+    provided_.insert_or_assign(std::move(path), Cached{type, std::move(asset)});
+}
+void AssetStore::ForgetProvided() { provided_.clear(); }
+bool AssetStore::IsProvided(std::type_index type, std::string_view path) const {
+    auto it = provided_.find(std::string(path));
+    return it != provided_.end() && it->second.type == type;
+}
 void AssetStore::UnloadKindRaw(std::type_index type) {
     std::erase_if(cache_, [type](const auto& entry) { return entry.second.type == type; });
 }

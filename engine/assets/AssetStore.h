@@ -2,7 +2,8 @@
 // The asset store: one root folder (the shipped data folder), assets named by a relative
 // path without extension ("Img/Door0"), loaded by kind through registered loaders and
 // cached by path for the run. A path that escapes the root (absolute, "..", a NUL, a
-// backslash) is refused with a log line.
+// backslash) is refused with a log line. Assets made in memory (`Provide`) answer before the
+// disk; nothing is written under the root for them.
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
@@ -61,8 +62,17 @@ public:
     /// True when `path` names an existing file of kind T (does not load it).
     template <class T>
     bool Exists(std::string_view path) {
-        return ResolveFile(std::type_index(typeid(T)), path).has_value();
+        return IsProvided(std::type_index(typeid(T)), path) ||
+               ResolveFile(std::type_index(typeid(T)), path).has_value();
     }
+
+    /// Makes `path` load `asset` as kind T ahead of any file, until `ForgetProvided` (a cache
+    /// clear keeps it). Used by tests for data that is not shipped, such as a template.
+    template <class T>
+    void Provide(std::string path, std::shared_ptr<T> asset) {
+        ProvideRaw(std::type_index(typeid(T)), std::move(path), std::move(asset));
+    }
+    void ForgetProvided();
 
     void Unload(std::string_view path);
     /// Drops every cached asset of kind T.
@@ -95,6 +105,8 @@ private:
     };
     void RegisterLoaderRaw(std::type_index type, std::vector<std::string> extensions, LoaderFn load);
     void UnloadKindRaw(std::type_index type);
+    void ProvideRaw(std::type_index type, std::string path, std::shared_ptr<void> asset);
+    bool IsProvided(std::type_index type, std::string_view path) const;
     std::shared_ptr<void> LoadRaw(std::type_index type, std::string_view path);
     std::optional<std::filesystem::path> ResolveFile(std::type_index type, std::string_view path);
     /// Every file of the kind's endings that `path` names, in the kind's order (a link out of the
@@ -106,6 +118,7 @@ private:
     bool rootSet_ = false;
     std::unordered_map<std::type_index, Loader> loaders_;
     std::unordered_map<std::string, Cached> cache_;
+    std::unordered_map<std::string, Cached> provided_;
     size_t diskAccesses_ = 0;
 
     std::mutex jobsMutex_;

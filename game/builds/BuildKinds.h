@@ -3,8 +3,11 @@
 // carries, which table its levels come from, its top level, how its price is read from that
 // table, what a sale refunds and whether a monster that runs into it wrecks it. Code that used
 // to spell these out per kind (the top levels, the preload list, the rivals' and the
-// autopilot's limits, the balance check's row counts) reads them here.
+// autopilot's limits, the balance check's row counts) reads them here. The six shipped kinds
+// are registered at start, in this order; a test may register one of its own after them.
 #include <array>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,7 +15,8 @@
 
 class DataParent;
 
-enum class BuildKind { Turret, Generator, Bed, Door, FloorTile, RandomBuilding };
+/// The shipped kinds; a kind registered later takes the next number.
+enum class BuildKind : int { Turret, Generator, Bed, Door, FloorTile, RandomBuilding };
 
 /// How a kind's price is read from its table.
 enum class PriceRule {
@@ -31,9 +35,16 @@ struct KindRow {
     std::string_view tableFile;                 ///< the file of that table
     int topLevel;                               ///< the last level; -1 when it has no levels
     PriceRule price;
-    float sellRefund;  ///< the share of its level's price a sale gives back; 0: it is not sold
-    bool wreckable;    ///< one monster blow wrecks it
-    bool menuBuilt;    ///< the build menu puts it on an empty floor tile (in this order)
+    float sellRefund;              ///< the share of its level's price a sale gives back; 0: it is not sold
+    bool wreckable;                ///< one monster blow wrecks it
+    bool menuBuilt;                ///< the build menu puts it on an empty floor tile (in this order)
+    float upgradeIconScale = 2.f;  ///< its picture's size in an upgrade entry
+    /// Its table's row of `level` (nullptr past the table's end); unset for kinds without levels.
+    std::function<DataParent*(int level)> levelRow;
+    /// An entry's level line for a row of its table (`build`: the empty tile's build entry).
+    std::function<std::string(DataParent& row, bool build)> levelLine;
+    /// The picture names of its levels, in its table's order.
+    std::function<std::vector<std::string>()> levelPictures;
     /// The rows its table needs (levels 0 .. top), or at least this many (random buildings).
     int Rows() const { return topLevel + 1; }
     bool HasLevels() const { return topLevel >= 0; }
@@ -46,9 +57,15 @@ inline constexpr int kRepairPrice = 30;
 /// The random buildings the building prop draws from: rows 0 .. 7 of its table.
 inline constexpr int kRandomBuildingRows = 8;
 
-/// Every kind, in BuildKind order.
+/// Every registered kind, in BuildKind order.
 std::span<const KindRow> All();
+/// The kind's row (an empty row without levels, logged, for a kind not registered).
 const KindRow& Row(BuildKind kind);
+/// Adds a kind after the registered ones and gives it the next number (nullopt, logged, when
+/// its name or a tag is taken already). Rows move when one is added: keep a kind, not its row.
+std::optional<BuildKind> Register(KindRow row);
+/// Back to the shipped kinds alone (a test's own kinds go).
+void ResetToShipped();
 /// The kind's top level (-1 for kinds without levels).
 inline int TopLevel(BuildKind kind) { return Row(kind).topLevel; }
 /// True when one more level is left above `level`.

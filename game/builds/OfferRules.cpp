@@ -12,24 +12,10 @@ namespace OfferRules {
 
 namespace {
 
-/// The entry's level line: what the row's level does (a build entry words a generator's output
-/// as what it makes, an upgrade as its power).
 std::string LevelLine(BuildKind kind, DataParent& row, bool build) {
-    switch (kind) {
-        case BuildKind::Turret: return fmt::format("攻击力: {0}", static_cast<BatteryData&>(row).attack);
-        case BuildKind::Generator:
-            if (build) return fmt::format("生成: {0}电力/秒", static_cast<CassetteData&>(row).PdPower());
-            return fmt::format("电力: {0}电力/秒", static_cast<CassetteData&>(row).PdPower());
-        case BuildKind::Bed: return fmt::format("生成:{0}金币/秒", static_cast<ChairData&>(row).PdMoney());
-        case BuildKind::Door: return fmt::format("最大生命值: {}", static_cast<DoorData&>(row).blood);
-        case BuildKind::FloorTile:
-        case BuildKind::RandomBuilding: break;
-    }
-    return {};
+    const KindRow& k = BuildKinds::Row(kind);
+    return k.levelLine ? k.levelLine(row, build) : std::string{};
 }
-
-/// The icon's size in an upgrade entry (a door's picture is the widest).
-float UpgradeIconScale(BuildKind kind) { return kind == BuildKind::Door ? 1.8f : 2.f; }
 
 }  // namespace
 
@@ -76,7 +62,7 @@ std::vector<Offer> Upgrade(BuildKind kind, int level, Offer::Action upgrade, Off
         o.levelLine = LevelLine(kind, *next, false);
         o.des = next->des;
         o.icon = next->path;
-        o.iconScale = UpgradeIconScale(kind);
+        o.iconScale = k.upgradeIconScale;
         o.money = price->money;
         o.power = price->power;
         o.charge = paid ? Offer::Charge::CoinsAndPower : Offer::Charge::Advert;

@@ -1,4 +1,5 @@
-// The asset store: cache identity, kinds, missing files, escaping paths, async reads.
+// The asset store: cache identity, kinds, missing files, escaping paths, assets made in memory,
+// async reads.
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetStore.h"
@@ -49,6 +50,24 @@ TEST_F(AssetStoreTest, MissingAndEscapingPathsAreRefused) {
     EXPECT_EQ(store.ReadText(withNul), std::nullopt);
     // The refusal shows the whole path, the NUL written out, not the path cut at it.
     EXPECT_TRUE(testkit::TestWorld::LogContains("'Text/hello\\x00.txt'"));
+}
+
+TEST_F(AssetStoreTest, AProvidedAssetAnswersBeforeTheDiskUntilItIsForgotten) {
+    auto made = std::make_shared<JsonAsset>(JsonAsset{nlohmann::json{{"name", "made"}}});
+    store.Provide("Prefab/Door", made);
+    store.Provide("Prefab/NotOnDisk", made);
+    store.ClearCache();
+    EXPECT_EQ(store.Load<JsonAsset>("Prefab/Door"), made) << "ahead of the file of that name";
+    EXPECT_EQ(store.Load<JsonAsset>("Prefab/NotOnDisk"), made);
+    EXPECT_TRUE(store.Exists<JsonAsset>("Prefab/NotOnDisk"));
+    EXPECT_EQ(store.Load<TextAsset>("Prefab/NotOnDisk"), nullptr);
+    EXPECT_TRUE(testkit::TestWorld::LogContains("provided as another kind"));
+    store.ForgetProvided();
+    EXPECT_FALSE(store.Exists<JsonAsset>("Prefab/NotOnDisk"));
+    EXPECT_EQ(store.Load<JsonAsset>("Prefab/NotOnDisk"), nullptr);
+    auto fromDisk = store.Load<JsonAsset>("Prefab/Door");
+    ASSERT_NE(fromDisk, nullptr);
+    EXPECT_NE(fromDisk, made);
 }
 
 TEST_F(AssetStoreTest, AsyncReadsCompleteOnTheMainThreadDuringAFrame) {

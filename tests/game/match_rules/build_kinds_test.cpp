@@ -179,3 +179,41 @@ TEST(BuildKindsCheck, TheBalanceCheckCountsEachLevelTableAgainstItsKindsTopLevel
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchRulesTest, AKindRegistersAfterTheShippedOnesUnlessItsNameOrTagIsTakenAndAResetDropsIt) {
+    struct Reset {
+        ~Reset() { BuildKinds::ResetToShipped(); }
+    } reset;
+    const size_t shipped = BuildKinds::All().size();
+    ASSERT_EQ(shipped, 6u);
+    auto row = [](std::string_view name, std::string_view tag) {
+        return KindRow{.kind = {},
+                       .name = name,
+                       .templates = {"x", ""},
+                       .tags = {tag, ""},
+                       .table = "",
+                       .tableFile = "",
+                       .topLevel = -1,
+                       .price = PriceRule::Collect,
+                       .sellRefund = 0,
+                       .wreckable = false,
+                       .menuBuilt = false};
+    };
+    const std::optional<BuildKind> kite = BuildKinds::Register(row("kite", "kite"));
+    ASSERT_TRUE(kite.has_value());
+    EXPECT_EQ(static_cast<size_t>(*kite), shipped);
+    EXPECT_EQ(BuildKinds::ByTag("kite"), &BuildKinds::Row(*kite));
+    EXPECT_EQ(BuildKinds::LevelRow(*kite, 0), nullptr) << "a kind without levels reads no row";
+    for (const KindRow& taken : {row("turret", "new"), row("new", "battery"), row("kite2", "kite")})
+        EXPECT_FALSE(BuildKinds::Register(taken).has_value()) << taken.name << "/" << taken.tags[0];
+    EXPECT_TRUE(testkit::TestWorld::LogContains("its name or a tag is taken"));
+    BuildKinds::ResetToShipped();
+    EXPECT_EQ(BuildKinds::All().size(), shipped);
+    EXPECT_EQ(BuildKinds::ByTag("kite"), nullptr);
+    EXPECT_EQ(BuildKinds::Row(*kite).topLevel, -1) << "a kind no longer registered reads as one without levels";
+    EXPECT_TRUE(testkit::TestWorld::LogContains("is not registered"));
+}
+
+}  // namespace
