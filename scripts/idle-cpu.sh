@@ -2,8 +2,9 @@
 # What a still screen costs the game: the CPU share of snooze-siege (release, windowed) under a
 # virtual display (Xvfb) with SDL's software renderer, so no GPU and no vsync, on the main menu and
 # on a match's opening seconds with nobody touching the phone. Each screen is measured twice in
-# one run, as the game draws (a frame that looks like the one on the screen is not drawn again)
-# and with --draw-every-frame, from /proc/PID/stat (user + system time over the measured seconds;
+# one run: as the game draws (a frame that looks like the one on the screen is not drawn again,
+# a changed one only where it changed), with --draw-every-frame, and as the game drew before
+# (every frame, and SDL's window frames through OpenGL), from /proc/PID/stat (user + system time over the measured seconds;
 # 100 % is one core). The taps that reach each screen go by frame, at the game's 60 frames a second.
 # Usage: bash scripts/idle-cpu.sh [SECONDS]   (default 20 measured seconds a figure)
 #        SNOOZE_IDLE_SHOTS=DIR keeps a screenshot of each measured screen.
@@ -39,10 +40,12 @@ to_match="$to_menu
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# measure NAME SCRIPT START_SECONDS [game options]: the share over `secs` from START_SECONDS on.
+# measure NAME SCRIPT START_SECONDS FRAMEBUFFER [game options]: the share over `secs` from
+# START_SECONDS on; FRAMEBUFFER 1 sends a software window's frames through OpenGL, as SDL does
+# by itself.
 measure() {
-  local name=$1 script=$2 start=$3
-  shift 3
+  local name=$1 script=$2 start=$3 framebuffer=$4
+  shift 4
   local data="$work/data-$name"
   rm -rf "$data" && mkdir -p "$data"  # a fresh profile: the player's own is never touched
   printf '%s\n' "$script" >"$work/$name.script"
@@ -51,7 +54,7 @@ measure() {
     mkdir -p "$SNOOZE_IDLE_SHOTS"
     shot=(--screenshot-at "$(awk -v s="$start" -v d="$secs" 'BEGIN{print s + d}')" "$SNOOZE_IDLE_SHOTS/$name.png")
   fi
-  DISPLAY=$display XDG_DATA_HOME=$data HOME=$data SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+  DISPLAY=$display SDL_FRAMEBUFFER_ACCELERATION=$framebuffer XDG_DATA_HOME=$data HOME=$data SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
     "$bin" --script "$work/$name.script" --seconds $((start + secs + 2)) "${shot[@]}" "$@" >"$work/$name.log" 2>&1 &
   local pid=$!
   sleep "$start"
@@ -65,7 +68,9 @@ measure() {
 }
 
 echo "CPU share over $secs s, release, windowed under Xvfb, software renderer"
-measure menu "$to_menu" 18
-measure menu-every-frame "$to_menu" 18 --draw-every-frame
-measure match "$to_match" 32
-measure match-every-frame "$to_match" 32 --draw-every-frame
+measure menu "$to_menu" 18 0
+measure menu-every-frame "$to_menu" 18 0 --draw-every-frame
+measure menu-as-before "$to_menu" 18 1 --draw-every-frame
+measure match "$to_match" 32 0
+measure match-every-frame "$to_match" 32 0 --draw-every-frame
+measure match-as-before "$to_match" 32 1 --draw-every-frame

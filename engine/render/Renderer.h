@@ -85,7 +85,7 @@ private:
     uint64_t onScreen_ = 0;  // the fingerprint of the frame on the screen
     bool onScreenValid_ = false;
     std::vector<RenderDevice::NotedDraw> shown_;  // its draws
-    std::optional<SDL_Rect> damage_;               // the part this frame draws again, when not all
+    std::optional<SDL_Rect> damage_;              // the part this frame draws again, when not all
     long framesDrawn_ = 0, framesUnchanged_ = 0, framesPartlyDrawn_ = 0;
 };
 
