@@ -57,6 +57,8 @@ void Floor_F::ShowBuildSpot() {
 }
 
 void Floor_F::Update() {
+    // The build spot and the damage marker are all this step does: unseen, the tile rests.
+    if (!scene().seen()) return SetStepping(kUpdateStep, false);
     ShowBuildSpot();
     // A monster started wrecking a building: the first tile to see it takes its marker down.
     DataCenter& dc = DataCenter::Ins();

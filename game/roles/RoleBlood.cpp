@@ -99,8 +99,9 @@ void RoleBlood::OnFixDoor() {
 }
 
 void RoleBlood::LateUpdate() {
+    if (!scene().seen()) return SetStepping(kLateUpdateStep, false);  // the bar's place only shows
     eng::GameObject* target = targetTrs.get();
-    if (!target || !scene().seen()) return;  // the bar's place only shows
+    if (!target) return;
     eng::Camera* cam = MyTools::Ins()._cameraMain.get();
     eng::UICamera* ui = MyTools::Ins()._cameraUI.get();
     if (!cam || !ui) return;  // no cameras (headless tests): the bar keeps its place

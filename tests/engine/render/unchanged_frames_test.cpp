@@ -60,13 +60,25 @@ struct Change {
 TEST(UnchangedFrames, OnlyWhatChangedIsDrawnAgainAndTheScreenStaysRight) {
     const Change cases[] = {
         {"nothing", [](StillWorld&) {}, Drawn::Not},
-        {"a sprite moves a little", [](StillWorld& w) { w.red->transform().SetPosition({2.1f, 3}); }, Drawn::Partly},
+        {"a sprite moves a little",
+         [](StillWorld& w) {
+             w.red->transform().SetPosition({2.1f, 3});
+         },
+         Drawn::Partly},
         {"a sprite fades", [](StillWorld& w) { w.blue->color.a = 0.5f; }, Drawn::Partly},
         {"a sprite turns", [](StillWorld& w) { w.red->transform().SetRotation(30); }, Drawn::Partly},
         {"a sprite goes", [](StillWorld& w) { w.blue->gameObject().SetActive(false); }, Drawn::Partly},
-        {"a layer's badge changes colour", [](StillWorld& w) { w.badge = {1, 0, 0, 1}; }, Drawn::Partly},
+        {"a layer's badge changes colour",
+         [](StillWorld& w) {
+             w.badge = {1, 0, 0, 1};
+         },
+         Drawn::Partly},
         {"a veil over most of the screen", [](StillWorld& w) { w.veil = true; }, Drawn::Whole},
-        {"the background colour", [](StillWorld& w) { w.camera->backgroundColor = {0, 0, 0.5f, 1}; }, Drawn::Whole},
+        {"the background colour",
+         [](StillWorld& w) {
+             w.camera->backgroundColor = {0, 0, 0.5f, 1};
+         },
+         Drawn::Whole},
         {"the screen lost its picture", [](StillWorld& w) { w.renderer->Invalidate(); }, Drawn::Whole},
     };
     for (const Change& c : cases) {
