@@ -63,6 +63,7 @@ struct RunOptions {
     std::string strategy = "builder";
     std::vector<std::pair<double, std::string>> shots;  // game time, PNG file
     std::string frameLog;                               // one line per frame: its times and screen
+    bool drawEveryFrame = false;                        // also the frames that look like the last
 };
 
 // The frame-time log (--frame-log): one line a frame, "<game t> <frame ms> <work ms> <screen>":
@@ -213,6 +214,9 @@ int main(int argc, char** argv) {
         ->type_name("T FILE")
         ->allow_extra_args(false)
         ->check(cli::Within(0.0, kMaxRunSeconds).application_index(0).description(""));
+    cli.add_flag("--draw-every-frame", o.drawEveryFrame,
+                 "draw and present every frame, also those that look the same as the one on the screen "
+                 "(to compare what a still screen costs)");
     cli.add_option("--frame-log", o.frameLog,
                    "write every frame's wall time (and the part it worked) with the screen shown into FILE");
     if (auto done = cli::Parse(cli, argc, argv)) return *done;
@@ -259,6 +263,7 @@ int main(int argc, char** argv) {
             app->Init();
         }
         eng::Renderer* renderer = eng::InstallRenderer(*app);
+        renderer->skipUnchangedFrames = !o.drawEveryFrame;
         game::InstallPausedScreen(*renderer, *app);
         status = RunGame(*app, *renderer, o);
         if (!o.screenshot.empty() && !renderer->SaveScreenshot(o.screenshot)) status = 1;

@@ -113,7 +113,8 @@ void StartingTickToMatch(benchmark::State& state) {
     eng::DataFolders::SetPersistent(OwnDataFolder());
     TimeManager::Ins().UseGameClock();
     eng::Scene scene;
-    eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
+    // what is measured is a frame's whole work, drawing included, so every frame is drawn
+    eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen())->skipUnchangedFrames = false;
     eng::InstallUi(scene);
     if (!eng::Instantiate(GameMain::kMainScene)) {
         state.SkipWithError("no main scene");

@@ -61,6 +61,7 @@ void MatchFrameWithScreens(benchmark::State& state) {
     benchrun::FreshRun(false);
     eng::Scene scene;
     eng::Renderer* renderer = eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
+    renderer->skipUnchangedFrames = false;  // what is measured is the drawing, so every frame is drawn
     eng::InstallUi(scene);
     MatchSandbox::Options options;
     options.seed = benchrun::kMatchSeed;

@@ -333,7 +333,8 @@ TEST(Render, LayersRunAfterTheWorldInOrder) {
     w.renderer->RemoveLayer(ui);
     order.clear();
     w.Step();
-    EXPECT_EQ(order, (std::vector<std::string>{"debug"}));
+    // A frame that changed runs its layers twice: once to note what it asks for, once to draw it.
+    EXPECT_EQ(order, (std::vector<std::string>{"debug", "debug"}));
 }
 
 TEST(Render, ChineseLabelsAreCachedUntilUnused) {

@@ -36,6 +36,7 @@
 #include "kit/DrawnText.h"
 #include "kit/FreshServices.h"
 #include "kit/Phone.h"
+#include "kit/WholeRedraw.h"
 
 namespace {
 
@@ -269,6 +270,28 @@ TEST_F(GameStart, TheTwoPicturesBobForEver) {
     EXPECT_NEAR(downHigh - downBottom, 25, 0.5);
     EXPECT_TRUE(glowWhileRising) << "the lower picture's glow shows while it rises";
     EXPECT_TRUE(glowSeenOff) << "and goes while it sinks";
+}
+
+// The software screen keeps its pixels, so the menu is drawn again only where something moves
+// (the two bobbing pictures), and what is on the screen is still the whole menu, before and after
+// a tap opens the mode chooser.
+TEST_F(GameStart, TheMenuIsDrawnAgainOnlyWhereItMovesAndStaysRight) {
+    StartToMenu();
+    phone.StepSeconds(1);  // the menu's opening has played
+    eng::Renderer& r = phone.renderer();
+    auto whole = [&r] { return r.framesDrawn() - r.framesPartlyDrawn(); };
+    const long wholeBefore = whole(), partlyBefore = r.framesPartlyDrawn();
+    phone.Step(60);
+    EXPECT_EQ(whole(), wholeBefore) << "nothing but the bobbing pictures changes";
+    EXPECT_GE(r.framesPartlyDrawn() - partlyBefore, 30) << "and they are drawn again while they move";
+    EXPECT_TRUE(testkit::LooksLikeAWholeRedraw(phone));
+
+    const double lumaBefore = phone.Screen().MeanLuma(0, 0, 720, 1280);
+    TapOn(menu, "btn_pattern");
+    ASSERT_TRUE(menu->ChooserShown());
+    phone.Step();
+    EXPECT_NE(phone.Screen().MeanLuma(0, 0, 720, 1280), lumaBefore) << "the chooser is on the screen at once";
+    EXPECT_TRUE(testkit::LooksLikeAWholeRedraw(phone));
 }
 
 TEST_F(GameStart, MenuLabelsFollowTheProfileEveryFrame) {
