@@ -244,6 +244,12 @@ struct TemplateBuilder {
 
     // Does about `budget` steps; true once finished.
     bool Step(long budget) {
+        if (root && !created.front() && phase != Phase::Done && phase != Phase::Failed) {
+            Log::Error("{}: its half-built tree was destroyed before it was finished", sources[0]);
+            phase = Phase::Failed;
+            Discard();
+            return true;
+        }
         while (budget-- > 0) {
             switch (phase) {
                 case Phase::Objects:

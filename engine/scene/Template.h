@@ -62,8 +62,9 @@ GameObject* InstantiateJson(const nlohmann::json& tmpl, Transform* parent = null
 /// Objects are made depth first, then their components get their data, then the tree wakes in
 /// one step; the order is the same however the work is sliced, so identities, random draws and
 /// physics bodies come out as from InstantiateJson. Until it wakes, the tree's root is held
-/// inactive (nothing of it is found, drawn or stepped). Destroyed unfinished, it takes its
-/// half-built tree away.
+/// inactive (nothing of it is found, drawn or stepped) and the tree is the build's alone (its
+/// root destroyed meanwhile fails the build). Destroyed unfinished, it takes its half-built tree
+/// away.
 class TemplateBuild {
 public:
     static constexpr long kEverything = std::numeric_limits<long>::max();

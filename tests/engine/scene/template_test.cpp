@@ -152,7 +152,9 @@ TEST_F(TemplateTest, ABuildGivenUpOrMalformedLeavesNothingBehind) {
     const size_t before = w.scene().objectCount();
     const int destroys = Probe::destroys;
     {
-        TemplateBuild build(*AssetStore::Get().Load<JsonAsset>("Prefab/Room"), nullptr, "Prefab/Room");
+        auto asset = AssetStore::Get().Load<JsonAsset>("Prefab/Room");
+        ASSERT_NE(asset, nullptr);
+        TemplateBuild build(asset->json, nullptr, "Prefab/Room");
         for (int i = 0; i < 5; ++i) EXPECT_FALSE(build.Step(1));
         EXPECT_GT(w.scene().objectCount(), before);
     }
