@@ -79,6 +79,7 @@ void MatePanel::Show() {
     // The map's pieces' pictures are decoded while the search runs, before the map is built.
     preparing_.clear();
     prepared_ = 0;
+    framesShown_ = 0;
     for (const auto& piece : MapPieceTemplates())
         for (auto& picture : ResManager::PicturesOf(piece))
             preparing_.emplace_back([picture] { eng::LoadSprite(picture); });
@@ -224,6 +225,11 @@ void MatePanel::Update() {
     // still draws every frame; the parts run in the same order either way.
     if (mapBuild_) {
         StepMapBuild(kMapStepsPerFrame);
+        return;
+    }
+    // Nothing on the frames that open the screen: it has its own pictures and labels to draw.
+    if (framesShown_ < kQuietOpeningFrames) {
+        ++framesShown_;
         return;
     }
     constexpr auto kSlice = std::chrono::milliseconds(8);

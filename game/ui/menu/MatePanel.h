@@ -66,6 +66,8 @@ private:
     // the build takes the same frames on every machine, and a small share of a frame.
     static constexpr long kMapStepsPerFrame = 600;
     std::unique_ptr<MapBuildJob> mapBuild_;
+    static constexpr int kQuietOpeningFrames = 2;
+    int framesShown_ = 0;
     bool mapEndless_ = false;
     std::vector<std::function<void()>> preparing_;  // the map's set-up, one part a frame
     size_t prepared_ = 0;
