@@ -445,7 +445,9 @@ json MapTemplate(const MapPlan& plan) {
 
     json mapTile = Obj("MapTile");
     json tiles = Obj("Tiles");
-    AddComp(tiles, {{"type", "StaticLayer"}, {"sortingOrder", DrawOrder::kTiles}});
+    // The map's pictures are drawn ahead while matchmaking shows it: the match's first frames
+    // and the camera's later moves then find them ready.
+    AddComp(tiles, {{"type", "StaticLayer"}, {"sortingOrder", DrawOrder::kTiles}, {"drawAhead", true}});
     for (int r = plan.rows - 1; r >= 0; --r) {
         for (int c = 0; c < plan.cols; ++c) {
             const Kind k = plan.At(r, c);
@@ -505,20 +507,47 @@ json MapTemplate(const MapPlan& plan) {
 
 }  // namespace MapBuild
 
-eng::GameObject* BuildMapObject(const nlohmann::json& tmj, std::string name, eng::Transform* parent) {
+MapBuildJob::MapBuildJob(const nlohmann::json& tmj, std::string name, eng::Transform* parent) {
     std::string error;
     auto plan = MapBuild::ReadTiled(tmj, name, error);
     if (!plan) {
         eng::Log::Error("地图错误！！ {}: {}", name, error);
+        return;
+    }
+    build_ = std::make_unique<eng::TemplateBuild>(std::make_shared<const nlohmann::json>(MapBuild::MapTemplate(*plan)),
+                                                  parent, std::move(name));
+}
+
+MapBuildJob::~MapBuildJob() = default;
+
+std::unique_ptr<MapBuildJob> MapBuildJob::Named(std::string_view name, eng::Transform* parent) {
+    const std::string path = "MapGrid/" + std::string(name);
+    auto doc = eng::AssetStore::Get().Load<eng::JsonAsset>(path);
+    if (!doc) {
+        eng::Log::Error("加载路径错误！！ {}", path);
         return nullptr;
     }
-    eng::GameObject* map = eng::InstantiateJson(MapBuild::MapTemplate(*plan), parent);
+    return std::make_unique<MapBuildJob>(doc->json, std::string(name), parent);
+}
+
+bool MapBuildJob::Step(long steps) {
+    if (!build_ || done_) return true;
+    if (!build_->Step(steps)) return false;
+    done_ = true;
     // In a match every moving body (characters, monsters) touches only static ones: walls, doors,
     // beds, buildings; monsters pass through each other and through the characters. One body
     // against fixed shapes settles in a pass or two, so Box2D's 8 and 3 solver passes (meant for
     // stacks of moving bodies) are halved: they were a third of a crowded match's frame.
-    if (map) eng::PhysicsWorld::Of(map->scene()).SetSolverIterations(4, 2);
-    return map;
+    if (eng::GameObject* map = build_->Result()) eng::PhysicsWorld::Of(map->scene()).SetSolverIterations(4, 2);
+    return true;
+}
+
+eng::GameObject* MapBuildJob::Result() const { return done_ && build_ ? build_->Result() : nullptr; }
+
+eng::GameObject* BuildMapObject(const nlohmann::json& tmj, std::string name, eng::Transform* parent) {
+    MapBuildJob job(tmj, std::move(name), parent);
+    job.Step(eng::TemplateBuild::kEverything);
+    return job.Result();
 }
 
 std::vector<std::string> MapPieceTemplates() {
@@ -527,11 +556,8 @@ std::vector<std::string> MapPieceTemplates() {
 }
 
 eng::GameObject* BuildMapObject(std::string_view name, eng::Transform* parent) {
-    const std::string path = "MapGrid/" + std::string(name);
-    auto doc = eng::AssetStore::Get().Load<eng::JsonAsset>(path);
-    if (!doc) {
-        eng::Log::Error("加载路径错误！！ {}", path);
-        return nullptr;
-    }
-    return BuildMapObject(doc->json, std::string(name), parent);
+    auto job = MapBuildJob::Named(name, parent);
+    if (!job) return nullptr;
+    job->Step(eng::TemplateBuild::kEverything);
+    return job->Result();
 }

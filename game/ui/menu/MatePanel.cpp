@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
@@ -15,6 +16,7 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
+#include "game/core/StringCon.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/roles/RoleManager.h"
@@ -77,9 +79,19 @@ void MatePanel::Show() {
     // The map's pieces' pictures are decoded while the search runs, before the map is built.
     preparing_.clear();
     prepared_ = 0;
+    framesShown_ = 0;
     for (const auto& piece : MapPieceTemplates())
         for (auto& picture : ResManager::PicturesOf(piece))
             preparing_.emplace_back([picture] { eng::LoadSprite(picture); });
+    // And what the match's set-up loads (DataCenter::Init): its sounds, the crack pictures and
+    // the tile marker, one a frame; read all on the set-up's frame they had frozen it.
+    for (const char* clip : StringCon::Musics)
+        preparing_.emplace_back([clip] { ResManager::Ins().MyLoad<eng::AudioClip>(clip, ResFile::Music); });
+    for (int n = 1; n <= 7; ++n)
+        preparing_.emplace_back(
+            [n] { ResManager::Ins().MyLoad<eng::Sprite>(fmt::format("{0}{1}", StringCon::Breach, n), ResFile::Img); });
+    for (auto& picture : ResManager::PicturesOf(ResManager::FullPath("select_obj", ResFile::Prefab)))
+        preparing_.emplace_back([picture] { eng::LoadSprite(picture); });
     DataCenter& dc = DataCenter::Ins();
     // Opened again while a search still ticks (it never should): one ticking, the new one.
     if (TickTime >= 0) TimeManager::Ins().CloseToTime(TickTime);
@@ -174,11 +186,22 @@ void MatePanel::TickEndless(int id) {
 }
 
 void MatePanel::LoadMap(const char* map, bool endless) {
+    mapEndless_ = endless;
+    mapBuild_ = MapBuildJob::Named(map);
+    if (!mapBuild_) MapBuilt();
+}
+
+void MatePanel::StepMapBuild(long steps) {
+    if (mapBuild_ && mapBuild_->Step(steps)) MapBuilt();
+}
+
+void MatePanel::MapBuilt() {
     DataCenter& dc = DataCenter::Ins();
-    eng::GameObject* grid = BuildMapObject(map);
+    eng::GameObject* grid = mapBuild_ ? mapBuild_->Result() : nullptr;
+    mapBuild_.reset();
     if (!grid) {
         // Nothing to play on: the player can only go back.
-        eng::Log::Error("MatePanel: the map {} could not be built", map);
+        eng::Log::Error("MatePanel: the match's map could not be built");
         if (eng::Button* b = btn_Back.get()) b->gameObject().SetActive(true);
         return;
     }
@@ -186,6 +209,7 @@ void MatePanel::LoadMap(const char* map, bool endless) {
     // The rest on the frames after, one small part a frame: all of it in the tick's frame had
     // frozen the screen; the monsters', buildings' and build sheet's pictures are decoded one a
     // frame while the player waits, not on the frame the match opens or the sheet first shows.
+    const bool endless = mapEndless_;
     preparing_.emplace_back([endless] {
         if (endless) DataCenter::Ins().InitEndlessData();
         else DataCenter::Ins().InitCommonData();
@@ -196,8 +220,18 @@ void MatePanel::LoadMap(const char* map, bool endless) {
 }
 
 void MatePanel::Update() {
-    // A few parts a frame, within a slice of the frame, so a fast machine is ready sooner and a
-    // slow one still draws every frame; the parts run in the same order either way.
+    // The map first, a fixed share of it a frame (the same frames on every machine), then the
+    // other parts within a slice of the frame, so a fast machine is ready sooner and a slow one
+    // still draws every frame; the parts run in the same order either way.
+    if (mapBuild_) {
+        StepMapBuild(kMapStepsPerFrame);
+        return;
+    }
+    // Nothing on the frames that open the screen: it has its own pictures and labels to draw.
+    if (framesShown_ < kQuietOpeningFrames) {
+        ++framesShown_;
+        return;
+    }
     constexpr auto kSlice = std::chrono::milliseconds(8);
     const auto start = std::chrono::steady_clock::now();
     while (prepared_ < preparing_.size()) {
@@ -207,6 +241,7 @@ void MatePanel::Update() {
 }
 
 void MatePanel::FinishPreparing() {
+    StepMapBuild(eng::TemplateBuild::kEverything);
     while (prepared_ < preparing_.size()) preparing_[prepared_++]();
 }
 
@@ -224,6 +259,7 @@ void MatePanel::OnBack() {
     TickTime = -1;
     preparing_.clear();  // the map goes: nothing is left to set up on it
     prepared_ = 0;
+    mapBuild_.reset();  // a half-built map goes with it
     DataCenter::Ins().ClearData();
     if (eng::Button* b = btn_Back.get()) b->gameObject().SetActive(true);
 }
