@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/time/Time.h"
 
 namespace eng {
 
@@ -149,7 +150,11 @@ void StaticLayer::Draw(const WorldView& view) {
         if (!ch.tex) continue;
         view.device.DrawTexture(*ch.tex, nullptr, {p.l, p.t, p.r - p.l, p.b - p.t});
     }
-    if (drawAhead && !drewAPicture) DrawNearestAhead(view);
+    // Once a frame: a frame that changed is drawn twice (noted, then drawn).
+    if (drawAhead && !drewAPicture && aheadFrame_ != Time::FrameCount()) {
+        aheadFrame_ = Time::FrameCount();
+        DrawNearestAhead(view);
+    }
 }
 
 void StaticLayer::DrawNearestAhead(const WorldView& view) {

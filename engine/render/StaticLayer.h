@@ -79,6 +79,7 @@ private:
     std::vector<Rect> bounds_;                  ///< their world bounds, same order
     bool dirty_ = true;
     unsigned long bakedOn_ = 0;
+    long aheadFrame_ = -1;  // the frame that last drew a chunk ahead
     float bakedPpu_ = 0;
 };
 
