@@ -24,6 +24,7 @@
 #include "engine/assets/JsonRead.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WholeFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngSave.h"
 #include "engine/render/Renderer.h"
@@ -50,15 +51,13 @@ std::optional<LoadedMap> ReadMap(const std::string& arg) {
             std::fprintf(stderr, "'%s' is a folder, not a map file\n", arg.c_str());
             return std::nullopt;
         }
-        std::ifstream in(arg, std::ios::binary);
-        if (!in) {
+        std::optional<std::string> text = eng::ReadWholeFile(arg);
+        if (!text) {
             std::fprintf(stderr, "cannot read '%s'\n", arg.c_str());
             return std::nullopt;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         std::string why;
-        m.tmj = eng::json_read::ParseBounded(ss.str(), &why);
+        m.tmj = eng::json_read::ParseBounded(*text, &why);
         if (m.tmj.is_discarded()) {
             std::fprintf(stderr, "'%s' is refused: %s\n", arg.c_str(), why.c_str());
             return std::nullopt;

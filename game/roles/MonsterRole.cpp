@@ -146,7 +146,7 @@ void MonsterRole::FindToTarget() {
 
 void MonsterRole::GetMobilePath() {
     if (!target) {
-        eng::Log::Error("目标消失");
+        eng::Log::Error("目标消失");  // "the target is gone"
         return;
     }
     Chair_C* bed = nullptr;
@@ -173,7 +173,7 @@ void MonsterRole::GetMobilePath() {
 void MonsterRole::MoveToTarget() {
     eng::GameObject* way = targetM.get();
     if (!way) {
-        eng::Log::Error("移动到的目标丢失咯");
+        eng::Log::Error("移动到的目标丢失咯");  // "the target being walked to is lost"
         return;
     }
     const eng::Vec2 goal = way->transform().position();

@@ -79,7 +79,7 @@ eng::GameObject* RoleManager::CreatRoleNPC(const char* NPCName, int index) {
     const std::vector<int>& heads = DataCenter::Ins().list_Head;
     int head = 1;
     if (index >= 0 && static_cast<size_t>(index) < heads.size()) head = heads[static_cast<size_t>(index)];
-    else eng::Log::Error("对手头像缺失 (no head for rival {}), using 1", index);
+    else eng::Log::Error("对手头像缺失 (no head for rival {}), using 1", index);  // "rival portrait missing"
     control->Init(head);
     return npc;
 }
@@ -194,7 +194,7 @@ eng::GameObject* PlaceBuilding(const char* tmpl, Floor_F* floor, eng::Transform*
     eng::GameObject* own = RoleManager::Ins()._objsPoint.get();
     eng::Transform* parent = npc ? point : (own ? &own->transform() : nullptr);
     if (!parent) {
-        eng::Log::Error("建造位置缺失 (no container for {})", tmpl);
+        eng::Log::Error("建造位置缺失 (no container for {})", tmpl);  // "build place missing"
         return nullptr;
     }
     eng::GameObject* obj = eng::Instantiate(fmt::format("Prefab/{}", tmpl), parent);

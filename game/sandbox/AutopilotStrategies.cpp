@@ -21,11 +21,11 @@
 #include "game/builds/Goods_obj.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/UiManager.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/sandbox/MatchSandbox.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapManager.h"
 #include "game/world/WorldLayers.h"
@@ -462,7 +462,7 @@ bool BuilderPilot::TapRepairButton() {
     auto it = UiManager::Ins().uidic.find(PanelName::GamePanel);
     UiBase* ui = it != UiManager::Ins().uidic.end() ? it->second.get() : nullptr;
     eng::GameObject* panel = ui ? &ui->gameObject() : nullptr;
-    eng::Transform* button = panel ? panel_parts::FindDeep(panel->transform(), "btn_fixDoor") : nullptr;
+    eng::Transform* button = panel ? panel->transform().FindDeep("btn_fixDoor") : nullptr;
     auto* rect = button ? button->gameObject().GetComponent<eng::RectTransform>() : nullptr;
     std::optional<eng::Vec2> at = rect ? TapPoints::OfUi(*rect) : std::nullopt;
     if (!input || !at) return false;

@@ -509,7 +509,7 @@ eng::GameObject* BuildMapObject(const nlohmann::json& tmj, std::string name, eng
     std::string error;
     auto plan = MapBuild::ReadTiled(tmj, name, error);
     if (!plan) {
-        eng::Log::Error("地图错误！！ {}: {}", name, error);
+        eng::Log::Error("地图错误！！ {}: {}", name, error);  // "map error!! {}: {}"
         return nullptr;
     }
     eng::GameObject* map = eng::InstantiateJson(MapBuild::MapTemplate(*plan), parent);
@@ -530,7 +530,7 @@ eng::GameObject* BuildMapObject(std::string_view name, eng::Transform* parent) {
     const std::string path = "MapGrid/" + std::string(name);
     auto doc = eng::AssetStore::Get().Load<eng::JsonAsset>(path);
     if (!doc) {
-        eng::Log::Error("加载路径错误！！ {}", path);
+        eng::Log::Error("加载路径错误！！ {}", path);  // "wrong load path!! {}"
         return nullptr;
     }
     return BuildMapObject(doc->json, std::string(name), parent);
