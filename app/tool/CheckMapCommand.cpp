@@ -104,18 +104,18 @@ int RunCheckMap(const CheckMapOptions& o) {
     eng::RegisterEngineComponents();
     eng::Scene scene;
     std::string error;
-    auto plan = MapBuild::ReadTiled(m->tmj, m->name, error);
+    auto plan = map_build::ReadTiled(m->tmj, m->name, error);
     if (!plan) {
         std::printf("%s: %s\n", m->name.c_str(), error.c_str());
         return 1;
     }
-    eng::GameObject* map = eng::InstantiateJson(MapBuild::MapTemplate(*plan));
+    eng::GameObject* map = eng::InstantiateJson(map_build::MapTemplate(*plan));
     if (!map) {
         std::printf("%s: the map object could not be built\n", m->name.c_str());
         return 1;
     }
     const bool endless = o.endless || EndlessProperty(m->tmj);
-    auto bad = MapCheck::Check(*map, MapCheck::RulesFor(m->name, plan->cols, plan->rows, endless));
+    auto bad = map_check::Check(*map, map_check::RulesFor(m->name, plan->cols, plan->rows, endless));
     for (auto& line : bad) std::printf("%s: %s\n", m->name.c_str(), line.c_str());
     if (bad.empty()) std::printf("%s: ok\n", m->name.c_str());
     return bad.empty() ? 0 : 1;

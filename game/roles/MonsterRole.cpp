@@ -158,7 +158,7 @@ void MonsterRole::GetMobilePath() {
         return;
     }
     // The start tile: the way tile nearest the monster within 0.8.
-    const int startId = WayTiles::NearestWithin(transform().position(), 0.8f);
+    const int startId = way_tiles::NearestWithin(transform().position(), 0.8f);
     mplist = MapManager::Ins().CreatAtPath(startId, bed->downWay);
     if (mplist.empty()) {
         RoleManager::Ins().CreatMonster(true);

@@ -312,7 +312,7 @@ bool Autopilot::Plan() {
         if (preferCompact && bestCompact && !compact) continue;
         // The way tile under the bed (the map's own beds work it out on their first frame,
         // before the tiles are in the physics world).
-        const int goal = WayTiles::NearestWithin(chair->position(), 0.7f);
+        const int goal = way_tiles::NearestWithin(chair->position(), 0.7f);
         if (!goal) continue;
         std::stack<MapPoint> path = MapManager::Ins().CreatAtPath(birth->GetInstanceID(), goal);
         const bool better = preferCompact && compact && !bestCompact;

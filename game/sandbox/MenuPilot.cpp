@@ -48,7 +48,7 @@ bool MenuPilot::ControlCentre(PanelName name, std::string_view control, eng::Vec
     eng::Transform* t = Control(name, control);
     auto* rect = t ? t->gameObject().GetComponent<eng::RectTransform>() : nullptr;
     if (!rect) return false;
-    auto centre = TapPoints::OfUi(*rect);
+    auto centre = tap_points::OfUi(*rect);
     if (!centre) return false;
     at = *centre;
     return true;

@@ -155,7 +155,7 @@ void DataCenter::ShowBois() {
 void DataCenter::SetPlayerCity() {
     eng::GameObject* room = CityPlayer.get();
     if (!room) return;
-    const int floorLayer = WorldLayers::Get("Floor");
+    const int floorLayer = world_layers::Get("Floor");
     if (floorLayer < 0) return;
     auto& children = room->transform().children();
     for (size_t i = 1; i < children.size(); ++i) {

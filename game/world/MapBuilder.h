@@ -27,7 +27,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 
-namespace MapBuild {
+namespace map_build {
 
 /// What a grid cell is, by its tile's tag in the map.
 enum class Kind { Void, Wall, Way, Birth };
@@ -84,7 +84,7 @@ bool Walkable(Kind k);
 /// door in a vertical wall, 0.5 left for any other. The gap is the door's position minus this.
 inline eng::Vec2 OpenDoorOffset(bool vertical) { return vertical ? eng::Vec2{0, -0.58f} : eng::Vec2{-0.5f, 0}; }
 
-}  // namespace MapBuild
+}  // namespace map_build
 
 /// Builds the map named `name` ("Planetxt", "Plane2": the asset MapGrid/<name>.tmj) under
 /// `parent`. nullptr (and a log line) when the map is missing or malformed.
