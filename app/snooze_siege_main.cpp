@@ -37,9 +37,9 @@
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameMain.h"
 #include "game/GameModules.h"
 #include "game/config/DataCheck.h"
-#include "game/core/GameMain.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/sandbox/AutopilotStrategies.h"
@@ -128,11 +128,7 @@ int RunGame(eng::App& app, eng::Renderer& renderer, const RunOptions& o) {
     // Headless frames run many times faster than real time: the timed actions (matchmaking's
     // seconds, the rivals' attempts) follow the game's clock there.
     if (app.headless()) TimeManager::Ins().UseGameClock();
-    eng::GameObject* root = eng::Instantiate(GameMain::kMainScene);
-    if (!root) {
-        eng::Log::Error("main scene '{}' is missing", GameMain::kMainScene);
-        return 1;
-    }
+    if (!game::OpenMainScene()) return 1;
     FrameLog frames;
     if (!o.frameLog.empty() && !frames.Open(o.frameLog)) {
         std::fprintf(stderr, "snooze-siege: cannot write the frame log %s\n", o.frameLog.c_str());

@@ -2,6 +2,7 @@
 
 #include "engine/render/PauseOverlay.h"
 #include "engine/scene/Template.h"
+#include "game/GameMain.h"
 #include "game/builds/Battery_B.h"
 #include "game/builds/Cassette_C.h"
 #include "game/builds/Chair_C.h"
@@ -14,7 +15,6 @@
 #include "game/builds/Special_obj.h"
 #include "game/builds/Wall_obj.h"
 #include "game/core/CavasUiChoose.h"
-#include "game/core/GameMain.h"
 #include "game/core/MusicManagers.h"
 #include "game/core/StringCon.h"
 #include "game/roles/CameraControl.h"

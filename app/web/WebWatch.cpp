@@ -80,6 +80,25 @@ std::optional<WebWatch::TextOnScreen> WebWatch::TextControlOnScreen(std::string_
     return out;
 }
 
+std::optional<WebWatch::PictureOnScreen> WebWatch::PictureControlOnScreen(std::string_view path) {
+    eng::Transform* control = FindControl(path);
+    auto* rect = control ? control->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    auto* image = control ? control->gameObject().GetComponent<eng::Image>() : nullptr;
+    eng::Vec2 corners[4];
+    if (!rect || !image || !image->sprite || !image->sprite->texture || !rect->ScreenCorners(corners))
+        return std::nullopt;
+    const eng::Texture& texture = *image->sprite->texture;
+    PictureOnScreen out;
+    out.min = {std::min(corners[0].x, corners[2].x), std::min(corners[0].y, corners[2].y)};
+    out.max = {std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y)};
+    out.ownWidth = texture.logicalWidth();
+    out.ownHeight = texture.logicalHeight();
+    out.texelWidth = texture.width();
+    out.texelHeight = texture.height();
+    out.fillAmount = image->type == eng::Image::Type::Filled ? image->fillAmount : 1.f;
+    return out;
+}
+
 std::optional<eng::Vec2> WebWatch::BareTileOnScreen() {
     eng::GameObject* room = DataCenter::Ins().CityPlayer.get();
     eng::Camera* camera = eng::Camera::Main();

@@ -33,6 +33,16 @@ public:
         std::string text;
     };
     static std::optional<TextOnScreen> TextControlOnScreen(std::string_view path);
+    /// A shown image control's picture as drawn: its box on the view (720 x 1280), the picture's
+    /// own size and the size it was rasterised at (texels), and how much of it a filled image
+    /// shows (1 for any other).
+    struct PictureOnScreen {
+        eng::Vec2 min, max;
+        int ownWidth = 0, ownHeight = 0;
+        int texelWidth = 0, texelHeight = 0;
+        float fillAmount = 1;
+    };
+    static std::optional<PictureOnScreen> PictureControlOnScreen(std::string_view path);
 
 private:
     std::map<PanelName, bool> shown_;

@@ -24,8 +24,8 @@
 #include "engine/render/TextCache.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameMain.h"
 #include "game/GameModules.h"
-#include "game/core/GameMain.h"
 #include "game/core/MyTools.h"
 #include "game/core/TickSource.h"
 #include "game/core/TimeManager.h"
@@ -149,6 +149,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* snooze_text_on_screen(const char* pa
     return answer.c_str();
 }
 
+// Asked by the browser tests: an image control's picture ("<PanelName>/<name>") as
+// "minX minY maxX maxY ownWidth ownHeight texelWidth texelHeight fillAmount" (the box on the
+// 720 x 1280 view), or "" when it is not drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* snooze_picture_on_screen(const char* path) {
+    static std::string answer;
+    const auto at = path ? WebWatch::PictureControlOnScreen(path) : std::nullopt;
+    answer = at ? fmt::format("{:.1f} {:.1f} {:.1f} {:.1f} {} {} {} {} {:.3f}", at->min.x, at->min.y, at->max.x,
+                              at->max.y, at->ownWidth, at->ownHeight, at->texelWidth, at->texelHeight, at->fillAmount)
+                : std::string();
+    return answer.c_str();
+}
+
 int main(int argc, char** argv) {
     bool sandbox = false, endless = false, autopilot = false, trace = false;
     CLI::App cli{"Snooze Siege in the browser", "snooze-siege"};
@@ -193,7 +205,7 @@ int main(int argc, char** argv) {
     eng::InstallUi(game->app->scene());
     eng::Input::Of(game->app->scene()).Attach(*game->app);  // the canvas's touches, mouse and keys
     if (sandbox && !OpenSandbox(endless, autopilot)) return Fail("the sandbox match could not open");
-    if (!sandbox && !eng::Instantiate(GameMain::kMainScene))
+    if (!sandbox && !game::OpenMainScene())
         return Fail(fmt::format("main scene '{}' is missing", GameMain::kMainScene));
     eng::Log::Info("web: running ({})", sandbox ? "sandbox match" : "main scene");
     emscripten_set_main_loop_arg(&Frame, game, 0, 1);

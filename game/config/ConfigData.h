@@ -1,6 +1,13 @@
 #pragma once
 // The records of the balance tables. One record per CSV row; the tables in ConfigTools own
 // them and hand them out shared (a lookup gives the record itself, never a copy).
+//
+// A record is made from its row, written with designated initialisers in the file's column
+// order, so code that builds one reads like the line of the table:
+//
+//   Battery,炮台,0,d,3,40,10,0,Battery0
+//   BatteryData({.name = "炮台", .lv = 0, .des = "d", .scope = 3, .money = 40, .attack = 10,
+//                .power = 0, .path = "Battery0"})
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,11 +32,18 @@ public:
 // Turret level.
 class BatteryData : public DataParent {
 public:
+    struct Row {  ///< Battery,name,lv,des,scope,money,attack,power,path
+        std::string name;
+        int lv = 0;
+        std::string des;
+        float scope = 0;
+        int money = 0, attack = 0, power = 0;
+        std::string path;
+    };
     BatteryData() = default;
-    BatteryData(std::string name, std::string path, int lv, std::string des, float scope, int money, int attack,
-                int power)
-        : DataParent(std::move(name), std::move(path), lv, std::move(des), money, power), attack(attack), scope(scope) {
-    }
+    explicit BatteryData(Row r)
+        : DataParent(std::move(r.name), std::move(r.path), r.lv, std::move(r.des), r.money, r.power), attack(r.attack),
+          scope(r.scope) {}
     int attack = 0;   ///< damage of one shot
     float scope = 0;  ///< firing range in tiles
 };
@@ -37,9 +51,16 @@ public:
 // Generator level. A generator costs no power: its rows always carry power 0.
 class CassetteData : public DataParent {
 public:
+    struct Row {  ///< Cassette,name,lv,des,money,pdPower,path
+        std::string name;
+        int lv = 0;
+        std::string des;
+        int money = 0, pdPower = 0;
+        std::string path;
+    };
     CassetteData() = default;
-    CassetteData(std::string name, std::string path, int lv, std::string des, int money, int pdPower, int power)
-        : DataParent(std::move(name), std::move(path), lv, std::move(des), money, power), pdPower_(pdPower) {}
+    explicit CassetteData(Row r)
+        : DataParent(std::move(r.name), std::move(r.path), r.lv, std::move(r.des), r.money, 0), pdPower_(r.pdPower) {}
     /// Power produced per second; its decimal text also names a number texture.
     int PdPower() const { return pdPower_; }
 
@@ -50,9 +71,17 @@ private:
 // Bed level.
 class ChairData : public DataParent {
 public:
+    struct Row {  ///< Chair,name,lv,des,money,pdMoney,power,path
+        std::string name;
+        int lv = 0;
+        std::string des;
+        int money = 0, pdMoney = 0, power = 0;
+        std::string path;
+    };
     ChairData() = default;
-    ChairData(std::string name, std::string path, int lv, std::string des, int money, int pdMoney, int power)
-        : DataParent(std::move(name), std::move(path), lv, std::move(des), money, power), pdMoney_(pdMoney) {}
+    explicit ChairData(Row r)
+        : DataParent(std::move(r.name), std::move(r.path), r.lv, std::move(r.des), r.money, r.power),
+          pdMoney_(r.pdMoney) {}
     /// Coins produced per second; its decimal text also names a number texture.
     int PdMoney() const { return pdMoney_; }
 
@@ -63,11 +92,19 @@ private:
 // Door level. `path` is the horizontal door (and the menu icon), `path2` the vertical one.
 class DoorData : public DataParent {
 public:
+    struct Row {  ///< Door,name,lv,des,money,blood,power,path2,path
+        std::string name;
+        int lv = 0;
+        std::string des;
+        int money = 0;
+        float blood = 0;
+        int power = 0;
+        std::string path2, path;
+    };
     DoorData() = default;
-    DoorData(std::string name, std::string path2, std::string path, int lv, std::string des, int money, float blood,
-             int power)
-        : DataParent(std::move(name), std::move(path), lv, std::move(des), money, power), path2(std::move(path2)),
-          blood(blood) {}
+    explicit DoorData(Row r)
+        : DataParent(std::move(r.name), std::move(r.path), r.lv, std::move(r.des), r.money, r.power),
+          path2(std::move(r.path2)), blood(r.blood) {}
     std::string path2;
     float blood = 0;        ///< health added by reaching this level (row 0: the starting health)
     bool MoveDerY = false;  ///< unused
@@ -76,10 +113,14 @@ public:
 // Monster row; wave w uses row w - 1.
 class MonsterData {
 public:
+    struct Row {  ///< Monster,name,lv,blood,attack,moveSpeed
+        std::string name;
+        int lv = 0, blood = 0, attack = 0, moveSpeed = 0;
+    };
     MonsterData() = default;
-    MonsterData(std::string name, int lv, int blood, int attack, int moveSpeed, bool isCrazy)
-        : name(std::move(name)), Lv(lv), attack(attack), blood(static_cast<float>(blood)), MoveSpeed(moveSpeed),
-          isCrazy(isCrazy) {}
+    explicit MonsterData(Row r)
+        : name(std::move(r.name)), Lv(r.lv), attack(r.attack), blood(static_cast<float>(r.blood)),
+          MoveSpeed(r.moveSpeed) {}
     std::string name;
     int Lv = 0;
     int attack = 0;        ///< damage per blow on a door
@@ -91,10 +132,15 @@ public:
 // Random building (a gift placed in the player's room).
 class OtherBuildData {
 public:
+    struct Row {  ///< path,name,des,money,power,witch,islong
+        std::string path, name, des;
+        int money = 0, power = 0;
+        bool witch = false, islong = false;
+    };
     OtherBuildData() = default;
-    OtherBuildData(std::string name, std::string path, std::string des, int money, int power, bool witch, bool islong)
-        : name(std::move(name)), path(std::move(path)), des(std::move(des)), money(money), power(power), witch(witch),
-          islong(islong) {}
+    explicit OtherBuildData(Row r)
+        : name(std::move(r.name)), path(std::move(r.path)), des(std::move(r.des)), money(r.money), power(r.power),
+          witch(r.witch), islong(r.islong) {}
     std::string name;
     std::string path;  ///< sprite name
     std::string des;
@@ -108,10 +154,14 @@ public:
 // Special shop item (a pre-game prop).
 class SpecialData {
 public:
+    struct Row {  ///< name,path,des,des2,hurt,money
+        std::string name, path, des, des2;
+        int hurt = 0, money = 0;
+    };
     SpecialData() = default;
-    SpecialData(std::string name, std::string path, std::string des, std::string des2, int hurt, int money)
-        : name(std::move(name)), path(std::move(path)), des(std::move(des)), des2(std::move(des2)), hurt(hurt),
-          money(money) {}
+    explicit SpecialData(Row r)
+        : name(std::move(r.name)), path(std::move(r.path)), des(std::move(r.des)), des2(std::move(r.des2)),
+          hurt(r.hurt), money(r.money) {}
     std::string name;
     std::string path;  ///< sprite name and item key ("phone", "nail", ...)
     std::string des;
@@ -123,10 +173,15 @@ public:
 // Battle pass level.
 class WarData {
 public:
+    struct Row {  ///< lv,des,countEx,num,isMoney,isSkin
+        std::string lv, des;
+        int countEx = 0, num = 0;
+        bool isMoney = false, isSkin = false;
+    };
     WarData() = default;
-    WarData(std::string lv, std::string path, std::string des, int countEx, int num, bool isMoney, bool isSkin)
-        : lv(std::move(lv)), path(std::move(path)), des(std::move(des)), countEx(countEx), num(num), isMoney(isMoney),
-          isSkin(isSkin) {}
+    explicit WarData(Row r)
+        : lv(std::move(r.lv)), path(r.isSkin ? "Photo" + std::to_string(r.num) : (r.isMoney ? "God" : "Mb")),
+          des(std::move(r.des)), countEx(r.countEx), num(r.num), isMoney(r.isMoney), isSkin(r.isSkin) {}
     std::string lv;
     std::string path;  ///< icon: "Photo<num>" for a skin, else "God" (coins) or "Mb" (rare tokens)
     std::string des;
@@ -140,9 +195,15 @@ public:
 // Daily login reward.
 class DayData {
 public:
+    /// Made from a line "day,kind,amount": the icon ("God" coins, "Mb" rare tokens, "Role<n>" a
+    /// skin), the amount as written, the kind, and the count it pays.
+    struct Row {
+        std::string icon, text1, text2;
+        int count = 0;
+    };
     DayData() = default;
-    DayData(std::string icon, std::string text1, std::string text2, int count)
-        : count_(count), iconPath_(std::move(icon)), text1_(std::move(text1)), text2_(std::move(text2)) {}
+    explicit DayData(Row r)
+        : count_(r.count), iconPath_(std::move(r.icon)), text1_(std::move(r.text1)), text2_(std::move(r.text2)) {}
     int Count() const { return count_; }
     const std::string& IconPath() const { return iconPath_; }
     const std::string& Text1() const { return text1_; }
@@ -156,14 +217,10 @@ private:
 };
 
 // A character skin: a row of the skin table and an entry of the saved profile.
-// Count > 0: uses left; 0: locked; < 0: rented until MaxTime.
+// Count > 0: uses left; 0: locked; < 0: rented until MaxTime. Its fields are the row's columns
+// (Name,Path,Count,MinTime,MaxTime,HaveTime), so it is made with designated initialisers.
 class RoleSkinData {
 public:
-    RoleSkinData() = default;
-    RoleSkinData(std::optional<std::string> name, int path, int count, std::optional<std::string> minTime,
-                 std::optional<std::string> maxTime, int haveTime)
-        : Name(std::move(name)), Path(path), Count(count), MinTime(std::move(minTime)), MaxTime(std::move(maxTime)),
-          HaveTime(haveTime) {}
     std::optional<std::string> Name;  ///< null only in a profile that says so
     int Path = 0;                     ///< skin number 1..10
     int Count = 0;

@@ -74,16 +74,19 @@ void ConfigTools::InitConfigData() {
     list_OtherBuildData.clear();
     list_WarData.clear();
     isReady = false;  // empty tables: not ready until the balance file is read again
+    readsCompleted = 0;
 }
 
 // A read hands its text over only if no InitConfigData came between its start and its end:
 // a late read must not fill (or mark ready) the tables of a round that began after it.
 // Its log line: "table Config/{} came from an earlier read round, ignored".
-#define SNOOZE_READ_IN_ROUND(file, handler)                                     \
-    const int round = round_;                                                   \
-    return ReadThen(file, [this, round](const auto& t) {                        \
-        if (round == round_) handler(t);                                        \
-        else eng::Log::Info("配置文件 Config/{} 来自上一轮读取，已忽略", file); \
+#define SNOOZE_READ_IN_ROUND(file, handler)                                       \
+    const int round = round_;                                                     \
+    return ReadThen(file, [this, round](const auto& t) {                          \
+        if (round == round_) {                                                    \
+            handler(t);                                                           \
+            ++readsCompleted;                                                     \
+        } else eng::Log::Info("配置文件 Config/{} 来自上一轮读取，已忽略", file); \
     })
 
 eng::Routine ConfigTools::ReadRoleSkinText() { SNOOZE_READ_IN_ROUND(kRoleSkinData, OnRoleSkinText); }

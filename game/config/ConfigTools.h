@@ -27,6 +27,9 @@ class Component;
 class ConfigTools : public Singleton<ConfigTools> {
 public:
     bool isReady = false;  ///< the read of AllData.csv has completed (and no line ended it early)
+    /// The reads of this round that have completed, read or not (six when every table is in).
+    int readsCompleted = 0;
+    bool AllRead() const { return readsCompleted >= 6; }
     std::vector<std::shared_ptr<BatteryData>> list_BatterDataList;
     std::vector<std::shared_ptr<ChairData>> list_ChairDataList;
     std::vector<std::shared_ptr<MonsterData>> list_MonsterDataList;

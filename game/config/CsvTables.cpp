@@ -233,7 +233,14 @@ AllDataRows ParseAllData(std::string_view text) {
             int power = r.Int(7);
             auto path = r.Asset(8);
             if (r.failed()) break;
-            out.battery.push_back(std::make_shared<BatteryData>(name, path, lv, des, scope, money, attack, power));
+            out.battery.push_back(std::make_shared<BatteryData>(BatteryData::Row{.name = name,
+                                                                                 .lv = lv,
+                                                                                 .des = des,
+                                                                                 .scope = scope,
+                                                                                 .money = money,
+                                                                                 .attack = attack,
+                                                                                 .power = power,
+                                                                                 .path = path}));
         } else if (kind == "Cassette") {
             if (!r.Need(6)) break;
             auto name = r.Text(1);
@@ -243,7 +250,8 @@ AllDataRows ParseAllData(std::string_view text) {
             int pdPower = r.Int(5);
             auto path = r.Asset(6);
             if (r.failed()) break;
-            out.cassette.push_back(std::make_shared<CassetteData>(name, path, lv, des, money, pdPower, 0));
+            out.cassette.push_back(std::make_shared<CassetteData>(CassetteData::Row{
+                .name = name, .lv = lv, .des = des, .money = money, .pdPower = pdPower, .path = path}));
         } else if (kind == "Chair") {
             if (!r.Need(7)) break;
             auto name = r.Text(1);
@@ -254,7 +262,8 @@ AllDataRows ParseAllData(std::string_view text) {
             int power = r.Int(6);
             auto path = r.Asset(7);
             if (r.failed()) break;
-            out.chair.push_back(std::make_shared<ChairData>(name, path, lv, des, money, pdMoney, power));
+            out.chair.push_back(std::make_shared<ChairData>(ChairData::Row{
+                .name = name, .lv = lv, .des = des, .money = money, .pdMoney = pdMoney, .power = power, .path = path}));
         } else if (kind == "Door") {
             if (!r.Need(8)) break;
             auto name = r.Text(1);
@@ -266,8 +275,14 @@ AllDataRows ParseAllData(std::string_view text) {
             auto path2 = r.Asset(7);
             auto path = r.Asset(8);
             if (r.failed()) break;
-            out.door.push_back(
-                std::make_shared<DoorData>(name, path2, path, lv, des, money, static_cast<float>(blood), power));
+            out.door.push_back(std::make_shared<DoorData>(DoorData::Row{.name = name,
+                                                                        .lv = lv,
+                                                                        .des = des,
+                                                                        .money = money,
+                                                                        .blood = static_cast<float>(blood),
+                                                                        .power = power,
+                                                                        .path2 = path2,
+                                                                        .path = path}));
         } else if (kind == "Monster") {
             if (!r.Need(5)) break;
             auto name = r.Text(1);
@@ -276,7 +291,8 @@ AllDataRows ParseAllData(std::string_view text) {
             int attack = r.Int(4);
             int speed = r.Int(5);
             if (r.failed()) break;
-            out.monster.push_back(std::make_shared<MonsterData>(name, lv, blood, attack, speed, false));
+            out.monster.push_back(std::make_shared<MonsterData>(
+                MonsterData::Row{.name = name, .lv = lv, .blood = blood, .attack = attack, .moveSpeed = speed}));
         }
     }
     out.endedEarly = out.report.stop.has_value();
@@ -291,19 +307,20 @@ Rows<DayData> ParseDayData(std::string_view text) {
         if (kind.find("金币") != std::string::npos) {
             int n = r.Int(2);
             if (r.failed()) return nullptr;
-            return std::make_shared<DayData>("God", amount, kind, n);
+            return std::make_shared<DayData>(DayData::Row{.icon = "God", .text1 = amount, .text2 = kind, .count = n});
         }
         if (kind.find("稀有代币") != std::string::npos) {
             int n = r.Int(2);
             if (r.failed()) return nullptr;
-            return std::make_shared<DayData>("Mb", amount, kind, n);
+            return std::make_shared<DayData>(DayData::Row{.icon = "Mb", .text1 = amount, .text2 = kind, .count = n});
         }
         // A skin reward: field 2 is the skin's number, read again by the login panel.
         auto skin = ParseInt(amount);
         if (!skin || *skin < 1 || *skin > 10 || amount != std::to_string(*skin))
             r.Warn(2,
                    fmt::format("skin reward \"{}\" is not a skin number from 1 to 10", LineReader::Printable(amount)));
-        return std::make_shared<DayData>("Role" + amount, amount, kind, 1);
+        return std::make_shared<DayData>(
+            DayData::Row{.icon = "Role" + amount, .text1 = amount, .text2 = kind, .count = 1});
     });
 }
 
@@ -317,7 +334,8 @@ Rows<SpecialData> ParseSpecialData(std::string_view text) {
         int hurt = r.Int(4);
         int money = r.Int(5);
         if (r.failed()) return nullptr;
-        return std::make_shared<SpecialData>(name, path, des, des2, hurt, money);
+        return std::make_shared<SpecialData>(
+            SpecialData::Row{.name = name, .path = path, .des = des, .des2 = des2, .hurt = hurt, .money = money});
     });
 }
 
@@ -332,7 +350,8 @@ Rows<OtherBuildData> ParseOtherBuildData(std::string_view text) {
         bool witch = r.Flag(5);
         bool islong = r.Flag(6);
         if (r.failed()) return nullptr;
-        return std::make_shared<OtherBuildData>(name, path, des, money, power, witch, islong);
+        return std::make_shared<OtherBuildData>(OtherBuildData::Row{
+            .path = path, .name = name, .des = des, .money = money, .power = power, .witch = witch, .islong = islong});
     });
 }
 
@@ -346,8 +365,9 @@ Rows<WarData> ParseWarData(std::string_view text) {
         bool isMoney = r.Flag(4);
         bool isSkin = r.Flag(5);
         if (r.failed()) return nullptr;
-        std::string path = isSkin ? "Photo" + std::to_string(num) : (isMoney ? "God" : "Mb");
-        return std::make_shared<WarData>(lv, path, des, countEx, num, isMoney, isSkin);
+        // The icon follows from the reward: the skin's picture, else coins or rare tokens.
+        return std::make_shared<WarData>(
+            WarData::Row{.lv = lv, .des = des, .countEx = countEx, .num = num, .isMoney = isMoney, .isSkin = isSkin});
     });
 }
 
@@ -361,7 +381,8 @@ Rows<RoleSkinData> ParseRoleSkinData(std::string_view text) {
         auto maxTime = r.Text(4);
         int haveTime = r.Int(5);
         if (r.failed()) return nullptr;
-        return std::make_shared<RoleSkinData>(name, path, count, minTime, maxTime, haveTime);
+        return std::make_shared<RoleSkinData>(RoleSkinData{
+            .Name = name, .Path = path, .Count = count, .MinTime = minTime, .MaxTime = maxTime, .HaveTime = haveTime});
     });
 }
 

@@ -1,39 +1,17 @@
 #pragma once
-// The bus's message ids. Each id always carries the same payload kind:
-//
-//   None (0)              never sent
-//   PlayerSit (1)         int     hash of the bed object the player lay down on
-//   MonsterDie (2)        int     the dying monster's selfHash
-//   GameOver (3)          bool    true when the player has won
-//   ChangeMoney (4)       int     the match's new coin total
-//   ChangePower (5)       int     the match's new power total
-//   ShowTipsText (6)      std::string
-//   ShowTipsText2 (7)     std::string, eng::Color
-//   DoorDie (8)           int     doorId
-//   AddGameRound (9)      MsgNone
-//   BuildToWeather (10)   int     id of a floor tile hit by the earthquake
-//   OpenSystem (11)       MsgNone
-//   NPCDie (12)           int     the rival's singleID
-//   NPCHeadClose (13)     int     the rival's NpcHeadIndex
-//   OnShowSelect (14)     MsgNone
-//   SelectRole (15)       RoleSkinData*
-//   UsingShield (16)      MsgNone
-//   UnderSpeedMonster(17) float   speed factor (0.5f)
-//   CreatRandomBuild (18) int     kind of random building, 0..7
-//   DoorBloodAdd (19)     int     amount
-//   DoorIsFiring (20)     int     amount
-//   MoreMoney (21)        int     amount
-//   MonsterNotic (22)     int     amount
-//   AtkToMore (23)        int     amount
-//   RefreshMainPanel (24) MsgNone
-//   CloseSound (25)       bool    true switches sound off
-//   FixDoor (26)          MsgNone
-//   PlayerOccupy (27)     int     cityID of the room the player took
-//   ShowGiftVideo (28)    MsgNone
-//   LookPropView (29)     std::function<void()>, int (prop index)
-//   BuyForSpecialShop(30) MsgNone
-//   PayShort (31)         int     what a failed purchase lacked: 1 coins, 2 power, 3 both
+// The bus's message ids, and the table below of what each one carries (BusPayload). The table is
+// checked where a message is listened to and where it is sent (MessageManager.h): a handler or a
+// payload of another kind does not compile.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "engine/scene/Math.h"
+
+class RoleSkinData;
 
 enum class LocalMsg : int32_t {
     None = 0,
@@ -74,3 +52,70 @@ enum class LocalMsg : int32_t {
 struct MsgNone {
     bool operator==(const MsgNone&) const = default;
 };
+
+/// What each message carries: the handler's parameter types, in order (without const and &).
+template <LocalMsg>
+struct BusPayload {
+    using type = void;  // LocalMsg::None: never sent
+};
+template <class... A>
+struct Carries {
+    using type = std::tuple<A...>;
+};
+// clang-format off
+template <> struct BusPayload<LocalMsg::PlayerSit> : Carries<int> {};          // hash of the bed object the player lay down on
+template <> struct BusPayload<LocalMsg::MonsterDie> : Carries<int> {};         // the dying monster's selfHash
+template <> struct BusPayload<LocalMsg::GameOver> : Carries<bool> {};          // true when the player has won
+template <> struct BusPayload<LocalMsg::ChangeMoney> : Carries<int> {};        // the match's new coin total
+template <> struct BusPayload<LocalMsg::ChangePower> : Carries<int> {};        // the match's new power total
+template <> struct BusPayload<LocalMsg::ShowTipsText> : Carries<std::string> {};
+template <> struct BusPayload<LocalMsg::ShowTipsText2> : Carries<std::string, eng::Color> {};
+template <> struct BusPayload<LocalMsg::DoorDie> : Carries<int> {};            // doorId
+template <> struct BusPayload<LocalMsg::AddGameRound> : Carries<MsgNone> {};
+template <> struct BusPayload<LocalMsg::BuildToWeather> : Carries<int> {};     // id of a floor tile hit by the earthquake
+template <> struct BusPayload<LocalMsg::OpenSystem> : Carries<MsgNone> {};
+template <> struct BusPayload<LocalMsg::NPCDie> : Carries<int> {};             // the rival's singleID
+template <> struct BusPayload<LocalMsg::NPCHeadClose> : Carries<int> {};       // the rival's NpcHeadIndex
+template <> struct BusPayload<LocalMsg::OnShowSelect> : Carries<MsgNone> {};
+template <> struct BusPayload<LocalMsg::SelectRole> : Carries<RoleSkinData*> {};
+template <> struct BusPayload<LocalMsg::UsingShield> : Carries<MsgNone> {};
+template <> struct BusPayload<LocalMsg::UnderSpeedMonster> : Carries<float> {}; // speed factor (0.5f)
+template <> struct BusPayload<LocalMsg::CreatRandomBuild> : Carries<int> {};   // kind of random building, 0..7
+template <> struct BusPayload<LocalMsg::DoorBloodAdd> : Carries<int> {};       // amount
+template <> struct BusPayload<LocalMsg::DoorIsFiring> : Carries<int> {};       // amount
+template <> struct BusPayload<LocalMsg::MoreMoney> : Carries<int> {};          // amount
+template <> struct BusPayload<LocalMsg::MonsterNotic> : Carries<int> {};       // amount
+template <> struct BusPayload<LocalMsg::AtkToMore> : Carries<int> {};          // amount
+template <> struct BusPayload<LocalMsg::RefreshMainPanel> : Carries<MsgNone> {};
+template <> struct BusPayload<LocalMsg::CloseSound> : Carries<bool> {};        // true switches sound off
+template <> struct BusPayload<LocalMsg::FixDoor> : Carries<MsgNone> {};
+template <> struct BusPayload<LocalMsg::PlayerOccupy> : Carries<int> {};       // cityID of the room the player took
+template <> struct BusPayload<LocalMsg::ShowGiftVideo> : Carries<MsgNone> {};
+template <> struct BusPayload<LocalMsg::LookPropView> : Carries<std::function<void()>, int> {};  // the grant, prop index
+template <> struct BusPayload<LocalMsg::BuyForSpecialShop> : Carries<MsgNone> {};
+template <> struct BusPayload<LocalMsg::PayShort> : Carries<int> {};           // what a purchase lacked: 1 coins, 2 power, 3 both
+// clang-format on
+
+namespace bus_table {
+
+inline constexpr int kLastId = static_cast<int>(LocalMsg::PayShort);
+
+template <class Payload, int... I>
+constexpr bool FitsOneOf(LocalMsg m, std::integer_sequence<int, I...>) {
+    return (
+        (static_cast<int>(m) == I && std::is_same_v<typename BusPayload<static_cast<LocalMsg>(I)>::type, Payload>) ||
+        ...);
+}
+/// True when message `m` carries `Payload` (a std::tuple of the handler's parameter types).
+template <class Payload>
+constexpr bool Fits(LocalMsg m) {
+    return FitsOneOf<Payload>(m, std::make_integer_sequence<int, kLastId + 1>{});
+}
+
+template <int... I>
+constexpr bool AllListed(std::integer_sequence<int, I...>) {
+    return (!std::is_void_v<typename BusPayload<static_cast<LocalMsg>(I + 1)>::type> && ...);
+}
+static_assert(AllListed(std::make_integer_sequence<int, kLastId>{}), "every message id has a row in the table");
+
+}  // namespace bus_table

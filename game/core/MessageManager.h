@@ -8,12 +8,15 @@
 //
 // A handler is the pair (receiving object, method) (or a plain function): a handler made anew
 // from the same pair is equal to the registered one, so it removes it. The payload kind of a
-// chain is the list of the handler's parameter types (without const and &); a string literal
-// broadcasts as std::string. Rules:
-//   Add:     a chain of another kind is replaced by a chain holding only the new handler.
-//   Remove:  takes out the most recent equal registration; a chain of another kind ends empty.
-//   Send:    a chain of another kind, or an empty one, is not called. The handlers called are
-//            the chain as it stood when the broadcast began; nested broadcasts are fine.
+// handler is the list of its parameter types (without const and &); a string literal broadcasts
+// as std::string. Each message's kind is fixed by the table in LocalMsg.h: listening with a
+// handler of another kind, or sending another payload, does not compile. An id known only at
+// run time goes through BusId<Payload>::Checked, which logs a mismatch and yields an id the bus
+// ignores. Rules:
+//   Add:     appends to the chain (an emptied chain starts again).
+//   Remove:  takes out the most recent equal registration.
+//   Send:    an empty chain calls nothing. The handlers called are the chain as it stood when
+//            the broadcast began; nested broadcasts are fine.
 // A handler whose receiving object is a scene object or component that has since been destroyed
 // is skipped, so a listener that was not removed can never be called on a dead object.
 #include <array>
@@ -27,6 +30,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/platform/Log.h"
 #include "engine/scene/Object.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/Singleton.h"
@@ -70,6 +74,12 @@ void StoreBytes(Handler& h, const F& fn) {
     h.fnType = typeid(F);
 }
 
+/// Where a payload kind is written into a log line.
+template <class Payload>
+const char* KindName() {
+    return typeid(Payload).name();
+}
+
 struct Chain {
     std::type_index kind = typeid(void);
     std::shared_ptr<const std::vector<Handler>> list = std::make_shared<const std::vector<Handler>>();
@@ -77,40 +87,77 @@ struct Chain {
 
 }  // namespace msg_detail
 
+/// A message id checked against the payload kind it is used with (a std::tuple of the handler's
+/// parameter types). Made from a constant id it is checked by the compiler; `Checked` checks an
+/// id known only at run time.
+template <class Payload>
+class BusId {
+public:
+    consteval BusId(LocalMsg id) : id_(id), fits_(true) {  // NOLINT: implicit, so call sites stay plain ids
+        if (!bus_table::Fits<Payload>(id)) throw "this message carries another payload: see the table in LocalMsg.h";
+    }
+    /// The id when it carries `Payload`; otherwise a logged error and an id the bus ignores.
+    static BusId Checked(LocalMsg id) {
+        const bool fits = bus_table::Fits<Payload>(id);
+        if (!fits)
+            eng::Log::Error("bus: message {} does not carry {}: ignored (see the table in LocalMsg.h)",
+                            static_cast<int>(id), msg_detail::KindName<Payload>());
+        return BusId(id, fits);
+    }
+    LocalMsg id() const { return id_; }
+    bool fits() const { return fits_; }
+
+private:
+    BusId(LocalMsg id, bool fits) : id_(id), fits_(fits) {}
+    LocalMsg id_;
+    bool fits_;
+};
+
+namespace msg_detail {
+template <class M>
+using MethodId = BusId<typename MethodTraits<M>::Payload>;
+template <class... A>
+using FunctionId = BusId<std::tuple<std::decay_t<A>...>>;
+template <class... T>
+using SendId = BusId<std::tuple<Arg<T>...>>;
+}  // namespace msg_detail
+
 class MessageManager : public Singleton<MessageManager> {
 public:
     /// Appends (obj, method) to the chain of `name`; `method` takes one or two arguments.
     template <class C, class M>
     requires std::is_member_function_pointer_v<M>
-    void AddMessageListen(LocalMsg name, C* obj, M method) {
-        Add(name, MakeHandler(obj, method), typeid(typename msg_detail::MethodTraits<M>::Payload));
+    void AddMessageListen(msg_detail::MethodId<M> name, C* obj, M method) {
+        if (name.fits())
+            Add(name.id(), MakeHandler(obj, method), typeid(typename msg_detail::MethodTraits<M>::Payload));
     }
     /// Appends a plain function (one or two arguments).
     template <class... A>
-    void AddMessageListen(LocalMsg name, void (*fn)(A...)) {
-        Add(name, MakeHandler(fn), typeid(std::tuple<std::decay_t<A>...>));
+    void AddMessageListen(msg_detail::FunctionId<A...> name, void (*fn)(A...)) {
+        if (name.fits()) Add(name.id(), MakeHandler(fn), typeid(std::tuple<std::decay_t<A>...>));
     }
 
     /// Removes the most recent registration equal to (obj, method) from the chain of `name`.
     template <class C, class M>
     requires std::is_member_function_pointer_v<M>
-    void RemoveMessageListen(LocalMsg name, C* obj, M method) {
-        Remove(name, MakeHandler(obj, method), typeid(typename msg_detail::MethodTraits<M>::Payload));
+    void RemoveMessageListen(msg_detail::MethodId<M> name, C* obj, M method) {
+        if (name.fits())
+            Remove(name.id(), MakeHandler(obj, method), typeid(typename msg_detail::MethodTraits<M>::Payload));
     }
     template <class... A>
-    void RemoveMessageListen(LocalMsg name, void (*fn)(A...)) {
-        Remove(name, MakeHandler(fn), typeid(std::tuple<std::decay_t<A>...>));
+    void RemoveMessageListen(msg_detail::FunctionId<A...> name, void (*fn)(A...)) {
+        if (name.fits()) Remove(name.id(), MakeHandler(fn), typeid(std::tuple<std::decay_t<A>...>));
     }
 
     /// Calls every handler of `name` with the payload (one argument form).
     template <class T>
-    void BroadCast(LocalMsg name, const T& obj) {
-        Send(name, std::tuple<msg_detail::Arg<T>>(obj));
+    void BroadCast(msg_detail::SendId<T> name, const T& obj) {
+        if (name.fits()) Send(name.id(), std::tuple<msg_detail::Arg<T>>(obj));
     }
     /// Two-argument form.
     template <class T1, class T2>
-    void BroadCast(LocalMsg name, const T1& obj, const T2& obj2) {
-        Send(name, std::tuple<msg_detail::Arg<T1>, msg_detail::Arg<T2>>(obj, obj2));
+    void BroadCast(msg_detail::SendId<T1, T2> name, const T1& obj, const T2& obj2) {
+        if (name.fits()) Send(name.id(), std::tuple<msg_detail::Arg<T1>, msg_detail::Arg<T2>>(obj, obj2));
     }
 
     /// True once `name` has had a registration (the entry then stays for the run).
@@ -215,7 +262,8 @@ public:
     ~BusSubscriptions() { Clear(); }
 
     template <class C, class M>
-    requires std::is_member_function_pointer_v<M> BusSubscriptions& Listen(LocalMsg name, C* obj, M method) {
+    requires std::is_member_function_pointer_v<M> BusSubscriptions& Listen(msg_detail::MethodId<M> name, C* obj,
+                                                                           M method) {
         MessageManager::Ins().AddMessageListen(name, obj, method);
         removals_.push_back([name, obj, method] { MessageManager::Ins().RemoveMessageListen(name, obj, method); });
         return *this;

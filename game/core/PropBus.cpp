@@ -34,5 +34,6 @@ void SendPropMessage(PropMsg msg, int value) {
     }
     eng::Log::Info("pre-game prop {} {}", static_cast<int>(msg), value);
     if (prop_bus::sent) prop_bus::sent(SlotOf(msg), value);
-    MessageManager::Ins().BroadCast(LocalMsg(id), value);
+    // Chosen at run time, so checked at run time against the table: each of these carries an int.
+    MessageManager::Ins().BroadCast(BusId<std::tuple<int>>::Checked(id), value);
 }

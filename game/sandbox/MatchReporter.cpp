@@ -27,7 +27,7 @@ void MatchReporter::Awake() {
     bus_.Listen(LocalMsg::DoorDie, this, &MatchReporter::OnDoorDie);
     bus_.Listen(LocalMsg::MonsterDie, this, &MatchReporter::OnMonsterDie);
     bus_.Listen(LocalMsg::GameOver, this, &MatchReporter::OnGameOver);
-    GamePanel::clockEvents = [this](const std::string& e) { Emit(e); };
+    RoundClock::events = [this](const std::string& e) { Emit(e); };
     Role::NPCControl::sitEvents = [this](Role::NPCControl& rival, eng::GameObject& room) {
         Sync();
         rivalRoom_[rival.gameObject().GetInstanceID()] = room.GetInstanceID();
@@ -56,7 +56,7 @@ void MatchReporter::Awake() {
 }
 
 void MatchReporter::OnDestroy() {
-    GamePanel::clockEvents = nullptr;
+    RoundClock::events = nullptr;
     Role::NPCControl::sitEvents = nullptr;
     TryTipsPanel::tipEvents = nullptr;
     MatchGuide::hintEvents = nullptr;

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "ToolRun.h"
+#include "game/config/ConfigTools.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/roles/JoyStickControl.h"
@@ -23,8 +24,11 @@ PhoneMatch::~PhoneMatch() { TimeManager::Ins().StopTicking(); }
 bool PhoneMatch::Open() {
     if (!driver_) return false;
     const auto until = std::chrono::steady_clock::now() + testkit::kHangGuard;
-    while (!driver_->ClockStarted() && !driver_->Over() && std::chrono::steady_clock::now() < until) phone_.Step();
-    return driver_->ClockStarted();
+    // The match and every table: on a busy machine the shop's or the days' table may come in
+    // frames after the balance table the match waits for.
+    auto open = [this] { return driver_->ClockStarted() && ConfigTools::Ins().AllRead(); };
+    while (!open() && !driver_->Over() && std::chrono::steady_clock::now() < until) phone_.Step();
+    return open();
 }
 
 bool PhoneMatch::WaitForJoystick() {

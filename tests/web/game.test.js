@@ -15,7 +15,8 @@ const kFrameBudgetMs = 16;      // the game's own work in a match frame, on aver
 // Chromium draws in software on a loaded 2-core machine, and well above the 9-14 of a page
 // whose frames were stalled while the game's own work per frame looked fine.
 const kMinMatchFps = 20;
-const kLongestFrameMs = 100;    // no animation frame longer, from the loading screen to a match
+const kLongestFrameMs = 100;    // no animation frame longer, from the first frame into a match
+const kLongestMatchFrameMs = 50;  // nor, after a match's first minute, longer than this
 // The menus open from the main scene; the steps whose screens are not in the game yet are skipped
 // (the match itself is also opened straight away, with ?sandbox).
 const panelExists = (name) => fs.existsSync(path.resolve(__dirname, `../../assets/UIPanel/${name}.json`));
@@ -93,64 +94,211 @@ test('the page fills the portrait screen at the screen\'s pixel density, its bar
   }
 });
 
-test('at 3 device pixels per CSS pixel the game\'s text is about as sharp as the browser\'s own',
+/// Runs in the page: how sharp the edges in a picture are, as the typical step between
+/// neighbouring pixels across an edge over the picture's contrast (1: edges one pixel wide; about
+/// 1/3: smeared over three, as a picture stretched from fewer pixels is).
+function edgeSharpness(data, w, h) {
+  const lum = new Float32Array(w * h);
+  for (let i = 0; i < w * h; ++i) lum[i] = 0.299 * data[4 * i] + 0.587 * data[4 * i + 1] + 0.114 * data[4 * i + 2];
+  const sorted = Array.from(lum).sort((p, q) => p - q);
+  const range = sorted[Math.floor(sorted.length * 0.99)] - sorted[Math.floor(sorted.length * 0.01)];
+  let sum = 0, sum2 = 0;
+  for (let y = 0; y + 1 < h; ++y) {
+    for (let x = 0; x + 1 < w; ++x) {
+      for (const d of [Math.abs(lum[y * w + x + 1] - lum[y * w + x]), Math.abs(lum[(y + 1) * w + x] - lum[y * w + x])])
+        if (d > 0.1 * range) { sum += d; sum2 += d * d; }
+    }
+  }
+  return sum ? sum2 / sum / range : 0;
+}
+
+/// Runs in the page: the screenshot's crops of the game's text and picture beside the browser's
+/// own drawing of each at device pixels and the same drawn at view pixels (720 x 1280) and
+/// stretched as a canvas scaled up would be; their sharpness, and the three side by side as a PNG.
+async function compareWithBrowser({ png, scale, text, picture, sharpnessSource }) {
+  const sharpness = new Function(`return (${sharpnessSource})`)();
+  const shot = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
+  const crop = (box) => {
+    const c = new OffscreenCanvas(box.w, box.h).getContext('2d');
+    c.drawImage(shot, -box.x, -box.y);
+    return c;
+  };
+  // A drawing made at `k` times fewer pixels, then stretched to the crop's size (bilinear).
+  const drawn = (box, k, draw) => {
+    const small = new OffscreenCanvas(Math.round(box.w / k), Math.round(box.h / k)).getContext('2d');
+    draw(small, 1 / k);
+    const out = new OffscreenCanvas(box.w, box.h).getContext('2d');
+    out.imageSmoothingEnabled = true;
+    out.imageSmoothingQuality = 'low';
+    out.drawImage(small.canvas, 0, 0, box.w, box.h);
+    return out;
+  };
+  // Where the sharp and the stretched drawings differ most (the edges; elsewhere two rasterisers'
+  // colours differ more than sharpness does): the mean difference of the game's from each there
+  // (0-255 a channel).
+  const apart = (game, sharp, soft) => {
+    const px = (c) => c.getImageData(0, 0, c.canvas.width, c.canvas.height).data;
+    const g = px(game), a = px(sharp), b = px(soft);
+    const diff = (p, q, i) => Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]);
+    let n = 0, fromSharp = 0, fromSoft = 0;
+    for (let i = 0; i < g.length; i += 4) {
+      if (diff(a, b, i) < 60) continue;
+      ++n;
+      fromSharp += diff(g, a, i);
+      fromSoft += diff(g, b, i);
+    }
+    return { edgePixels: n, fromBrowser: fromSharp / Math.max(n, 1) / 3, fromStretched: fromSoft / Math.max(n, 1) / 3 };
+  };
+  const measure = (c) => sharpness(c.getImageData(0, 0, c.canvas.width, c.canvas.height).data, c.canvas.width,
+                                   c.canvas.height);
+  const background = (c) => {
+    const d = c.getImageData(1, 1, 1, 1).data;  // the crops' corners show only what lies behind
+    return `rgb(${d[0]},${d[1]},${d[2]})`;
+  };
+
+  // The text in the game's font at the same pixel size, centred in its crop.
+  const font = new FontFace('game-text', FS.readFile('/assets/Font/game-text.ttf').buffer);
+  await font.load();
+  document.fonts.add(font);
+  const textGame = crop(text.box);
+  const textBg = background(textGame);
+  const drawText = (c, k) => {
+    c.fillStyle = textBg;
+    c.fillRect(0, 0, c.canvas.width, c.canvas.height);
+    c.fillStyle = text.colour;
+    c.font = `${text.px * k}px game-text`;
+    c.textAlign = 'center';
+    c.textBaseline = 'middle';
+    c.fillText(text.text, c.canvas.width / 2, c.canvas.height / 2);
+  };
+  const textSharp = drawn(text.box, 1, drawText), textSoft = drawn(text.box, scale, drawText);
+
+  // The pictures from their SVGs, where the crop has them (each layer cut to the share it shows).
+  const svgImage = (file) => new Promise((resolve, reject) => {
+    const img = new Image();
+    img.onload = () => resolve(img);
+    img.onerror = () => reject(new Error('the browser cannot draw ' + file));
+    img.src = URL.createObjectURL(new Blob([FS.readFile(file)], { type: 'image/svg+xml' }));
+  });
+  const layers = [];
+  for (const layer of picture.layers) layers.push({ img: await svgImage(layer.file), fill: layer.fill });
+  const picGame = crop(picture.box);
+  const picBg = background(picGame);
+  const drawPicture = (c, k) => {
+    c.fillStyle = picBg;
+    c.fillRect(0, 0, c.canvas.width, c.canvas.height);
+    const { x, y, w, h } = picture.at;
+    for (const { img, fill } of layers) {
+      c.save();
+      c.beginPath();
+      c.rect(x * k, y * k, w * fill * k, h * k);
+      c.clip();
+      c.drawImage(img, x * k, y * k, w * k, h * k);
+      c.restore();
+    }
+  };
+  const picSharp = drawn(picture.box, 1, drawPicture), picSoft = drawn(picture.box, scale, drawPicture);
+
+  // Side by side: the game's, the browser's at device pixels, the browser's stretched.
+  const rows = [[textGame, textSharp, textSoft], [picGame, picSharp, picSoft]];
+  const gap = 8, zoom = 2;
+  const width = Math.max(...rows.map((r) => r.reduce((w, c) => w + c.canvas.width * zoom + gap, gap)));
+  const height = rows.reduce((h, r) => h + r[0].canvas.height * zoom + gap, gap);
+  const sheet = new OffscreenCanvas(width, height).getContext('2d');
+  sheet.fillStyle = '#fff';
+  sheet.fillRect(0, 0, width, height);
+  sheet.imageSmoothingEnabled = false;  // each pixel shown as a block, as drawn
+  let y = gap;
+  for (const row of rows) {
+    let x = gap;
+    for (const c of row) {
+      sheet.drawImage(c.canvas, x, y, c.canvas.width * zoom, c.canvas.height * zoom);
+      x += c.canvas.width * zoom + gap;
+    }
+    y += row[0].canvas.height * zoom + gap;
+  }
+  const bytes = new Uint8Array(await (await sheet.canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+  let sheetBinary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) sheetBinary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return {
+    text: { game: measure(textGame), browser: measure(textSharp), stretched: measure(textSoft) },
+    picture: { game: measure(picGame), browser: measure(picSharp), stretched: measure(picSoft),
+               ...apart(picGame, picSharp, picSoft) },
+    sheet: btoa(sheetBinary),
+  };
+}
+
+test('at 3 device pixels per CSS pixel the game\'s text and pictures are as crisp as the browser\'s own',
      { skip: !hasMenus && 'no loading screen yet' }, async () => {
   const phone = await Phone.open(browser, server, '', { dpr: 3 });
   try {
     await phone.waitForLine(/^web: panel shown LoadPanel$/);
     await phone.frames(5);
-    const info = await phone.page.evaluate(() => Module.ccall('snooze_text_on_screen', 'string', ['string'], ['LoadPanel/Sub']));
-    assert.ok(info, 'the loading screen\'s subtitle is drawn');
-    const [x0, y0, x1, y1, px, pw, ph] = info.split(' ').map(Number);
-    const text = info.split(' ').slice(7).join(' ');
-    const a = await phone.toPage(x0, y0), b = await phone.toPage(x1, y1);
-    const cx = (a.x + b.x) / 2 * 3, cy = (a.y + b.y) / 2 * 3;  // device pixels
-    const file = await phone.shot('02-text-at-dpr3');
-    const png = fs.readFileSync(file).toString('base64');
-    const result = await phone.page.evaluate(async ({ png, crop, text, px }) => {
-      // How sharp glyph edges are: the typical step between neighbouring pixels across an edge,
-      // as a share of the text's contrast (1: an edge one pixel wide; 1/3: smeared over three).
-      function sharpness(data, w, h) {
-        const lum = new Float32Array(w * h);
-        for (let i = 0; i < w * h; ++i)
-          lum[i] = 0.299 * data[4 * i] + 0.587 * data[4 * i + 1] + 0.114 * data[4 * i + 2];
-        const sorted = Array.from(lum).sort((p, q) => p - q);
-        const range = sorted[Math.floor(sorted.length * 0.99)] - sorted[Math.floor(sorted.length * 0.01)];
-        let sum = 0, sum2 = 0;
-        for (let y = 0; y + 1 < h; ++y)
-          for (let x = 0; x + 1 < w; ++x)
-            for (const d of [Math.abs(lum[y * w + x + 1] - lum[y * w + x]), Math.abs(lum[(y + 1) * w + x] - lum[y * w + x])])
-              if (d > 0.1 * range) { sum += d; sum2 += d * d; }
-        return sum ? sum2 / sum / range : 0;
-      }
-      const shot = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
-      const c = new OffscreenCanvas(crop.w, crop.h).getContext('2d');
-      c.drawImage(shot, -crop.x, -crop.y);
-      const game = sharpness(c.getImageData(0, 0, crop.w, crop.h).data, crop.w, crop.h);
-      // The same text in the same font at the same pixel size, drawn by the browser.
-      const font = new FontFace('game-text', FS.readFile('/assets/Font/game-text.ttf').buffer);
-      await font.load();
-      document.fonts.add(font);
-      const r = new OffscreenCanvas(crop.w, crop.h).getContext('2d');
-      r.fillStyle = '#141831';
-      r.fillRect(0, 0, crop.w, crop.h);
-      r.fillStyle = '#f4e9c8';
-      r.font = `${px}px game-text`;
-      r.textAlign = 'center';
-      r.textBaseline = 'middle';
-      r.fillText(text, crop.w / 2, crop.h / 2);
-      const browser = sharpness(r.getImageData(0, 0, crop.w, crop.h).data, crop.w, crop.h);
-      return { game, browser };
-    }, { png, crop: { x: Math.round(cx - pw / 2), y: Math.round(cy - ph / 2), w: pw, h: ph }, text, px });
-    console.log(`text sharpness at DPR 3: game ${result.game.toFixed(3)}, browser ${result.browser.toFixed(3)} ` +
-                `("${text}" at ${px} device px, its picture ${pw} x ${ph})`);
-    // Its 46 px (on the 720 px wide view) is 46 x 1170 / 720 pixels of a 1170 px wide canvas; its
-    // full-width characters are as wide as that each.
-    const canvasWidth = await phone.page.evaluate(() => document.getElementById('canvas').width);
-    const devicePx = 46 * canvasWidth / 720;
-    assert.ok(Math.abs(px - devicePx) < 1, `drawn at ${px} px, ${devicePx} expected`);
-    assert.ok(pw >= 0.9 * text.length * devicePx, `the label is rasterised at device pixels (${pw} px wide)`);
-    assert.ok(result.game >= 0.8 * result.browser, `game ${result.game}, browser ${result.browser}`);
+    const ask = (fn, p) => phone.page.evaluate(([f, q]) => Module.ccall(f, 'string', ['string'], [q]), [fn, p]);
+    const textInfo = await ask('snooze_text_on_screen', 'LoadPanel/Sub');
+    assert.ok(textInfo, 'the loading screen\'s subtitle is drawn');
+    // The loading bar once its fill covers the bar's left end (its picture's stars and shine on
+    // it, a fifth of the bar in a second of filling).
+    let barInfo, fillInfo;
+    for (let i = 0; i < 600; ++i) {
+      barInfo = await ask('snooze_picture_on_screen', 'LoadPanel/_slider');
+      fillInfo = await ask('snooze_picture_on_screen', 'LoadPanel/Fill');
+      if (barInfo && fillInfo && Number(fillInfo.split(' ')[8]) >= 0.22) break;
+      await phone.frames(1);
+    }
+    assert.ok(barInfo && fillInfo, 'the loading bar is drawn');
+    const file = await phone.shot('02-crisp-at-dpr3');
+    const look = await phone.page.evaluate(() => ({ w: document.getElementById('canvas').width, dpr: devicePixelRatio }));
+    const scale = look.w / 720;  // device pixels per view pixel: 1170 / 720 = 1.625
+    const toDevice = async (x, y) => {
+      const p = await phone.toPage(x, y);
+      return { x: p.x * look.dpr, y: p.y * look.dpr };
+    };
+
+    // The subtitle: its picture's own size, centred on its box.
+    const [tx0, ty0, tx1, ty1, px, pw, ph] = textInfo.split(' ').map(Number);
+    const text = textInfo.split(' ').slice(7).join(' ');
+    const ta = await toDevice(tx0, ty0), tb = await toDevice(tx1, ty1);
+    const textBox = { x: Math.round((ta.x + tb.x - pw) / 2), y: Math.round((ta.y + tb.y - ph) / 2), w: pw, h: ph };
+    // Its 46 px on the view is 46 x 1.625 device pixels; its full-width characters as wide each.
+    assert.ok(Math.abs(px - 46 * scale) < 1, `the subtitle drawn at ${px} px, ${46 * scale} expected`);
+    assert.ok(pw >= 0.9 * text.length * px, `the subtitle rasterised at device pixels (${pw} px wide)`);
+
+    // The loading bar, drawn at its pictures' own size: its left end with the rounded cap.
+    const [bx0, by0, bx1, by1, ownW, ownH, texW, texH] = barInfo.split(' ').map(Number);
+    const fill = Number(fillInfo.split(' ')[8]);
+    assert.ok(fill >= 0.22 && fill < 1, `the bar's fill shows ${fill} of it`);
+    assert.deepStrictEqual([bx1 - bx0, by1 - by0], [ownW, ownH], 'the bar is drawn at its picture\'s own size');
+    assert.ok(Math.abs(texW - ownW * scale) <= 1 && Math.abs(texH - ownH * scale) <= 1,
+              `the bar's picture rasterised at ${texW} x ${texH}, ${ownW * scale} x ${ownH * scale} expected`);
+    const ba = await toDevice(bx0, by0), bb = await toDevice(bx1, by1);
+    const endW = Math.round(100 * scale), margin = Math.round(6 * scale);
+    const picBox = { x: Math.round(ba.x) - margin, y: Math.round(ba.y) - margin, w: endW + margin,
+                     h: Math.round(bb.y - ba.y) + 2 * margin };
+    const picture = { box: picBox, at: { x: ba.x - picBox.x, y: ba.y - picBox.y, w: bb.x - ba.x, h: bb.y - ba.y },
+                      layers: [{ file: '/assets/Img/LoadBarBg.svg', fill: 1 }, { file: '/assets/Img/LoadBarFill.svg', fill }] };
+
+    const result = await phone.page.evaluate(compareWithBrowser, {
+      png: fs.readFileSync(file).toString('base64'), scale,
+      text: { box: textBox, px, text, colour: '#f4e9c8' }, picture, sharpnessSource: edgeSharpness.toString(),
+    });
+    const sheet = path.join(path.dirname(file), '02-crisp-side-by-side.png');
+    fs.writeFileSync(sheet, Buffer.from(result.sheet, 'base64'));
+    const f = (r) => `game ${r.game.toFixed(3)}, browser ${r.browser.toFixed(3)}, stretched from 720 x 1280 ` +
+                     `${r.stretched.toFixed(3)}`;
+    const pic = result.picture;
+    const apart = `on the ${pic.edgePixels} pixels where those two differ most, the game's differs from the ` +
+                  `browser's by ${pic.fromBrowser.toFixed(1)}, from the stretched by ${pic.fromStretched.toFixed(1)}`;
+    console.log(`crisp at DPR 3 (edge sharpness; ${path.basename(sheet)}: game | browser | stretched):\n` +
+                `  text "${text}" at ${px} device px, its picture ${pw} x ${ph}: ${f(result.text)}\n` +
+                `  picture LoadBarBg+Fill ${ownW} x ${ownH} rasterised at ${texW} x ${texH}: ${f(pic)}; ${apart}`);
+    // Text drawn at 720 x 1280 and scaled up fails here: it is judged by its edges, nearer the
+    // browser's own than the stretched drawing's.
+    assert.ok(result.text.browser > result.text.stretched, `text: the stretched drawing is softer (${f(result.text)})`);
+    assert.ok(result.text.game >= (result.text.browser + result.text.stretched) / 2, `text: ${f(result.text)}`);
+    // The picture's figures are printed, not judged: the canvas's own stretching of a picture
+    // drawn at 720 x 1280 keeps its edges almost as sharp by these measures, so what fails a
+    // stretched picture is its size in texels, checked above.
   } finally {
     await phone.close();
   }
@@ -190,13 +338,18 @@ test('from the loading screen to the main menu; the day\'s reward taken is kept 
   }
 });
 
-test('from the loading screen through matchmaking into a match, no animation frame over 100 ms',
-     { skip: !hasMatchmaking && 'no matchmaking screen yet' }, async () => {
+/// The phases' longest frames as lines to read and quote, the longest first marked.
+function phaseReport(title, phases) {
+  const worst = phases.reduce((w, p) => (p.gap > w.gap ? p : w), phases[0]);
+  return `${title}: longest ${worst.gap.toFixed(0)} ms (${worst.name})\n` +
+         phases.map((p) => `  ${p.name.padEnd(34)} longest ${p.gap.toFixed(0).padStart(5)} ms over ${p.frames} frames`)
+           .join('\n');
+}
+
+test('from the page\'s first frame through the loading screen and matchmaking into a match, no ' +
+     'animation frame over 100 ms', { skip: !hasMatchmaking && 'no matchmaking screen yet' }, async () => {
   const phone = await Phone.open(browser, server, '?trace', { dpr: 1 });
   try {
-    await phone.waitForLine(/^web: panel shown LoadPanel$/);
-    await phone.frames(5);
-    await phone.mark();  // the loading screen runs: from here on every frame counts
     await toMainMenu(phone);
     await phone.frames(30);
     await takeDailyReward(phone);
@@ -209,7 +362,14 @@ test('from the loading screen through matchmaking into a match, no animation fra
     await phone.tap(ready.x, ready.y);
     await phone.waitForLine(/^web: panel shown GamePanel$/, 60000);
     await phone.frames(60);
-    const longest = await phone.longestFrameGap();
+    // Each phase from the line that opens it: the frame that takes a screen away counts in the
+    // phase that screen opened.
+    const phases = await phone.framePhases([
+      { name: 'loading screen, leaving it', line: /^web: first frame/ },
+      { name: 'main menu, opening matchmaking', line: /^web: panel shown MainPanel$/ },
+      { name: 'matchmaking, opening the match', line: /^web: panel shown MatePanel$/ },
+      { name: 'the match\'s first 60 frames', line: /^web: panel shown GamePanel$/ },
+    ]);
     await phone.shot('08-match');
     // The match takes the finger: the joystick walks the player.
     const before = await phone.waitForLine(kPlayerAt);
@@ -218,9 +378,38 @@ test('from the loading screen through matchmaking into a match, no animation fra
     await phone.frames(10);
     const moves = phone.lines.slice(from).map((l) => kPlayerAt.exec(l)).filter(Boolean);
     assert.ok(moves.length > 0 && Number(moves[moves.length - 1][1]) - Number(before[1]) > 0.75, 'walked right');
-    console.log(`longest animation frame ${longest.gap.toFixed(0)} ms over ${longest.frames} frames ` +
-                '(loading screen, menu, matchmaking, match start; DPR 1)');
-    withinBudget(longest.gap <= kLongestFrameMs, `an animation frame of ${longest.gap.toFixed(0)} ms`);
+    console.log(phaseReport('web frames at DPR 1, from the first frame into a match', phases));
+    for (const p of phases)
+      withinBudget(p.gap <= kLongestFrameMs, `an animation frame of ${p.gap.toFixed(0)} ms (${p.name})`);
+  } finally {
+    await phone.close();
+  }
+});
+
+/// Waits until a sandbox match's clock (its event lines' times) has passed `seconds`.
+async function waitForMatchTime(phone, seconds, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (let from = 0;;) {
+    const line = await phone.waitForLine(/^sandbox: ([\d.]+) /, Math.max(1, end - Date.now()), from);
+    if (Number(line[1]) >= seconds) return Number(line[1]);
+    from = line.index + 1;
+  }
+}
+
+test('after a match\'s first minute no animation frame is over 50 ms', async () => {
+  // The player lies down and the match plays itself: rivals build, monsters come for the doors.
+  const phone = await Phone.open(browser, server, '?sandbox&autopilot', { dpr: 1 });
+  try {
+    await phone.waitForLine(/^web: panel shown GamePanel$/);
+    await waitForMatchTime(phone, 60, 240000);
+    await phone.mark();
+    const to = await waitForMatchTime(phone, 90, 120000);
+    const longest = await phone.longestFrameGap();
+    await phone.shot('15-match-after-a-minute');
+    console.log(`web frames at DPR 1 in a match, from 60 s to ${to.toFixed(0)} s of its clock: longest ` +
+                `${longest.gap.toFixed(0)} ms over ${longest.frames} frames`);
+    withinBudget(longest.gap <= kLongestMatchFrameMs,
+                 `an animation frame of ${longest.gap.toFixed(0)} ms after the match's first minute`);
   } finally {
     await phone.close();
   }

@@ -77,25 +77,58 @@ async function launch() {
 }
 
 /// Runs in the page before its own scripts: its animation frames are timed (a frame the game
-/// takes long over delays every callback of that frame), and every sound sent to an audio
-/// context's speakers is also sent to a level meter.
+/// takes long over delays every callback of that frame), the game's screen lines are noted with
+/// the page's clock (so a long frame is told apart by the screens it lies between), and every
+/// sound sent to an audio context's speakers is also sent to a level meter.
 function watchPage() {
   const times = [];
   let from = 0;
   const tick = (t) => {
     times.push(t);
-    if (times.length > 20000) { times.splice(0, 10000); from = Math.max(0, from - 10000); }
+    if (times.length > 40000) { times.splice(0, 20000); from = Math.max(0, from - 20000); }
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
+  // The longest gap between two frames whose first lies in [t0, t1) (the frame that began there
+  // took the time), and how many frames began there.
+  const longestIn = (t0, t1, i0 = 1) => {
+    let gap = 0, at = 0, frames = 0;
+    for (let i = Math.max(i0, 1); i < times.length; ++i) {
+      if (times[i - 1] < t0 || times[i - 1] >= t1) continue;
+      ++frames;
+      if (times[i] - times[i - 1] > gap) { gap = times[i] - times[i - 1]; at = times[i - 1]; }
+    }
+    return { gap, at, frames };
+  };
+  const screenLines = [];
+  for (const level of ['log', 'info', 'warn', 'error', 'debug']) {
+    const print = console[level];
+    console[level] = function (...args) {
+      const text = String(args[0]);
+      if (/web: (first frame|panel (shown|hidden))/.test(text))
+        screenLines.push({ t: performance.now(), text: text.replace(/^\[[\d:.]+\] \w+ /, '') });
+      return print.apply(this, args);
+    };
+  }
   window.snoozeFrames = {
     mark: () => { from = times.length; },
-    longest: () => {
-      let gap = 0, at = 0;
-      for (let i = Math.max(from, 1); i < times.length; ++i) {
-        if (times[i] - times[i - 1] > gap) { gap = times[i] - times[i - 1]; at = times[i - 1]; }
+    longest: () => longestIn(-Infinity, Infinity, from),
+    // Phases between the first screen lines that match each pattern in turn (the last phase
+    // runs to now): [{ name, gap, at, frames }], or the first pattern not seen yet.
+    phases: (steps) => {
+      const out = [];
+      let start = null, name = null, k = 0;
+      for (const step of steps) {
+        const re = new RegExp(step.line);
+        const line = screenLines.slice(k).find((l) => re.test(l.text));
+        if (!line) return { missing: step.line };
+        k = screenLines.indexOf(line) + 1;
+        if (start !== null) out.push({ name, ...longestIn(start, line.t) });
+        start = line.t;
+        name = step.name;
       }
-      return { gap, at, frames: times.length - from };
+      out.push({ name, ...longestIn(start, Infinity) });
+      return out;
     },
   };
   const meters = new WeakMap();
@@ -192,6 +225,15 @@ class Phone {
   }
   async mark() {
     await this.page.evaluate(() => window.snoozeFrames.mark());
+  }
+  /// The longest animation frame of each phase between screen lines: `steps` is a list of
+  /// { name, line } (line: a pattern the game's "web: first frame ..." or "web: panel ..." line
+  /// matches), the phase `name` running from its line to the next step's (the last to now).
+  async framePhases(steps) {
+    const phases = await this.page.evaluate((s) => window.snoozeFrames.phases(s),
+                                            steps.map((p) => ({ name: p.name, line: p.line.source })));
+    assert.ok(Array.isArray(phases), `no screen line matching ${phases.missing}`);
+    return phases;
   }
 
   /// The page's sound: the audio context's state, its clock and the output level (RMS) now.

@@ -1,12 +1,8 @@
 #include "game/ui/match/GamePanel.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
-#include "engine/render/FollowCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Random.h"
@@ -19,15 +15,12 @@
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/roles/MatchSetup.h"
-#include "game/roles/MonsterRole.h"
 #include "game/roles/RoleManager.h"
-#include "game/ui/match/MatchEffects.h"
 #include "game/ui/match/MatchGuide.h"
 #include "game/ui/match/MatchStory.h"
 #include "game/ui/match/TryTipsPanel.h"
 #include "game/world/DataCenter.h"
 
-std::function<void(const std::string&)> GamePanel::clockEvents;
 std::function<void()> GamePanel::backToMenu;
 
 namespace {
@@ -161,7 +154,7 @@ void GamePanel::ResEndless() {
 }
 
 void GamePanel::ResBase() {
-    SetText(txt_Round, fmt::format("当前波次：{0}", RoleManager::Ins().Round()));
+    SetText(txt_Round, RoundClock::RoundText(RoleManager::Ins().Round()));
     Role::SetupMatchTaps();
     // The build menu is there (hidden) before its first tap, listening for the game over. In the
     // game the loading screen has made it already; a match opened straight on a map (the sandbox)
@@ -176,14 +169,9 @@ void GamePanel::ResBase() {
     CurrentMatchStory().Begin(profile ? profile->Score : 0);
     CurrentMatchStory().wave = RoleManager::Ins().Round();
     if (MatchGuide* guide = GetComponent<MatchGuide>()) guide->Begin();
-    // Clock start.
-    countTimer_N = 0;
-    if (auto* t = txt_Time.get()) t->gameObject().SetActive(true);
-    SetText(txt_Time, std::to_string(TickMax));
-    nowType = TimeType::RidTime;
-    isStart = true;
     msgFixDoorLock = true;
-    MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("等待"));
+    clock_.Start(*this);
+    ShowClockLabels();
     purseListeners_.Listen(LocalMsg::ChangeMoney, this, &GamePanel::OnChangeMoney);
     purseListeners_.Listen(LocalMsg::ChangePower, this, &GamePanel::OnChangePower);
     // The purse was filled before the panel listened: show this match's from the first frame.
@@ -194,12 +182,9 @@ void GamePanel::ResBase() {
 void GamePanel::Hide() {
     purseListeners_.Clear();
     UiBase::Hide();
-    // Clock stop.
-    playerSit = isStart = msgFixDoorLock = false;
-    _Mone.reset();
-    MCount = 2;
+    clock_.Stop();
+    msgFixDoorLock = false;
     msgTimer_N = 0;
-    playTimer_N = 0;
     SetText(txt_Money, "0");
     ResManager::Ins().ClearRes();
     DataCenter::Ins().ClearData();
@@ -302,11 +287,7 @@ void GamePanel::OnStopGame(bool) { Hide(); }
 
 void GamePanel::OnShowProp(int) {
     if (auto* o = obj_Prop.get()) o->SetActive(true);
-    eng::GameObject* m = RoleManager::Ins().CreatMonster(false);
-    Role::MonsterRole* monster = m ? m->GetComponent<Role::MonsterRole>() : nullptr;
-    _Mone = monster;
-    if (monster) monster->_state = MonsterState::NoMove;
-    playerSit = true;
+    clock_.PlayerLayDown();
 }
 
 void GamePanel::OnFixDoorButton() {
@@ -357,115 +338,16 @@ void GamePanel::Update() {
         }
     }
     if (TimeText() == "0" && countdownSound) CloseMusic();
-    if (!isStart) return;
-    RoleManager::Ins().CheckGameWin();
-    if (!isStart) return;  // the check ended the match
-    playTimer_N += dt;
-    CurrentMatchStory().seconds += dt;
-    switch (nowType) {
-        case TimeType::RidTime:
-        case TimeType::FreeTime: {
-            countTimer_N += dt;
-            SetText(txt_Time, CountdownText(TickMax, countTimer_N));
-            const int len = nowType == TimeType::RidTime ? RidTime : FreeTime;
-            if (playTimer_N >= static_cast<float>(len)) {
-                if (nowType == TimeType::RidTime) ReadyMethod();
-                else FreeMethod();
-                playTimer_N -= static_cast<float>(len);
-            }
-            break;
-        }
-        case TimeType::WaitTime:
-            if (playTimer_N >= static_cast<float>(WaitTime)) {
-                WaitMethod();
-                playTimer_N -= static_cast<float>(WaitTime);
-            }
-            break;
-        case TimeType::PlayTime:
-            if (playTimer_N >= static_cast<float>(PlayTime)) {
-                PlayMethod();
-                playTimer_N -= static_cast<float>(PlayTime);
-            }
-            break;
+    clock_.Step(dt);
+    if (clock_.IsStart()) ShowClockLabels();
+}
+
+void GamePanel::ShowClockLabels() {
+    // The clock's labels, drawn as it left them this frame.
+    if (eng::Text* t = txt_Time.get()) {
+        if (t->text() != clock_.TimeLabel()) t->SetText(clock_.TimeLabel());
+        if (t->gameObject().activeSelf() != clock_.TimeLabelShown()) t->gameObject().SetActive(clock_.TimeLabelShown());
     }
-}
-
-void GamePanel::Shake() {
-    if (eng::FollowCamera* f = DataCenter::Ins()._followCamera.get()) f->GenerateImpulse();
-}
-
-std::string GamePanel::CountdownText(int tickMax, float elapsed) {
-    // Whole seconds left, rounded up: 30 at the start, 1 in the last second. "0" belongs to the
-    // frame the countdown ends (FreeMethod), which a float sum may reach a hair below 30.
-    const int left = static_cast<int>(std::ceil(static_cast<float>(tickMax) - elapsed));
-    return std::to_string(std::max(left, 1));
-}
-
-void GamePanel::FreeMethod() {
-    SetText(txt_Time, "0");  // the countdown is over: the music rule keyed on "0" fires from here
-    Shake();
-    if (playerSit) {
-        if (auto* t = txt_Time.get()) t->gameObject().SetActive(false);
-        nowType = TimeType::PlayTime;
-        MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("好像有什么东西"));
-        Event("countdown-end");
-        return;
-    }
-    MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("地震吞噬了你"));
-    CurrentMatchStory().endTip = "地震吞噬了你";
-    Event("countdown-end");
-    StartRoutine(CheckOver());
-}
-
-eng::Routine GamePanel::CheckOver() {
-    co_await eng::Wait{checkSit};
-    MessageManager::Ins().BroadCast(LocalMsg::GameOver, false);
-}
-
-void GamePanel::WaitMethod() {
-    nowType = TimeType::PlayTime;
-    MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("很近很近了"));
-}
-
-void GamePanel::PlayMethod() {
-    nowType = TimeType::WaitTime;
-    if (Role::MonsterRole* held = _Mone.get()) {
-        held->_state = MonsterState::Find;
-        _Mone.reset();
-        Event("release");
-        return;
-    }
-    // A held monster that died before its release leaves the slot empty: that phase end is a wave.
-    MessageManager& bus = MessageManager::Ins();
-    bus.BroadCast(LocalMsg::ShowTipsText2, std::string("一大波怪物来喽"), eng::Color{1, 0, 0, 1});
-    RoleManager& rm = RoleManager::Ins();
-    for (int i = 0; i < MCount; ++i) rm.CreatMonster(true);
-    bus.BroadCast(LocalMsg::AddGameRound, MsgNone{});
-    SetText(txt_Round, fmt::format("当前波次：{0}", rm.Round()));
-    CurrentMatchStory().wave = rm.Round();
-    Event(fmt::format("wave {} {}", rm.Round() - 1, MCount));
-    bool quake = false;
-    if (rm.TrueWuJing) {
-        MCount += 1;
-        quake = eng::Random::RangeInclusive(0, 1) == 1;
-    } else {
-        if (MCount <= 7) {
-            const int before = MCount;
-            MCount += 1;
-            if (before < 3) return;
-        }
-        quake = eng::Random::RangeInclusive(0, 1) == 0;
-    }
-    if (quake) Earthquake();
-}
-
-void GamePanel::Earthquake() {
-    MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, std::string("大地都在颤抖"));
-    Shake();
-    DataCenter::Ins().HeatTheBuild();
-    if (PlaneTxt* decor = PlaneTxt::instance) {
-        decor->OpenCityWall();
-        decor->ShowEarth();
-    }
-    Event("earthquake");
+    if (eng::Text* t = txt_Round.get())
+        if (t->text() != clock_.RoundLabel()) t->SetText(clock_.RoundLabel());
 }

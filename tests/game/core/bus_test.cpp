@@ -1,4 +1,5 @@
-// The message bus: chains by id, handler identity, snapshots during a broadcast, kinds.
+// The message bus: chains by id, handler identity, snapshots during a broadcast, each message's
+// payload kind.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,46 +75,54 @@ TEST_F(BusTest, AnEmptiedChainStaysAndAnyLaterRegistrationStartsAgain) {
     bus.BroadCast(LocalMsg::GameOver, true);
     EXPECT_TRUE(calls.empty());
 
-    bus.AddMessageListen(LocalMsg::GameOver, &b, &Listener::OnInt);  // another kind is fine now
-    bus.BroadCast(LocalMsg::GameOver, 3);
-    EXPECT_EQ(calls, (std::vector<std::string>{"b:3"}));
+    bus.AddMessageListen(LocalMsg::GameOver, &b, &Listener::OnBool);
+    bus.BroadCast(LocalMsg::GameOver, false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:false"}));
 
     // Nothing registered at all, or removing what is not there: silent.
     bus.BroadCast(LocalMsg::FixDoor, MsgNone{});
-    bus.RemoveMessageListen(LocalMsg::FixDoor, &a, &Listener::OnInt);
+    bus.RemoveMessageListen(LocalMsg::FixDoor, &a, &Listener::OnNone);
     EXPECT_FALSE(bus.HasEntry(LocalMsg::FixDoor));
 }
 
-TEST_F(BusTest, KindMismatches) {
-    // Registering another kind drops the earlier handlers.
-    bus.AddMessageListen(LocalMsg::ShowTipsText, &a, &Listener::OnInt);
+TEST_F(BusTest, EachMessageCarriesTheKindItsTableRowSays) {
+    // What the compiler checks at every call with a constant id (a mismatch there does not build).
+    static_assert(bus_table::Fits<std::tuple<std::string>>(LocalMsg::ShowTipsText));
+    static_assert(!bus_table::Fits<std::tuple<int>>(LocalMsg::ShowTipsText));
+    static_assert(!bus_table::Fits<std::tuple<std::string, eng::Color>>(LocalMsg::ShowTipsText));
+    static_assert(bus_table::Fits<std::tuple<std::string, eng::Color>>(LocalMsg::ShowTipsText2));
+    static_assert(!bus_table::Fits<std::tuple<std::string>>(LocalMsg::ShowTipsText2));
+    static_assert(bus_table::Fits<std::tuple<std::function<void()>, int>>(LocalMsg::LookPropView));
+    static_assert(!bus_table::Fits<std::tuple<MsgNone>>(LocalMsg::None));
+    static_assert(!bus_table::Fits<std::tuple<int>>(static_cast<LocalMsg>(99)));
+
+    testkit::TestWorld w;  // the log, captured
     bus.AddMessageListen(LocalMsg::ShowTipsText, &b, &Listener::OnText);
-    bus.BroadCast(LocalMsg::ShowTipsText, 1);  // the int handler is gone; nothing of that kind
-    EXPECT_TRUE(calls.empty());
     bus.BroadCast(LocalMsg::ShowTipsText, "hi");  // a literal travels as std::string
     EXPECT_EQ(calls, (std::vector<std::string>{"b:hi"}));
 
-    // Broadcasting another kind, or two arguments to a one-argument chain, calls nothing.
+    // An id chosen at run time: a mismatch is a logged error, and nothing is added, removed or called.
     calls.clear();
-    bus.BroadCast(LocalMsg::ShowTipsText, 2.5f);
-    bus.BroadCast(LocalMsg::ShowTipsText, std::string("x"), eng::Color{});
+    const LocalMsg chosen = LocalMsg::ShowTipsText;
+    bus.AddMessageListen(BusId<std::tuple<int>>::Checked(chosen), &a, &Listener::OnInt);
+    bus.BroadCast(BusId<std::tuple<int>>::Checked(chosen), 1);
+    bus.RemoveMessageListen(BusId<std::tuple<bool>>::Checked(chosen), &b, &Listener::OnBool);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(bus.ListenerCount(LocalMsg::ShowTipsText), 1u);
+    EXPECT_EQ(testkit::TestWorld::LogCount("does not carry"), 3);
 
-    // Removing with another kind leaves an empty chain.
-    bus.RemoveMessageListen(LocalMsg::ShowTipsText, &b, &Listener::OnBool);
+    // One that fits works as a constant id does.
+    bus.BroadCast(BusId<std::tuple<std::string>>::Checked(chosen), std::string("again"));
+    bus.RemoveMessageListen(BusId<std::tuple<std::string>>::Checked(chosen), &b, &Listener::OnText);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:again"}));
     EXPECT_EQ(bus.ListenerCount(LocalMsg::ShowTipsText), 0u);
-    bus.BroadCast(LocalMsg::ShowTipsText, "hi");
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(testkit::TestWorld::LogCount("does not carry"), 3);
 }
 
 TEST_F(BusTest, TwoArgumentForm) {
     bus.AddMessageListen(LocalMsg::ShowTipsText2, &a, &Listener::OnPair);
     bus.BroadCast(LocalMsg::ShowTipsText2, "一大波怪物来喽", eng::Color{1, 0, 0, 1});
     EXPECT_EQ(calls, (std::vector<std::string>{"a:一大波怪物来喽:1.000000"}));
-    calls.clear();
-    bus.BroadCast(LocalMsg::ShowTipsText2, "x");  // one argument: another kind
-    EXPECT_TRUE(calls.empty());
 }
 
 namespace {

@@ -13,7 +13,8 @@ namespace {
 using matchkit::DefenceRulesTest;
 
 TEST_F(DefenceRulesTest, AMonsterThatRunsIntoARandomBuildingWrecksItAndItPaysNoMore) {
-    OtherBuildData coinTree("tree", "Other2", "d", 5, 0, true, true);
+    OtherBuildData coinTree(
+        {.path = "Other2", .name = "tree", .des = "d", .money = 5, .power = 0, .witch = true, .islong = true});
     eng::GameObject* obj = eng::Instantiate("Prefab/otherBuild_obj", &builds->transform());
     ASSERT_NE(obj, nullptr);
     auto* b = obj->GetComponent<OtherBuild_obj>();

@@ -1,14 +1,14 @@
-// The round clock of the match panel: the 30-second countdown, then a 6-second approach and a
-// 15-second lull in turn; the held monster's release, the wave sizes of both modes, and the
-// loss of a player who never lay down.
+// The round clock on its own: the 30-second countdown, then a 6-second approach and a 15-second
+// lull in turn; the held monster's release, the wave sizes of both modes, the loss of a player
+// who never lay down, and a clock stopped and started again for the next match.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "MatchRulesKit.h"
-#include "engine/scene/Template.h"
+#include "engine/time/Time.h"
 #include "game/roles/MonsterRole.h"
-#include "game/ui/match/GamePanel.h"
+#include "game/ui/match/RoundClock.h"
 
 namespace {
 
@@ -19,36 +19,48 @@ struct Stamp {
     std::string what;
 };
 
+/// Steps its clock once a frame, as the match panel does.
+struct ClockHost : eng::Component {
+    RoundClock clock;
+    void Update() override { clock.Step(eng::Time::DeltaTime()); }
+};
+
 class RoundClockTest : public MatchRulesTest {
 protected:
     void TearDown() override {
-        GamePanel::clockEvents = nullptr;
+        RoundClock::events = nullptr;
         MatchRulesTest::TearDown();
     }
-    // The panel from its template, opened in a mode; the clock starts as it is shown.
-    GamePanel* Open(testkit::TestWorld& world, const char* mode) {
-        clock = &world;
+    // A clock on an object of `world`, started in a mode as a match starts it.
+    RoundClock& Open(testkit::TestWorld& world, const char* mode) {
+        world_ = &world;
+        Prepare(mode);
+        host_ = world.Create("Clock")->AddComponent<ClockHost>();
+        RoundClock::events = [this](const std::string& e) { events.push_back({Now(), e}); };
+        host_->clock.Start(*host_);
+        return host_->clock;
+    }
+    void Prepare(const char* mode) {
         DataCenter::Ins().SelectPattern = mode;
         DataCenter::Ins().isCheckWin = std::string(mode) == "Planetxt";
         RoleManager::Ins().TrueWuJing = !DataCenter::Ins().isCheckWin;
         DataCenter::Ins().pointMonster = {{20, 20}, {-20, 20}};
-        eng::GameObject* obj = eng::Instantiate("UIPanel/GamePanel");
-        auto* panel = obj ? obj->GetComponent<GamePanel>() : nullptr;
-        if (!panel) return nullptr;
-        GamePanel::clockEvents = [this](const std::string& e) { events.push_back({Now(), e}); };
-        panel->InitPanel();
-        panel->Show();
-        return panel;
     }
-    double Now() const { return static_cast<double>(frames) * clock->frameTime(); }
+    // The match's tear-down as far as the clock and the monsters' books go.
+    void EndMatch() {
+        host_->clock.Stop();
+        RoleManager::Ins().RoleClear();
+        DataCenter::Ins().ClearData();
+    }
+    double Now() const { return static_cast<double>(frames) * world_->frameTime(); }
     void Run(double seconds) {
-        const long n = static_cast<long>(seconds / clock->frameTime() + 0.5);
+        const long n = static_cast<long>(seconds / world_->frameTime() + 0.5);
         for (long i = 0; i < n; ++i) {
-            clock->Step();
+            world_->Step();
             ++frames;
         }
     }
-    void Sit() { MessageManager::Ins().BroadCast(LocalMsg::PlayerSit, 0); }
+    void Sit() { host_->clock.PlayerLayDown(); }
     std::vector<std::string> Waves() const {
         std::vector<std::string> out;
         for (auto& e : events)
@@ -60,26 +72,27 @@ protected:
             if (e.what.rfind(what, 0) == 0) return &e;
         return nullptr;
     }
-    testkit::TestWorld* clock = nullptr;
+    testkit::TestWorld* world_ = nullptr;
+    ClockHost* host_ = nullptr;
     long frames = 0;
     std::vector<Stamp> events;
 };
 
 TEST_F(RoundClockTest, CountdownReleaseAndWavesComeOnTheirSeconds) {
-    GamePanel* panel = Open(w, "Planetxt");
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->TimeText(), "30");
-    EXPECT_EQ(panel->RoundText(), "当前波次：1");
+    RoundClock& clock = Open(w, "Planetxt");
+    EXPECT_EQ(clock.TimeLabel(), "30");
+    EXPECT_TRUE(clock.TimeLabelShown());
+    EXPECT_EQ(clock.RoundLabel(), "当前波次：1");
     EXPECT_EQ(ear.tips.back(), "等待");
     Run(9.5);
-    EXPECT_EQ(panel->TimeText(), "21") << "the seconds left, rounded up";
+    EXPECT_EQ(clock.TimeLabel(), "21") << "the seconds left, rounded up";
     Run(0.5);
     Sit();
-    ASSERT_NE(panel->HeldMonster(), nullptr);
-    EXPECT_EQ(panel->HeldMonster()->_state, MonsterState::NoMove);
+    ASSERT_NE(clock.HeldMonster(), nullptr);
+    EXPECT_EQ(clock.HeldMonster()->_state, MonsterState::NoMove);
     EXPECT_EQ(RoleManager::Ins().MonsterNum, 1);
     Run(5.5);
-    EXPECT_EQ(panel->NowType(), TimeType::FreeTime);
+    EXPECT_EQ(clock.NowType(), TimeType::FreeTime);
     Run(100 - 15.5);  // a second past the third wave
 
     const double frame = w.frameTime();
@@ -93,11 +106,11 @@ TEST_F(RoundClockTest, CountdownReleaseAndWavesComeOnTheirSeconds) {
                               << (events.empty() ? "" : events.back().what) << ")";
         EXPECT_NEAR(s->at, e.at, 1.5 * frame) << e.what;
     }
-    EXPECT_EQ(panel->TimeText(), "0");
-    EXPECT_FALSE(panel->TimeShown());
-    EXPECT_EQ(panel->RoundText(), "当前波次：4");
+    EXPECT_EQ(clock.TimeLabel(), "0");
+    EXPECT_FALSE(clock.TimeLabelShown());
+    EXPECT_EQ(clock.RoundLabel(), "当前波次：4");
     EXPECT_EQ(RoleManager::Ins().MonsterNum, 1 + 2 + 3 + 4);
-    EXPECT_EQ(panel->NowType(), TimeType::WaitTime);
+    EXPECT_EQ(clock.NowType(), TimeType::WaitTime);
     EXPECT_TRUE(ear.gameOver.empty());
 }
 
@@ -107,17 +120,16 @@ TEST_F(RoundClockTest, TheLabelCountsThirtyDownToOneAndReadsZeroOnTheFrameTheCou
         const char* text;
     } cases[] = {{0, "30"},    {0.01f, "30"}, {0.99f, "30"},  {1, "29"},
                  {28.5f, "2"}, {29, "1"},     {29.999f, "1"}, {30.001f, "1"}};
-    for (const Case& c : cases) EXPECT_EQ(GamePanel::CountdownText(30, c.elapsed), c.text) << c.elapsed;
+    for (const Case& c : cases) EXPECT_EQ(RoundClock::CountdownText(30, c.elapsed), c.text) << c.elapsed;
 
     // Frame by frame at 60 fps, where the float sums end a hair away from 30: every label seen
     // while the countdown runs is 1..30, each second shows, and "0" comes with countdown-end.
-    GamePanel* panel = Open(w, "Planetxt");
-    ASSERT_NE(panel, nullptr);
+    RoundClock& clock = Open(w, "Planetxt");
     Sit();
-    std::vector<std::string> seen{panel->TimeText()};
+    std::vector<std::string> seen{clock.TimeLabel()};
     while (!First("countdown-end") && Now() < 31) {
         Run(w.frameTime());
-        if (seen.back() != panel->TimeText()) seen.push_back(panel->TimeText());
+        if (seen.back() != clock.TimeLabel()) seen.push_back(clock.TimeLabel());
     }
     ASSERT_TRUE(First("countdown-end"));
     ASSERT_EQ(seen.size(), 31u);
@@ -134,8 +146,7 @@ TEST_F(RoundClockTest, WaveSizesCapAtEightInNormalModeAndGrowForEverInEndless) {
         testkit::TestWorld coarse(0.25f);
         events.clear();
         frames = 0;
-        GamePanel* panel = Open(coarse, c.mode);
-        ASSERT_NE(panel, nullptr);
+        RoundClock& clock = Open(coarse, c.mode);
         Sit();
         Run(57 + 21 * 9 + 1);
         std::vector<std::string> want;
@@ -146,9 +157,9 @@ TEST_F(RoundClockTest, WaveSizesCapAtEightInNormalModeAndGrowForEverInEndless) {
         for (int s : c.sizes) made += s;
         EXPECT_EQ(RoleManager::Ins().MonsterNum, made);
         EXPECT_EQ(RoleManager::Ins().Round(), 11);
-        panel->Hide();  // the match ends: clock stopped, books cleared
-        EXPECT_FALSE(panel->IsStart());
-        EXPECT_EQ(panel->MCountNext(), 2);
+        EndMatch();  // clock stopped, books cleared
+        EXPECT_FALSE(clock.IsStart());
+        EXPECT_EQ(clock.MCountNext(), 2);
     }
 }
 
@@ -158,19 +169,18 @@ TEST_F(RoundClockTest, NoEarthquakeOnTheFirstNormalWave) {
         testkit::TestWorld coarse(0.25f, seed);
         events.clear();
         frames = 0;
-        GamePanel* panel = Open(coarse, "Planetxt");
+        Open(coarse, "Planetxt");
         Sit();
         Run(57.5);
         ASSERT_EQ(Waves().size(), 1u);
         for (auto& e : events) quakesOnFirst += e.what == "earthquake";
-        panel->Hide();
+        EndMatch();
     }
     EXPECT_EQ(quakesOnFirst, 0);
 }
 
 TEST_F(RoundClockTest, APlayerWhoNeverLayDownLosesAThirdOfASecondAfterTheCountdown) {
-    GamePanel* panel = Open(w, "Planetxt");
-    ASSERT_NE(panel, nullptr);
+    Open(w, "Planetxt");
     Run(30.1);
     EXPECT_EQ(ear.tips.back(), "地震吞噬了你");
     Sit();  // too late: the loss stands
@@ -183,14 +193,57 @@ TEST_F(RoundClockTest, APlayerWhoNeverLayDownLosesAThirdOfASecondAfterTheCountdo
 }
 
 TEST_F(RoundClockTest, LyingDownJustBeforeTheEndIsSafe) {
-    GamePanel* panel = Open(w, "Plane2");
-    ASSERT_NE(panel, nullptr);
+    RoundClock& clock = Open(w, "Plane2");
     Run(29.9);
     Sit();
     Run(1);
     EXPECT_TRUE(ear.gameOver.empty());
     EXPECT_EQ(ear.tips.back(), "好像有什么东西");
-    EXPECT_EQ(panel->NowType(), TimeType::PlayTime);
+    EXPECT_EQ(clock.NowType(), TimeType::PlayTime);
+}
+
+TEST_F(RoundClockTest, AHeldMonsterThatDiesBeforeItsReleaseMakesThatApproachAWave) {
+    testkit::TestWorld coarse(0.25f);
+    RoundClock& clock = Open(coarse, "Planetxt");
+    Sit();
+    ASSERT_NE(clock.HeldMonster(), nullptr);
+    Run(33);
+    coarse.scene().DestroyImmediate(&clock.HeldMonster()->gameObject());
+    EXPECT_EQ(clock.HeldMonster(), nullptr);
+    Run(3.5);
+    EXPECT_EQ(First("release"), nullptr);
+    ASSERT_EQ(Waves(), std::vector<std::string>{"wave 1 2"});
+    EXPECT_NEAR(First("wave")->at, 36, 0.25);
+    EXPECT_EQ(clock.RoundLabel(), "当前波次：2");
+}
+
+TEST_F(RoundClockTest, AStoppedClockStandsStillAndTheNextMatchStartsAfresh) {
+    testkit::TestWorld coarse(0.25f);
+    RoundClock& clock = Open(coarse, "Plane2");
+    Sit();
+    Run(60);  // stopped between waves, part-way into an approach
+    ASSERT_EQ(Waves().size(), 1u);
+    EndMatch();
+    events.clear();
+    Run(30);
+    EXPECT_TRUE(events.empty()) << "a stopped clock makes nothing happen";
+    EXPECT_EQ(clock.TimeLabel(), "0");
+
+    // The next match: the same clock, started again, runs the same timeline from its start.
+    frames = 0;
+    Prepare("Plane2");
+    clock.Start(*host_);
+    EXPECT_EQ(clock.TimeLabel(), "30");
+    EXPECT_TRUE(clock.TimeLabelShown());
+    EXPECT_EQ(clock.NowType(), TimeType::RidTime);
+    EXPECT_EQ(clock.RoundLabel(), "当前波次：1");
+    EXPECT_EQ(clock.HeldMonster(), nullptr);
+    Sit();
+    Run(58);
+    ASSERT_NE(First("countdown-end"), nullptr);
+    EXPECT_NEAR(First("countdown-end")->at, 30, 0.25);
+    EXPECT_NEAR(First("release")->at, 36, 0.25);
+    EXPECT_EQ(Waves(), std::vector<std::string>{"wave 1 2"});
 }
 
 }  // namespace

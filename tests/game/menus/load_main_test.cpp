@@ -19,8 +19,8 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameMain.h"
 #include "game/config/ConfigTools.h"
-#include "game/core/GameMain.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
@@ -65,7 +65,7 @@ std::shared_ptr<PlayerData> SavedProfile(int firstUses = 9999) {
     p->ListRoleSkinS = std::make_shared<RoleSkinList>();
     for (int n = 1; n <= 10; ++n)
         p->ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(
-            std::string("皮肤") + std::to_string(n), n, n == 1 ? firstUses : 0, std::nullopt, std::nullopt, 0));
+            RoleSkinData{.Name = std::string("皮肤") + std::to_string(n), .Path = n, .Count = n == 1 ? firstUses : 0}));
     return p;
 }
 

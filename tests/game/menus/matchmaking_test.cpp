@@ -16,7 +16,7 @@
 #include "engine/platform/LocalClock.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameMain.h"
+#include "game/GameMain.h"
 #include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
@@ -64,7 +64,7 @@ protected:
         p.ListRoleSkinS = std::make_shared<RoleSkinList>();
         for (int n = 1; n <= 10; ++n)
             p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(
-                std::string("皮肤") + std::to_string(n), n, n == 1 ? 9999 : 0, std::nullopt, std::nullopt, 0));
+                RoleSkinData{.Name = std::string("皮肤") + std::to_string(n), .Path = n, .Count = n == 1 ? 9999 : 0}));
         ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(profileDir), &p));
         TimeManager::Ins().UseGameClock();
     }

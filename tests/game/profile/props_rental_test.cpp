@@ -80,7 +80,8 @@ PlayerData Player() {
     PlayerData p;
     p.ListRoleSkinS = std::make_shared<RoleSkinList>();
     for (int i = 1; i <= 10; ++i)
-        p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>("skin", i, i == 1 ? 5 : 0, "", "", 0));
+        p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(RoleSkinData{
+            .Name = "skin", .Path = i, .Count = i == 1 ? 5 : 0, .MinTime = "", .MaxTime = "", .HaveTime = 0}));
     return p;
 }
 
@@ -179,7 +180,8 @@ TEST(SkinRentals, JudgementAndTexts) {
              {"clock set back", -1, "06/11/2026 00:00:00", "6/20/2026 0:0:0", false, std::nullopt, 0},
              {"unreadable times", -1, "soon", "later", false, std::nullopt, 0},
          }) {
-        RoleSkinData s("s", 1, c.count, c.minTime, c.maxTime, 1);
+        RoleSkinData s{
+            .Name = "s", .Path = 1, .Count = c.count, .MinTime = c.minTime, .MaxTime = c.maxTime, .HaveTime = 1};
         auto j = JudgeRoleSkin(s, now);
         EXPECT_EQ(j.available, c.available) << c.name;
         EXPECT_EQ(j.text, c.text) << c.name;

@@ -14,7 +14,9 @@ namespace {
 PlayerData PlayerWithSkins(int n) {
     PlayerData p;
     p.ListRoleSkinS = std::make_shared<RoleSkinList>();
-    for (int i = 1; i <= n; ++i) p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>("s", i, 0, "", "", 0));
+    for (int i = 1; i <= n; ++i)
+        p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(
+            RoleSkinData{.Name = "s", .Path = i, .Count = 0, .MinTime = "", .MaxTime = "", .HaveTime = 0}));
     return p;
 }
 
@@ -29,7 +31,7 @@ TEST(RewardRules, TheCycleDayStaysInsideTheCycleForAnyStreak) {
 
 TEST(RewardRules, AClaimListThatLostEntriesStillClaimsEachLevelOnce) {
     testkit::ResetRun(1);
-    const WarData coins("10", "God", "金币x50", 0, 50, true, false);
+    const WarData coins({.lv = "10", .des = "金币x50", .countEx = 0, .num = 50, .isMoney = true, .isSkin = false});
     for (auto flags : {std::shared_ptr<std::vector<bool>>(), std::make_shared<std::vector<bool>>(3, true)}) {
         PlayerData p = PlayerWithSkins(10);
         p.WarNum = flags;
@@ -48,7 +50,7 @@ TEST(RewardRules, UnreadableRewardsPayNothingButTheGameGoesOn) {
     testkit::ResetRun(1);
     // A skin row naming no skin number: logged, nothing paid, and the streak still moves on.
     PlayerData p = PlayerWithSkins(10);
-    daily_login::TakeReward(p, DayData("Rolex", "x", "皮肤体验", 1), false, kNow);
+    daily_login::TakeReward(p, DayData({.icon = "Rolex", .text1 = "x", .text2 = "皮肤体验", .count = 1}), false, kNow);
     EXPECT_TRUE(eng::Log::Contains("每日奖励的皮肤编号无法读取"));
     EXPECT_EQ(p.Continuous, 1);
     EXPECT_TRUE(p.IsGetDay);
@@ -68,12 +70,13 @@ TEST(RewardRules, RewardsOnAPurseAtItsTopSaturateInsteadOfWrapping) {
     p.ComMoney = amounts::kMax;
     p.RareMoney = amounts::kMax - 1;
     p.Continuous = amounts::kMax;
-    daily_login::TakeReward(p, DayData("Gold", "", "稀有代币x5", 5), true, kNow);
+    daily_login::TakeReward(p, DayData({.icon = "Gold", .text1 = "", .text2 = "稀有代币x5", .count = 5}), true, kNow);
     EXPECT_EQ(p.RareMoney, amounts::kMax);
     EXPECT_EQ(p.Continuous, amounts::kMax);
-    daily_login::TakeReward(p, DayData("Gold", "", "金币x1000000000", 2000000000), true, kNow);
+    daily_login::TakeReward(p, DayData({.icon = "Gold", .text1 = "", .text2 = "金币x1000000000", .count = 2000000000}),
+                            true, kNow);
     EXPECT_EQ(p.ComMoney, amounts::kMax) << "the doubled amount saturates too";
-    const WarData coins("10", "God", "金币x50", 0, 50, true, false);
+    const WarData coins({.lv = "10", .des = "金币x50", .countEx = 0, .num = 50, .isMoney = true, .isSkin = false});
     p.WarEx = 1 << 30;
     p.ComMoney = amounts::kMax - 10;
     EXPECT_TRUE(battle_pass::Claim(p, 0, coins, kNow));

@@ -12,9 +12,9 @@
 #include "engine/platform/LocalClock.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameMain.h"
 #include "game/builds/Special_obj.h"
 #include "game/config/ConfigTools.h"
-#include "game/core/GameMain.h"
 #include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
@@ -61,7 +61,7 @@ protected:
         p.ListRoleSkinS = std::make_shared<RoleSkinList>();
         for (int n = 1; n <= 10; ++n)
             p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(
-                std::string("皮肤") + std::to_string(n), n, n == 1 ? 9999 : 0, std::nullopt, std::nullopt, 0));
+                RoleSkinData{.Name = std::string("皮肤") + std::to_string(n), .Path = n, .Count = n == 1 ? 9999 : 0}));
         Customise(p);
         ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(dir), &p));
 

@@ -1,4 +1,8 @@
 #pragma once
+// The game's composition root: the one place that wires the services, the modules and the first
+// scene. The executables register the modules (game::RegisterGameComponents, the list in
+// GameModules.cpp), then OpenMainScene builds the main scene, whose root carries GameMain.
+//
 // GameMain: the component on the main scene's root. It hands the scene references to the
 // services as soon as the scene exists, starts the table reads, the role manager and the
 // timed actions, and opens the loading panel; every frame it delivers the timed actions'
@@ -50,3 +54,9 @@ private:
     eng::Ref<eng::GameObject> _onePoint;    ///< parent of the on-screen joystick
     eng::Ref<eng::GameObject> _spareRole;   ///< the spare player marker
 };
+
+namespace game {
+/// Builds the main scene (GameMain::kMainScene) under the current scene, once the modules are
+/// registered; nullptr and a log line when the asset is missing.
+eng::GameObject* OpenMainScene();
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "game/core/GameMain.h"
+#include "game/GameMain.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,3 +73,11 @@ void GameMain::OnDestroy() {
     MyTools::Ins().SaveRoleData();
     TimeManager::Ins().RefreshAll();
 }
+
+namespace game {
+eng::GameObject* OpenMainScene() {
+    eng::GameObject* root = eng::Instantiate(GameMain::kMainScene);
+    if (!root) eng::Log::Error("main scene '{}' is missing", GameMain::kMainScene);
+    return root;
+}
+}  // namespace game
