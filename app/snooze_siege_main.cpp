@@ -236,8 +236,9 @@ int main(int argc, char** argv) {
         std::ostringstream report;
         const auto tables = eng::DataFolders::Shipped() / "Config";
         if (config_check::CheckData(tables, report) != 0) {
-            eng::Log::Error("配置表有误，游戏无法开始: {}\n{}", tables.string(),
-                            report.str());  // "the tables are wrong, the game cannot start: {}\n{}"
+            eng::Log::Error("配置表有误，游戏无法开始: {}\n{}",
+                            tables.string(),  // "the tables are wrong, the game cannot start: {}\n{}"
+                            report.str());    // "the tables are wrong, the game cannot start: {}\n{}"
             std::fprintf(stderr, "snooze-siege: the balance tables in %s cannot be played:\n%s", tables.c_str(),
                          report.str().c_str());
             return cli::kUsageError;

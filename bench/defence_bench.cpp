@@ -5,6 +5,8 @@
 //                       those near the walkers' way keep searching instead (turrets_that_fired says
 //                       how many shot; the others pay for a search every frame). TurretsUnderFire/0: the same scene
 //                       with the turrets switched off; the difference of the medians is the turrets' share.
+//   TurretsUnderFireHeadless: TurretsUnderFire/1 as the simulator plays it, under a renderer on the
+//                       null device (nothing drawn, and nothing that only shows is worked out).
 //   BuilderWaves15:     a normal match from the clock start to the fifteenth wave with the building
 //                       autopilot (its door made unbreakable once it lies down, so the match lasts).
 //   BuildMenuOpen:      a tap on an empty tile of the player's room to the frame that draws the menu
@@ -27,6 +29,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Random.h"
@@ -57,9 +61,10 @@ using benchrun::kDt;
 using benchrun::Match;
 using benchrun::MeasuredStep;
 
-bool Open(Match& m, bool endless, MatchSandbox::Strategy strategy) {
+bool Open(Match& m, bool endless, MatchSandbox::Strategy strategy, bool nullDevice = false) {
     benchrun::FreshRun();
     m.scene = std::make_unique<eng::Scene>();
+    if (nullDevice) eng::InstallRenderer(*m.scene, eng::RenderDevice::CreateNull());
     eng::InstallUi(*m.scene);
     MatchSandbox::Options o;
     o.endless = endless;
@@ -80,10 +85,9 @@ bool LieDown(Match& m) {
     return RoleManager::Ins().PlayerIsSet();
 }
 
-void TurretsUnderFire(benchmark::State& state) {
-    const bool turretsOn = state.range(0) != 0;
+void TurretsUnderFireOn(benchmark::State& state, bool turretsOn, bool nullDevice) {
     Match m;
-    if (!Open(m, true, MatchSandbox::Strategy::Passive) || !LieDown(m)) {
+    if (!Open(m, true, MatchSandbox::Strategy::Passive, nullDevice) || !LieDown(m)) {
         state.SkipWithError("the match did not open or the player found no bed");
         return;
     }
@@ -136,7 +140,10 @@ void TurretsUnderFire(benchmark::State& state) {
     state.counters["shots"] = shots - shotsBefore;
     TimeManager::Ins().StopTicking();
 }
+void TurretsUnderFire(benchmark::State& state) { TurretsUnderFireOn(state, state.range(0) != 0, false); }
 BENCHMARK(TurretsUnderFire)->Arg(0)->Arg(1)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
+void TurretsUnderFireHeadless(benchmark::State& state) { TurretsUnderFireOn(state, true, true); }
+BENCHMARK(TurretsUnderFireHeadless)->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
 
 void BuilderWaves15(benchmark::State& state) {
     for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 
@@ -40,6 +41,9 @@ std::shared_ptr<AnimationSet> AnimationSet::Parse(const nlohmann::json& doc, std
         if (!st.when.empty() &&
             std::find(set->parameters.begin(), set->parameters.end(), st.when) == set->parameters.end())
             set->parameters.push_back(st.when);  // a condition names a parameter even if the list forgot it
+        if (!st.when.empty())                    // the first of that name, as GetBool reads it
+            st.whenParameter = static_cast<int>(std::find(set->parameters.begin(), set->parameters.end(), st.when) -
+                                                set->parameters.begin());
         if (auto f = s.find("frames"); f != s.end() && f->is_array())
             for (auto& path : *f)
                 if (path.is_string())
@@ -122,18 +126,21 @@ std::string Animator::currentState() const {
     return set_ && state_ >= 0 ? set_->states[static_cast<size_t>(state_)].name : std::string();
 }
 
-void Animator::Evaluate() {
+void Animator::ChooseState() {
     if (!set_) return;
     int chosen = set_->defaultState;
     for (size_t i = 0; i < set_->states.size(); ++i) {
-        const auto& s = set_->states[i];
-        if (s.when.empty()) continue;
-        if (GetBool(s.when)) {
+        const int p = set_->states[i].whenParameter;
+        if (p >= 0 && static_cast<size_t>(p) < values_.size() && values_[static_cast<size_t>(p)]) {
             chosen = static_cast<int>(i);
             break;
         }
     }
     if (chosen != state_) Enter(chosen);
+}
+
+void Animator::Evaluate() {
+    ChooseState();
     ShowFrame();
 }
 
@@ -153,7 +160,7 @@ void Animator::Enter(int state) {
 }
 
 void Animator::ShowFrame() {
-    if (!set_ || state_ < 0) return;
+    if (!set_ || state_ < 0 || !scene().seen()) return;
     const auto& s = set_->states[static_cast<size_t>(state_)];
     if (s.frames.empty()) return;
     const std::shared_ptr<Sprite>& shown = s.frames[static_cast<size_t>(frame_) % s.frames.size()];
@@ -163,6 +170,10 @@ void Animator::ShowFrame() {
 
 void Animator::LateUpdate() {
     if (!set_) return;
+    if (!scene().seen()) {  // the state matters to its behaviours; the frames only to a viewer
+        ChooseState();
+        return;
+    }
     int before = state_;
     Evaluate();
     if (state_ != before) return;  // a fresh state shows its first frame for a whole frame

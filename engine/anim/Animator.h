@@ -30,6 +30,7 @@ class SpriteRenderer;
 struct AnimationSet {
     struct State {
         std::string name, when;
+        int whenParameter = -1;  ///< `when`'s index in parameters, -1 without one (looked up once)
         std::vector<std::shared_ptr<Sprite>> frames;
         float fps = 6;
         bool loop = true;
@@ -72,7 +73,8 @@ public:
     /// The current state's name ("" before the first evaluation or without a set).
     std::string currentState() const;
     int currentFrame() const { return frame_; }
-    /// Chooses the state now (as LateUpdate does) and shows its frame.
+    /// Chooses the state now (as LateUpdate does) and shows its frame (in a scene nobody sees,
+    /// only the state: behaviours are told as always, no frame is shown or counted).
     void Evaluate();
 
     void Load(const nlohmann::json& data, const TemplateContext& ctx) override;
@@ -80,6 +82,7 @@ public:
     void LateUpdate() override;
 
 private:
+    void ChooseState();
     void Enter(int state);
     void ShowFrame();
     std::shared_ptr<AnimationSet> set_;

@@ -57,6 +57,8 @@ void ParticleSystem::Stop() { emitting_ = false; }
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int n) {
+    if (!scene().seen()) return;
+    SetStepping(kUpdateStep, true);             // back in the frame, if it had rested
     Vec2 origin = transform().drawnPosition();  // from where its emitter is seen
     // However it was set (a template, code), a system never holds more than kMaxParticles.
     n = std::min(n, kMaxParticles - static_cast<int>(particles_.size()));
@@ -72,7 +74,12 @@ void ParticleSystem::Emit(int n) {
 }
 
 void ParticleSystem::Update() {
-    if (!emitting_ && particles_.empty()) return;  // idle
+    if (!emitting_ && particles_.empty()) {
+        // Idle where nobody sees it: out of the frame until Play or Emit (most systems wait
+        // for their moment all match). A seen one stays, as taking part again costs a gathering.
+        if (!scene().seen()) SetStepping(kUpdateStep, false);
+        return;
+    }
     float dt = Time::DeltaTime();
     if (emitting_) {
         emitTime_ += dt;

@@ -27,6 +27,12 @@ void Component::NoteBaseStep(unsigned bit) {
     if (owner_) owner_->scene().MarkStructureChanged(owner_->transform());
 }
 
+void Component::SetStepping(unsigned steps, bool on) {
+    const unsigned before = baseSteps_;
+    baseSteps_ = on ? baseSteps_ & ~steps : baseSteps_ | steps;
+    if (baseSteps_ != before && owner_) owner_->scene().MarkStructureChanged(owner_->transform());
+}
+
 void Component::FixedUpdate() { NoteBaseStep(kFixedUpdateStep); }
 void Component::Update() { NoteBaseStep(kUpdateStep); }
 void Component::LateUpdate() { NoteBaseStep(kLateUpdateStep); }

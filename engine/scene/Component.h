@@ -73,6 +73,11 @@ public:
     /// The registered type name (templates), or "" for unregistered components.
     const std::string& typeName() const { return typeName_; }
 
+protected:
+    /// Takes this component out of the lists of the given steps (kUpdateStep ...) or puts it
+    /// back, for one that has nothing to do for a while: a step it is out of is not called.
+    void SetStepping(unsigned steps, bool on);
+
 private:
     friend class GameObject;
     friend class Scene;

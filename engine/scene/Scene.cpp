@@ -347,6 +347,9 @@ void Scene::Step(float unscaledDt) {
 }
 
 void Scene::FreeDestroyed() {
+    // Whatever is destroyed waits in a graveyard until here: with both empty, nothing has died
+    // since the last call (the start list keeps every component of an inactive object waiting).
+    if (graveyard_.empty() && componentGraveyard_.empty()) return;
     // Nothing may point at a freed component: drop the dead from the start list first.
     std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroyed(); });
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner; });

@@ -65,6 +65,12 @@ void Battery_B::Init(BatteryData* data, float atk) {
     BuildEvents::Report("build", "turret", leven, &gameObject());
 }
 
+void Battery_B::OnPlaced(DataParent* row, const BuildPlacement::Owner&) {
+    Init(static_cast<BatteryData*>(row), RoleManager::Ins().AtkPercent);
+}
+
+bool Battery_B::Wreckable() const { return BuildKinds::Row(kKind).wreckable; }
+
 void Battery_B::CreatMusic() {
     eng::AudioSource* a = gameObject().AddComponent<eng::AudioSource>();
     auio = a;

@@ -13,6 +13,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "game/builds/BuildKinds.h"
+#include "game/builds/BuildPlacement.h"
 #include "game/core/MessageManager.h"
 #include "game/roles/RolePorts.h"
 
@@ -24,19 +26,28 @@ namespace Role {
 class MonsterRole;
 }
 
-class Battery_B : public eng::Component, public IBuildPort {
+class Battery_B : public eng::Component, public IBuildPort, public IWreckPort, public BuildPlacement::ITileBuilding {
 public:
     enum class BatteryState : int32_t { None = 0, Find = 1, Attack = 2 };
 
     void Init(BatteryData* data, float atkPercent);
     void CreatMusic() override;
-    void LevenUp();
-    void OnHurtWeather();
-    void OnFix();
-    void OnDismantle();
+    void LevenUp() override;
+    void OnHurtWeather() override;
+    void OnFix() override;
+    void OnDismantle() override;
+    // ITileBuilding
+    BuildKind Kind() const override { return kKind; }
+    void OnPlaced(DataParent* row, const BuildPlacement::Owner& owner) override;
+    int Level() const override { return leven; }
+    bool IsGone() const override { return isDie; }
     void OnMonsterDie(int obj);
 
     bool IsDie() const { return isDie; }
+    // IWreckPort: a monster's blow dismantles it.
+    bool Wreckable() const override;
+    bool IsWrecked() const override { return isDie; }
+    void Wreck() override { OnDismantle(); }
     BatteryState State() const { return nowState; }
     Role::MonsterRole* Target() const { return target.get(); }
     BatteryData* Data() const { return _batteryData; }
@@ -48,6 +59,7 @@ public:
     int Shots() const { return shots; }
 
     int leven = 0;
+    static constexpr BuildKind kKind = BuildKind::Turret;
 
 private:
     void Update() override;

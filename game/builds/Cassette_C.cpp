@@ -27,6 +27,12 @@ void Cassette_C::Set_CassetData(CassetteData* row) {
     if (row) PdPower = row->PdPower();
 }
 
+void Cassette_C::OnPlaced(DataParent* row, const BuildPlacement::Owner& owner) {
+    Init(static_cast<CassetteData*>(row), owner.rival);
+}
+
+bool Cassette_C::Wreckable() const { return BuildKinds::Row(kKind).wreckable; }
+
 void Cassette_C::CreatMusic() {
     eng::AudioSource* a = gameObject().AddComponent<eng::AudioSource>();
     auio = a;

@@ -11,31 +11,43 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
+#include "game/builds/BuildKinds.h"
+#include "game/builds/BuildPlacement.h"
 #include "game/roles/RolePorts.h"
 
 class CassetteData;
 class NPCOperation;
 
-class Cassette_C : public eng::Component, public IBuildPort {
+class Cassette_C : public eng::Component, public IBuildPort, public IWreckPort, public BuildPlacement::ITileBuilding {
 public:
     /// `npc` null: the player's generator. `npcLife`: the rival's component, so a generator
     /// whose rival is gone pays nobody (nullptr: the rival is `npc` itself when it is a component).
     void Init(CassetteData* data, NPCOperation* npc);
     void CreatMusic() override;
-    void LevenUp();
-    void OnHurtWeather() { isWeather = true; }
-    void OnFix() { isWeather = false; }
-    void OnDismantle();
+    void LevenUp() override;
+    void OnHurtWeather() override { isWeather = true; }
+    void OnFix() override { isWeather = false; }
+    void OnDismantle() override;
+    // ITileBuilding
+    BuildKind Kind() const override { return kKind; }
+    void OnPlaced(DataParent* row, const BuildPlacement::Owner& owner) override;
+    int Level() const override { return leven; }
+    bool IsGone() const override { return isDie; }
     void AddPower();
 
     /// Assigning a row also copies its production.
     void Set_CassetData(CassetteData* row);
     CassetteData* Data() const { return _cassetteData; }
     bool IsDie() const { return isDie; }
+    // IWreckPort: a monster's blow dismantles it.
+    bool Wreckable() const override;
+    bool IsWrecked() const override { return isDie; }
+    void Wreck() override { OnDismantle(); }
     bool IsWeather() const { return isWeather; }
     float Timer() const { return timer; }
 
     int leven = 0;
+    static constexpr BuildKind kKind = BuildKind::Generator;
     int PdPower = 0;
 
 private:

@@ -7,7 +7,9 @@
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/builds/BuildEvents.h"
+#include "game/builds/BuildKinds.h"
 #include "game/builds/ClickTipsPanel.h"
+#include "game/builds/OfferRules.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
@@ -104,24 +106,31 @@ void Chair_C::UpLeven() {
 }
 
 void Chair_C::NpcLeven(NPCOperation* npc) {
-    if (leven == 9 || !npc || !_chairData) return;
-    if (npc->Money >= _chairData->money) {
-        npc->Money -= _chairData->money;
+    if (!npc) return;
+    const std::vector<Offer> offers = Offers();
+    const int paid = OfferRules::FirstPaid(offers);
+    if (paid < 0) return;
+    const int price = offers[static_cast<size_t>(paid)].RivalCoins();
+    if (npc->Money >= price) {
+        npc->Money -= price;
         UpLeven();
     }
+}
+
+std::vector<Offer> Chair_C::Offers() {
+    eng::Ref<Chair_C> self = this;
+    return OfferRules::Upgrade(
+        kKind, leven,
+        [self] {
+            if (Chair_C* c = self.get()) c->UpLeven();
+        },
+        nullptr);
 }
 
 void Chair_C::OnPointerDown(const eng::PointerEvent&) {
     MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
     if (!RoleManager::Ins().PlayerIsSet()) return;
-    if (gameObject().layer() == 0 || leven + 1 > 9) return;
+    if (gameObject().layer() == 0 || !BuildKinds::CanUpgrade(kKind, leven)) return;
     UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
-    eng::Ref<Chair_C> self = this;
-    if (ClickTipsPanel* menu = ClickTipsPanel::Get())
-        menu->ShowTips(
-            GoodsType::Chair,
-            [self] {
-                if (Chair_C* c = self.get()) c->UpLeven();
-            },
-            nullptr, leven, 0, nullptr);
+    if (ClickTipsPanel* menu = ClickTipsPanel::Get()) menu->ShowOffers(Offers());
 }

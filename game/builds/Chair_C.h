@@ -4,10 +4,14 @@
 // player's bed pays its production into the match purse once per second, a rival's bed pays
 // the rival with a fixed bonus. Ten levels, 0..9. Monsters aim for the way tile under it.
 // Each payment of the player's bed plays the coin burst and its "+N" number over the sleeper.
+#include <vector>
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
+
+#include "game/builds/BuildKinds.h"
+#include "game/builds/Offer.h"
 
 class ChairData;
 class NPCOperation;
@@ -21,6 +25,8 @@ public:
     void AddMoney();
     void NpcMoneyAdd();
     void OnPointerDown(const eng::PointerEvent& e) override;
+    /// What the build menu offers on the bed now: its upgrade pair (none at the top level).
+    std::vector<Offer> Offers();
 
     /// Assigning a row also copies its production.
     void Set_ChairData(ChairData* row);
@@ -31,6 +37,7 @@ public:
     int downWay = 0;
     bool isDie = true;
     int PdMoney = 0;
+    static constexpr BuildKind kKind = BuildKind::Bed;
 
 private:
     void Awake() override;

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/builds/Goods_obj.h"
+#include "game/builds/OfferRules.h"
 #include "game/builds/Special_obj.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
@@ -144,51 +145,52 @@ void ClickTipsPanel::PlaceSheetClearOfDoor() {
     sheet->SetAnchoredPosition({0, top ? -kTopGap : kBottomGap});
 }
 
-void ClickTipsPanel::ShowTips(GoodsType witch, Action callback, Action cancel, int leven, int count, Floor_F* floor) {
-    switch (witch) {
-        case GoodsType::Floor:
-            for (int i = 0; i < count; ++i)
-                if (Goods_obj* g = CreatObject()) g->CreatWhatBuild(i, callback, floor);
-            break;
-        case GoodsType::Battery:
-            for (bool pay : {true, false})
-                if (Goods_obj* g = CreatObject()) g->InitLeveBattery(callback, cancel, leven, pay);
-            break;
-        case GoodsType::Cassette:
-            for (bool pay : {true, false})
-                if (Goods_obj* g = CreatObject()) g->InitLeveCasette(callback, cancel, leven, pay);
-            break;
-        case GoodsType::Chair:
-            for (bool pay : {true, false})
-                if (Goods_obj* g = CreatObject()) g->InitLeveChair(callback, cancel, leven, pay);
-            break;
-        case GoodsType::Door:
-            for (bool pay : {true, false})
-                if (Goods_obj* g = CreatObject()) g->InitLeveDoor(callback, cancel, leven, pay);
-            break;
-        case GoodsType::Default:
-            if (Goods_obj* g = CreatObject()) g->FixBuild(callback);
-            break;
-        default: eng::Log::Error("检查输入"); return;  // "check the input"
+void ClickTipsPanel::ShowOffers(const std::vector<Offer>& offers) {
+    for (const Offer& o : offers) {
+        if (o.collectCard) {
+            AddCollectEntry(o);
+            continue;
+        }
+        if (Goods_obj* g = CreatObject()) g->SetOffer(o);
     }
     FitSheet();
 }
 
-void ClickTipsPanel::FixTheDoor(Action callback, int leven) {
-    if (Goods_obj* g = CreatObject()) g->FixDoor(std::move(callback), leven);
-    FitSheet();
-}
-
-void ClickTipsPanel::OnClickOtherBuild(OtherBuildData* buildData, Action del) {
+bool ClickTipsPanel::AddCollectEntry(const Offer& o) {
     eng::RectTransform* c = _content.get();
-    if (!c) return;
+    if (!c) return false;
     auto tmpl = ResManager::Ins().MyLoad<TemplateAsset>("Special_obj", ResFile::UiPrefab);
     eng::GameObject* obj = tmpl ? eng::InstantiateJson(tmpl->json, &c->transform()) : nullptr;
     Special_obj* entry = obj ? obj->GetComponent<Special_obj>() : nullptr;
     if (!entry) {
         eng::Log::Error("ClickTipsPanel: no entry template \"UiPrefab/Special_obj\"");
-        return;
+        return false;
     }
-    entry->CheckOtherBuild(buildData, std::move(del));
-    FitSheet();
+    entry->CheckOtherBuild(o.collect, o.action);
+    return true;
+}
+
+void ClickTipsPanel::ShowTips(GoodsType witch, Action callback, Action cancel, int leven, int count, Floor_F* floor) {
+    std::vector<Offer> offers;
+    switch (witch) {
+        case GoodsType::Floor:
+            if (floor) offers = OfferRules::Build(floor, callback);
+            if (static_cast<int>(offers.size()) > count) offers.resize(static_cast<size_t>(std::max(0, count)));
+            break;
+        case GoodsType::Battery: offers = OfferRules::Upgrade(BuildKind::Turret, leven, callback, cancel); break;
+        case GoodsType::Cassette: offers = OfferRules::Upgrade(BuildKind::Generator, leven, callback, cancel); break;
+        case GoodsType::Chair: offers = OfferRules::Upgrade(BuildKind::Bed, leven, callback, cancel); break;
+        case GoodsType::Door: offers = OfferRules::Upgrade(BuildKind::Door, leven, callback, cancel); break;
+        case GoodsType::Default: offers.push_back(OfferRules::TileRepair(callback)); break;
+        default: eng::Log::Error("检查输入"); return;  // "check the input"
+    }
+    ShowOffers(offers);
+}
+
+void ClickTipsPanel::FixTheDoor(Action callback, int leven) {
+    ShowOffers({OfferRules::DoorRepair(leven, std::move(callback))});
+}
+
+void ClickTipsPanel::OnClickOtherBuild(OtherBuildData* buildData, Action del) {
+    if (AddCollectEntry(OfferRules::Collect(buildData, std::move(del)))) FitSheet();
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/Hooks.h"
 #include "engine/ui/Widgets.h"
 #include "game/builds/GoodsType.h"
+#include "game/builds/Offer.h"
 #include "game/core/MessageManager.h"
 #include "game/core/UiBase.h"
 
@@ -36,8 +37,11 @@ public:
     static std::vector<std::string> Pictures();
     /// A new entry at the end of the list.
     Goods_obj* CreatObject();
-    /// Adds the entries of `witch`. `leven` is the object's current level; `count` matters for
-    /// Floor only (how many build entries); `floor` is the tile a build entry builds on.
+    /// Adds one entry per offer, in order (a collect offer gets its card), and fits the sheet.
+    void ShowOffers(const std::vector<Offer>& offers);
+    /// Adds the offers of `witch` (the design's entry point: ShowOffers of the kind's offers). `leven` is the object's
+    /// current level; `count` matters for Floor only (how many build entries); `floor` is the tile a build entry builds
+    /// on.
     void ShowTips(GoodsType witch, Action callback, Action cancel, int leven, int count, Floor_F* floor);
     /// The door's full repair entry.
     void FixTheDoor(Action callback, int leven);
@@ -63,6 +67,7 @@ private:
     void OnDestroy() override;
     void Update() override;
     void FitSheet();
+    bool AddCollectEntry(const Offer& offer);
     void PlaceSheetClearOfDoor();
     eng::Ref<eng::GameObject> watched_;
     bool watching_ = false;

@@ -8,7 +8,9 @@
 #include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "game/builds/BuildEvents.h"
+#include "game/builds/BuildKinds.h"
 #include "game/builds/ClickTipsPanel.h"
+#include "game/builds/OfferRules.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
@@ -47,7 +49,8 @@ void Door_D::Start() {
     _cityID = room ? room->gameObject().GetInstanceID() : 0;
     _boxCollider2D = GetComponent<eng::BoxCollider2D>();
     _doorData = ConfigTools::Ins().GetDoorData(0);
-    _blood = ResManager::Ins().CreatBloodObject(_doorData ? _doorData->blood : 1.f, nullptr, this);
+    // A door's bar reads orange, a monster's red, so a glance tells them apart.
+    _blood = Role::RoleBlood::CreatBloodObject(_doorData ? _doorData->blood : 1.f, this, "Img/BloodFillDoor");
     isClose = false;
     moveDerY = CheckWhichDoor();
 }
@@ -168,28 +171,40 @@ void Door_D::OnPointerDown(const eng::PointerEvent&) {
     MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
     if (!RoleManager::Ins().PlayerIsSet()) return;
     if (gameObject().layer() == 0) return;
-    Role::RoleBlood* blood = _blood.get();
-    eng::Ref<Door_D> self = this;
-    if (blood && !blood->OnNeedFix()) {
+    // The repair and the upgrade each open the menu (and say so), as two requests do.
+    for (std::vector<Offer> part : {RepairOffers(), UpgradeOffers()}) {
+        if (part.empty()) continue;
         UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
-        if (ClickTipsPanel* menu = ClickTipsPanel::Get()) menu->Watch(&gameObject());
-        if (ClickTipsPanel* menu = ClickTipsPanel::Get())
-            menu->FixTheDoor(
-                [self] {
-                    if (Door_D* d = self.get()) d->OnFixBlood();
-                },
-                leven);
+        if (ClickTipsPanel* menu = ClickTipsPanel::Get()) {
+            menu->Watch(&gameObject());
+            menu->ShowOffers(part);
+        }
     }
-    if (leven + 1 > 10) return;
-    UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
-    if (ClickTipsPanel* menu = ClickTipsPanel::Get()) menu->Watch(&gameObject());
-    if (ClickTipsPanel* menu = ClickTipsPanel::Get())
-        menu->ShowTips(
-            GoodsType::Door,
-            [self] {
-                if (Door_D* d = self.get()) d->UpLeven();
-            },
-            nullptr, leven, 1, nullptr);
+}
+
+std::vector<Offer> Door_D::RepairOffers() {
+    Role::RoleBlood* blood = _blood.get();
+    if (!blood || blood->OnNeedFix()) return {};
+    eng::Ref<Door_D> self = this;
+    return {OfferRules::DoorRepair(leven, [self] {
+        if (Door_D* d = self.get()) d->OnFixBlood();
+    })};
+}
+
+std::vector<Offer> Door_D::UpgradeOffers() {
+    eng::Ref<Door_D> self = this;
+    return OfferRules::Upgrade(
+        kKind, leven,
+        [self] {
+            if (Door_D* d = self.get()) d->UpLeven();
+        },
+        nullptr);
+}
+
+std::vector<Offer> Door_D::Offers() {
+    std::vector<Offer> all = RepairOffers();
+    for (Offer& o : UpgradeOffers()) all.push_back(std::move(o));
+    return all;
 }
 
 void Door_D::UpLeven() {
@@ -204,9 +219,13 @@ void Door_D::UpLeven() {
 }
 
 void Door_D::NpcLeven(NPCOperation* npc) {
-    if (leven == 10 || !npc || !_doorData) return;
-    if (npc->Money >= _doorData->money) {
-        npc->Money -= _doorData->money;
+    if (!npc) return;
+    const std::vector<Offer> offers = UpgradeOffers();
+    const int paid = OfferRules::FirstPaid(offers);
+    if (paid < 0) return;
+    const int price = offers[static_cast<size_t>(paid)].RivalCoins();
+    if (npc->Money >= price) {
+        npc->Money -= price;
         UpLeven();
     }
 }
@@ -239,6 +258,12 @@ bool Door_D::OnHurt(int atk) {
 void Door_D::OnDie() {
     isDie = true;
     eng::DestroyImmediate(&gameObject());
+}
+
+void Door_D::OnHealthGone(Role::RoleBlood& bar) {
+    if (isDie) return;
+    OnDie();
+    bar.gameObject().SetActive(false);
 }
 
 void Door_D::OnAddDoorBloodMax(int obj) {

@@ -11,6 +11,7 @@
 // and not as the leaf drawn beside it; it goes when the door shuts.
 // Children: 0 the leaf picture (its child the shield), 1 the sparks, 2 the fire, 3 the threshold.
 #include <array>
+#include <vector>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,8 +20,11 @@
 #include "engine/scene/Math.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "game/builds/BuildKinds.h"
+#include "game/builds/Offer.h"
 #include "game/core/LocalMsg.h"
 #include "game/core/MessageManager.h"
+#include "game/roles/RolePorts.h"
 
 class DoorData;
 class NPCOperation;
@@ -31,8 +35,10 @@ namespace Role {
 class RoleBlood;
 }
 
-class Door_D : public eng::Component, public eng::PointerDownHandler {
+class Door_D : public eng::Component, public eng::PointerDownHandler, public IHurtPort, public IHealthOwner {
 public:
+    static constexpr BuildKind kKind = BuildKind::Door;
+
     DoorData* GetDoorData() const { return _doorData; }
     int Leven() const { return leven; }
     Role::RoleBlood* Blood() const { return _blood.get(); }
@@ -52,14 +58,21 @@ public:
     /// A monster's blow of `atk`: sparks, then the door's health bar takes it. True when the blow
     /// broke the door (its last health; the bar then destroys the door); false while it holds,
     /// while it is shielded (invincible), and when it has no health bar.
-    bool OnHurt(int atk);
-    void OnDie();
+    bool OnHurt(int atk) override;
+    void OnDie() override;
+    /// Its bar ran out: the door breaks and the bar hides.
+    void OnHealthGone(Role::RoleBlood& bar) override;
     void OnFixBlood();
     void OnFixDoor(MsgNone);
     void OnUseShield(MsgNone);
     void OnAddDoorBloodMax(int obj);
     void OnDoorIsFiring(int obj);
     void OnPointerDown(const eng::PointerEvent& e) override;
+    /// What the build menu offers on the door now: its free full repair while it is hurt, then
+    /// its upgrade pair (none at the top level).
+    std::vector<Offer> Offers();
+    std::vector<Offer> RepairOffers();
+    std::vector<Offer> UpgradeOffers();
 
 private:
     void Awake() override;

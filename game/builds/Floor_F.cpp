@@ -4,8 +4,11 @@
 #include "engine/platform/Log.h"
 #include "game/builds/Battery_B.h"
 #include "game/builds/BuildEvents.h"
+#include "game/builds/BuildKinds.h"
+#include "game/builds/BuildPlacement.h"
 #include "game/builds/Cassette_C.h"
 #include "game/builds/ClickTipsPanel.h"
+#include "game/builds/OfferRules.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
@@ -13,11 +16,6 @@
 #include "game/roles/NPCOperation.h"
 #include "game/roles/RoleManager.h"
 #include "game/world/DataCenter.h"
-
-namespace {
-constexpr int kTurretTop = 9;
-constexpr int kGeneratorTop = 6;
-}  // namespace
 
 void Floor_F::Start() {
     bus_.Listen(LocalMsg::BuildToWeather, this, &Floor_F::OnHurtWeather);
@@ -29,15 +27,14 @@ void Floor_F::Start() {
 
 void Floor_F::OnDestroy() { bus_.Clear(); }
 
-Battery_B* Floor_F::Turret() const {
-    Battery_B* b = _batteryB.get();
-    return b && !b->IsDie() ? b : nullptr;
+BuildPlacement::ITileBuilding* Floor_F::Building() const {
+    auto* b = dynamic_cast<BuildPlacement::ITileBuilding*>(building_.get());
+    return b && !b->IsGone() ? b : nullptr;
 }
 
-Cassette_C* Floor_F::Generator() const {
-    Cassette_C* c = _cassetteC.get();
-    return c && !c->IsDie() ? c : nullptr;
-}
+Battery_B* Floor_F::Turret() const { return dynamic_cast<Battery_B*>(Building()); }
+
+Cassette_C* Floor_F::Generator() const { return dynamic_cast<Cassette_C*>(Building()); }
 
 void Floor_F::ShowDamageMark(bool on) {
     if (eng::Transform* m = transform().GetChild(2)) m->gameObject().SetActive(on);
@@ -57,6 +54,8 @@ void Floor_F::ShowBuildSpot() {
 }
 
 void Floor_F::Update() {
+    // The build spot and the damage marker are all this step does: unseen, the tile rests.
+    if (!scene().seen()) return SetStepping(kUpdateStep, false);
     ShowBuildSpot();
     // A monster started wrecking a building: the first tile to see it takes its marker down.
     DataCenter& dc = DataCenter::Ins();
@@ -73,8 +72,7 @@ void Floor_F::OnHurtWeather(int obj) {
         s->SetEnabled(true);
     }
     BuildEvents::Report("tile-broken", "tile", -1, &gameObject());
-    if (Battery_B* b = Turret()) b->OnHurtWeather();
-    else if (Cassette_C* c = Generator()) c->OnHurtWeather();
+    if (BuildPlacement::ITileBuilding* b = Building()) b->OnHurtWeather();
     else return;  // nothing stops: no marker
     ShowDamageMark(true);
 }
@@ -83,13 +81,12 @@ void Floor_F::FixFloor() {
     if (isWeather) BuildEvents::Report("repair", "tile", -1, &gameObject());
     isWeather = false;
     if (auto* s = _sprite.get()) s->SetEnabled(false);
-    if (Battery_B* b = Turret()) b->OnFix();
-    else if (Cassette_C* c = Generator()) c->OnFix();
+    if (BuildPlacement::ITileBuilding* b = Building()) b->OnFix();
     else return;
     ShowDamageMark(false);
 }
 
-bool Floor_F::GetExistBuild() const { return Turret() || Generator() || _otherBuild || isWeather; }
+bool Floor_F::GetExistBuild() const { return Building() || _otherBuild || isWeather; }
 
 std::string Floor_F::GetWatchOne() const {
     if (isWeather) return "f";
@@ -108,36 +105,31 @@ bool Pay(NPCOperation* npc, int price) {
 }
 }  // namespace
 
-void Floor_F::NpcCreatBatter(NPCOperation* npc, eng::Transform* Buildpoint) {
-    BatteryData* row = ConfigTools::Ins().GetBatteryData(0);
-    if (!row || !Pay(npc, row->money)) return;
-    RoleManager::Ins().CreatBuildObj(this, row, Buildpoint, npc);
+void Floor_F::NpcBuild(BuildKind kind, NPCOperation* npc, eng::Transform* point) {
+    for (const Offer& o : OfferRules::Build(this, nullptr)) {
+        if (o.builds != kind) continue;
+        if (!Pay(npc, o.RivalCoins())) return;
+        BuildPlacement::Place(kind, *this, {npc, point});
+        return;
+    }
 }
 
-void Floor_F::NpcCreatCassette(NPCOperation* npc, eng::Transform* Buildpoint) {
-    CassetteData* row = ConfigTools::Ins().GetCassetteData(0);
-    if (!row || !Pay(npc, row->money)) return;
-    RoleManager::Ins().CreatCassetteObj(this, row, Buildpoint, npc);
-}
-
-void Floor_F::NpcLevenB(NPCOperation* npc) {
-    Battery_B* b = Turret();
-    if (!b || b->leven + 1 > kTurretTop) return;
-    BatteryData* row = ConfigTools::Ins().GetBatteryData(b->leven + 1);
-    if (!row || !Pay(npc, row->money)) return;
+void Floor_F::NpcUpgrade(BuildKind kind, NPCOperation* npc) {
+    BuildPlacement::ITileBuilding* b = Building();
+    if (!b || b->Kind() != kind) return;
+    const std::vector<Offer> offers = UpgradeOffers(*b);
+    const int paid = OfferRules::FirstPaid(offers);
+    if (paid < 0 || !Pay(npc, offers[static_cast<size_t>(paid)].RivalCoins())) return;
     b->LevenUp();
 }
 
-void Floor_F::NpcLevenC(NPCOperation* npc) {
-    Cassette_C* c = Generator();
-    if (!c || c->leven + 1 > kGeneratorTop) return;
-    CassetteData* row = ConfigTools::Ins().GetCassetteData(c->leven + 1);
-    if (!row || !Pay(npc, row->money)) return;
-    c->LevenUp();
-}
+void Floor_F::NpcCreatBatter(NPCOperation* npc, eng::Transform* point) { NpcBuild(BuildKind::Turret, npc, point); }
+void Floor_F::NpcCreatCassette(NPCOperation* npc, eng::Transform* point) { NpcBuild(BuildKind::Generator, npc, point); }
+void Floor_F::NpcLevenB(NPCOperation* npc) { NpcUpgrade(BuildKind::Turret, npc); }
+void Floor_F::NpcLevenC(NPCOperation* npc) { NpcUpgrade(BuildKind::Generator, npc); }
 
 void Floor_F::NpcFixFloor(NPCOperation* npc) {
-    if (!isWeather || !Pay(npc, kNpcFixPrice)) return;
+    if (!isWeather || !Pay(npc, OfferRules::TileRepair(nullptr).RivalCoins())) return;
     FixFloor();
 }
 
@@ -174,52 +166,52 @@ void Floor_F::OnPointerDown(const eng::PointerEvent& e) {
     ui.OpenUI(PanelName::ClickTipsPanel);
     ClickTipsPanel* menu = ClickTipsPanel::Get();
     if (!menu) return;
-    eng::Ref<Floor_F> self = this;
     if (isWeather) {
-        menu->ShowTips(
-            GoodsType::Default,
-            [self] {
-                if (Floor_F* f = self.get()) f->FixFloor();
-            },
-            nullptr, len, 1, nullptr);
+        menu->ShowOffers(Offers());
         return;
     }
-    Battery_B* turret = Turret();
-    Cassette_C* generator = Generator();
-    if (!turret && !generator) {
+    BuildPlacement::ITileBuilding* building = Building();
+    if (!building) {
         dc.ShowOneOrTwo(0);
-        menu->ShowTips(
-            GoodsType::Floor, [] { UiManager::Ins().CloseUI(PanelName::ClickTipsPanel); }, nullptr, len, 2, this);
+        menu->ShowOffers(Offers());
         return;
     }
     dc.ShowOneOrTwo(1);
-    if (turret) {
-        if (turret->leven + 1 > kTurretTop) return SayTopLevel();
-        ui.OpenUI(PanelName::ClickTipsPanel);
-        eng::Ref<Battery_B> b = turret;
-        menu->Watch(&turret->gameObject());
-        menu->ShowTips(
-            GoodsType::Battery,
-            [b] {
-                if (Battery_B* t = b.get()) t->LevenUp();
-            },
-            [b] {
-                if (Battery_B* t = b.get()) t->OnDismantle();
-            },
-            turret->leven, 1, nullptr);
-        return;
-    }
-    if (generator->leven + 1 > kGeneratorTop) return SayTopLevel();
-    ui.OpenUI(PanelName::ClickTipsPanel);
-    eng::Ref<Cassette_C> c = generator;
-    menu->Watch(&generator->gameObject());
-    menu->ShowTips(
-        GoodsType::Cassette,
-        [c] {
-            if (Cassette_C* g = c.get()) g->LevenUp();
+    ShowUpgrade(*building);
+}
+
+std::vector<Offer> Floor_F::Offers() {
+    eng::Ref<Floor_F> self = this;
+    if (isWeather)
+        return {OfferRules::TileRepair([self] {
+            if (Floor_F* f = self.get()) f->FixFloor();
+        })};
+    BuildPlacement::ITileBuilding* building = Building();
+    if (!building) return OfferRules::Build(this, [] { UiManager::Ins().CloseUI(PanelName::ClickTipsPanel); });
+    return UpgradeOffers(*building);
+}
+
+std::vector<Offer> Floor_F::UpgradeOffers(BuildPlacement::ITileBuilding& building) {
+    auto* component = dynamic_cast<eng::Component*>(&building);
+    if (!component) return {};
+    eng::Ref<eng::Component> b = component;
+    auto standing = [b]() { return dynamic_cast<BuildPlacement::ITileBuilding*>(b.get()); };
+    return OfferRules::Upgrade(
+        building.Kind(), building.Level(),
+        [standing] {
+            if (BuildPlacement::ITileBuilding* t = standing()) t->LevenUp();
         },
-        [c] {
-            if (Cassette_C* g = c.get()) g->OnDismantle();
-        },
-        generator->leven, 1, nullptr);
+        [standing] {
+            if (BuildPlacement::ITileBuilding* t = standing()) t->OnDismantle();
+        });
+}
+
+void Floor_F::ShowUpgrade(BuildPlacement::ITileBuilding& building) {
+    if (!BuildKinds::CanUpgrade(building.Kind(), building.Level())) return SayTopLevel();
+    UiManager::Ins().OpenUI(PanelName::ClickTipsPanel);
+    ClickTipsPanel* menu = ClickTipsPanel::Get();
+    auto* component = dynamic_cast<eng::Component*>(&building);
+    if (!menu || !component) return;
+    menu->Watch(&component->gameObject());
+    menu->ShowOffers(UpgradeOffers(building));
 }

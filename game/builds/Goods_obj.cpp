@@ -5,15 +5,11 @@
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/builds/BuildEvents.h"
-#include "game/builds/Floor_F.h"
-#include "game/config/ConfigData.h"
-#include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
 #include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
-#include "game/roles/RoleManager.h"
 #include "game/world/DataCenter.h"
 
 namespace {
@@ -83,14 +79,14 @@ void Goods_obj::OnMain(Action onPress) {
     b->onClick.AddListener(std::move(onPress));
 }
 
-void Goods_obj::SetSell(const char* kind, int price, Action cancel) {
+void Goods_obj::SetSell(const Offer::Sale& sale) {
     ShowSell(true);
-    const float refund = static_cast<float>(price) * 0.8f;
+    const float refund = sale.refund;
     SetText(txt_clear.get(), fmt::format("{}", refund));
     eng::Button* b = btn_clear.get();
     if (!b) return;
     b->onClick.RemoveAllListeners();
-    b->onClick.AddListener([kind, refund, cancel] {
+    b->onClick.AddListener([kind = sale.kind, refund, cancel = sale.sell] {
         DataCenter::Ins().AddMoney(static_cast<int>(refund));
         BuildEvents::Report("sell", kind, -1, nullptr);
         if (cancel) cancel();
@@ -98,201 +94,74 @@ void Goods_obj::SetSell(const char* kind, int price, Action cancel) {
     });
 }
 
-// Build entries --------------------------------------------------------------------------------
-
-void Goods_obj::CreatWhatBuild(int count, Action action, Floor_F* obj) {
-    Bind();
-    gameObject().SetActive(true);
-    ShowSell(false);
-    SetAlpha(img_video.get(), 0);
-    ConfigTools& cfg = ConfigTools::Ins();
-    DataParent* row = nullptr;
-    if (count == 0) {
-        BatteryData* b = cfg.GetBatteryData(0);
-        if (b) SetText(txt_Leven.get(), fmt::format("攻击力: {0}", b->attack));
-        row = b;
-    } else if (count == 1) {
-        CassetteData* c = cfg.GetCassetteData(0);
-        if (c) SetText(txt_Leven.get(), fmt::format("生成: {0}电力/秒", c->PdPower()));
-        row = c;
-    }
-    if (!row) return;  // only turret and generator are built on a tile
-    SetIcon(row->path, 0);
-    SetText(txt_name.get(), row->name);
-    SetText(txt_des.get(), row->des);
-    SetText(txt_Money.get(), std::to_string(row->money));
-    SetText(txt_Power.get(), std::to_string(row->power));
-    eng::Ref<Floor_F> floor = obj;
-    const bool turret = count == 0;
-    const int price = row->money;
-    OnMain([floor, turret, price, action] {
-        if (!DataCenter::Ins().CheckPayMoney(price)) {
-            Tip("金币不足");
-            MessageManager::Ins().BroadCast(LocalMsg::PayShort, 1);
-            return;
-        }
-        // The power price is shown but not charged.
-        ConfigTools& c = ConfigTools::Ins();
-        if (Floor_F* f = floor.get()) {
-            if (turret) RoleManager::Ins().CreatBuildObj(f, c.GetBatteryData(0), nullptr, nullptr);
-            else RoleManager::Ins().CreatCassetteObj(f, c.GetCassetteData(0), nullptr, nullptr);
-        }
-        if (action) action();
-    });
-}
-
-// Upgrade pairs ----------------------------------------------------------------------------------
-
 namespace {
-/// The pay entry's button: charge, then the object's upgrade, then close.
-Goods_obj::Action PayThenRun(int money, int power, Goods_obj::Action callback) {
-    return [money, power, callback] {
-        if (!DataCenter::Ins().CheckPayRes(money, power)) {
+
+/// Charges the offer's price by its rule; false (with the tip and the shortage) when the purse
+/// cannot pay it.
+bool Charge(const Offer& o) {
+    DataCenter& dc = DataCenter::Ins();
+    MessageManager& bus = MessageManager::Ins();
+    switch (o.charge) {
+        case Offer::Charge::Coins:
+            if (dc.CheckPayMoney(o.money)) return true;
+            Tip("金币不足");
+            bus.BroadCast(LocalMsg::PayShort, 1);
+            return false;
+        case Offer::Charge::CoinsAndPower:
+            if (dc.CheckPayRes(o.money, o.power)) return true;
             Tip("资源不足");
-            MessageManager::Ins().BroadCast(LocalMsg::PayShort, DataCenter::Ins().ShortOf(money, power));
-            return;
-        }
-        if (callback) callback();
-        CloseMenu();
-    };
+            bus.BroadCast(LocalMsg::PayShort, dc.ShortOf(o.money, o.power));
+            return false;
+        case Offer::Charge::Power:
+            if (dc.CheckPayPower(o.power)) return true;
+            Tip("能量不足");
+            bus.BroadCast(LocalMsg::PayShort, 2);
+            return false;
+        case Offer::Charge::Advert:
+            // The offer's video would pause the game; the reward is granted at once.
+            eng::Time::SetTimeScale(0);
+            eng::Time::SetTimeScale(1);
+            return true;
+        case Offer::Charge::Free: return true;
+    }
+    return false;
 }
+
 }  // namespace
 
-void Goods_obj::InitLeveBattery(Action callback, Action cancel, int leven, bool LookVideo) {
+void Goods_obj::SetOffer(const Offer& o) {
     Bind();
     gameObject().SetActive(true);
-    ConfigTools& cfg = ConfigTools::Ins();
-    BatteryData* old = cfg.GetBatteryData(leven);
-    BatteryData* next = cfg.GetBatteryData(leven + 1);
-    if (!old || !next) return;
-    SetIcon(next->path, 2);
-    SetText(txt_name.get(), next->name);
-    SetText(txt_des.get(), next->des);
-    SetText(txt_Leven.get(), fmt::format("攻击力: {0}", next->attack));
-    SetText(txt_Money.get(), std::to_string(next->money));
-    SetText(txt_Power.get(), std::to_string(next->power));
-    SetSell("turret", old->money, std::move(cancel));
-    PriceOrFree(LookVideo, next->money, next->power, std::move(callback));
-}
-
-void Goods_obj::InitLeveCasette(Action callback, Action cancel, int leven, bool LookVideo) {
-    Bind();
-    gameObject().SetActive(true);
-    ConfigTools& cfg = ConfigTools::Ins();
-    CassetteData* old = cfg.GetCassetteData(leven);
-    CassetteData* next = cfg.GetCassetteData(leven + 1);
-    if (!old || !next) return;
-    SetIcon(next->path, 2);
-    SetText(txt_name.get(), next->name);
-    SetText(txt_des.get(), next->des);
-    SetText(txt_Leven.get(), fmt::format("电力: {0}电力/秒", next->PdPower()));
-    SetText(txt_Money.get(), std::to_string(next->money));
-    SetText(txt_Power.get(), std::to_string(next->power));
-    SetSell("generator", old->money, std::move(cancel));
-    PriceOrFree(LookVideo, next->money, next->power, std::move(callback));
-}
-
-void Goods_obj::InitLeveChair(Action callback, Action, int leven, bool LookVideo) {
-    Bind();
-    gameObject().SetActive(true);
-    ConfigTools& cfg = ConfigTools::Ins();
-    ChairData* old = cfg.GetChairData(leven);
-    ChairData* next = cfg.GetChairData(leven + 1);
-    if (!old || !next) return;
-    SetIcon(next->path, 2);
-    SetText(txt_name.get(), next->name);
-    SetText(txt_des.get(), next->des);
-    SetText(txt_Leven.get(), fmt::format("生成:{0}金币/秒", next->PdMoney()));
-    // A bed costs the price of the level it leaves.
-    SetText(txt_Money.get(), std::to_string(old->money));
-    SetText(txt_Power.get(), std::to_string(old->power));
-    ShowSell(false);
-    PriceOrFree(LookVideo, old->money, old->power, std::move(callback));
-}
-
-void Goods_obj::InitLeveDoor(Action callback, Action, int leven, bool LookVideo) {
-    Bind();
-    gameObject().SetActive(true);
-    ConfigTools& cfg = ConfigTools::Ins();
-    DoorData* old = cfg.GetDoorData(leven);
-    DoorData* next = cfg.GetDoorData(leven + 1);
-    if (!old || !next) return;
-    SetIcon(next->path, 1.8f);
-    SetText(txt_name.get(), next->name);
-    SetText(txt_des.get(), next->des);
-    SetText(txt_Leven.get(), fmt::format("最大生命值: {}", next->blood));
-    // A door costs the price of the level it leaves.
-    SetText(txt_Money.get(), std::to_string(old->money));
-    SetText(txt_Power.get(), std::to_string(old->power));
-    ShowSell(false);
-    PriceOrFree(LookVideo, old->money, old->power, std::move(callback));
-}
-
-void Goods_obj::PriceOrFree(bool paid, int money, int power, Action callback) {
-    if (paid) {
-        SetAlpha(img_video.get(), 0);
-        OnMain(PayThenRun(money, power, std::move(callback)));
+    if (!o.icon.empty()) SetIcon(o.icon, o.iconScale);
+    SetText(txt_name.get(), o.name);
+    if (o.showDetails) {
+        SetText(txt_Leven.get(), o.levelLine);
+        SetText(txt_des.get(), o.des);
     } else {
-        LookVideoLv(std::move(callback));
+        SetShown(txt_Leven.get(), false);
+        SetShown(txt_des.get(), false);
     }
-}
-
-void Goods_obj::LookVideoLv(Action callback) {
-    SetAlpha(img_money.get(), 0);
-    SetAlpha(img_power.get(), 0);
-    OnMain([callback] {
-        // The offer's video would pause the game; the reward is granted at once.
-        eng::Time::SetTimeScale(0);
-        eng::Time::SetTimeScale(1);
-        if (callback) callback();
-        CloseMenu();
+    if (o.charge != Offer::Charge::Free) {
+        SetText(txt_Money.get(), std::to_string(o.money));
+        SetText(txt_Power.get(), std::to_string(o.power));
+    }
+    if (!o.badgeText.empty()) SetText(txt_Video.get(), o.badgeText);
+    if (o.Paid()) {
+        SetAlpha(img_video.get(), 0);
+    } else {
+        SetAlpha(img_money.get(), 0);
+        SetAlpha(img_power.get(), 0);
+    }
+    if (o.sale) SetSell(*o.sale);
+    else ShowSell(false);
+    OnMain([o] {
+        if (!Charge(o)) return;
+        if (o.action) o.action();
+        if (o.closesMenu) CloseMenu();
     });
 }
 
 void Goods_obj::LookCancel() {
     eng::Time::SetTimeScale(1);
     Tip("广告取消");
-}
-
-// Repairs ------------------------------------------------------------------------------------------
-
-void Goods_obj::FixDoor(Action callback, int leven) {
-    Bind();
-    gameObject().SetActive(true);
-    if (DoorData* row = ConfigTools::Ins().GetDoorData(leven)) {
-        SetIcon(row->path, 0);
-        SetText(txt_name.get(), row->name);
-        SetText(txt_des.get(), row->des);
-    }
-    SetText(txt_Leven.get(), "恢复全部生命值");
-    SetText(txt_Video.get(), "恢复全部");
-    SetAlpha(img_money.get(), 0);
-    SetAlpha(img_power.get(), 0);
-    ShowSell(false);
-    OnMain([callback] {
-        if (callback) callback();
-        CloseMenu();
-    });
-}
-
-void Goods_obj::FixBuild(Action callback) {
-    Bind();
-    SetAlpha(img_video.get(), 0);
-    SetIcon("FixUI", 2);
-    SetText(txt_name.get(), "修复");
-    SetShown(txt_Leven.get(), false);
-    SetShown(txt_des.get(), false);
-    SetText(txt_Money.get(), "0");
-    SetText(txt_Power.get(), std::to_string(FixMoney));
-    ShowSell(false);
-    const int price = FixMoney;
-    OnMain([price, callback] {
-        if (!DataCenter::Ins().CheckPayPower(price)) {
-            Tip("能量不足");
-            MessageManager::Ins().BroadCast(LocalMsg::PayShort, 2);
-            return;
-        }
-        if (callback) callback();
-        CloseMenu();
-    });
 }

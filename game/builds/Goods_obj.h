@@ -1,8 +1,9 @@
 #pragma once
 // Goods_obj: one entry of the build menu. It shows an icon, a name, a level line, a
 // description and a main button with the coin and power prices; turret and generator entries
-// also have a sell button. Upgrades come in pairs: the pay entry charges the listed price, the
-// free entry (with the video badge) grants the same upgrade at once. Filled once, never changed.
+// also have a sell button. It shows one Offer (game/builds/Offer.h), whatever building made it:
+// a paid one charges the listed price, a free one (with the video badge) grants at once.
+// Filled once, never changed.
 //
 // Template layout ("UiPrefab/Goods_obj"):
 //   child 0 -> 0 -> 0  icon             child 1 -> 0  name      child 2  description
@@ -10,31 +11,23 @@
 //   child 3 -> 1       sell button: its child 0 the sell price
 //   child 4            level line
 #include <functional>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
-
-class Floor_F;
+#include "game/builds/Offer.h"
 
 class Goods_obj : public eng::Component {
 public:
     using Action = std::function<void()>;
 
-    /// Build entry of an empty tile: 0 a turret, 1 a generator; `action` runs after the purchase.
-    void CreatWhatBuild(int count, Action action, Floor_F* obj);
-    void InitLeveBattery(Action callback, Action cancel, int leven, bool LookVideo);
-    void InitLeveCasette(Action callback, Action cancel, int leven, bool LookVideo);
-    void InitLeveChair(Action callback, Action cancel, int leven, bool LookVideo);
-    void InitLeveDoor(Action callback, Action cancel, int leven, bool LookVideo);
-    void FixDoor(Action callback, int leven);
-    void FixBuild(Action callback);
-    void LookVideoLv(Action callback);
+    /// Fills the entry with `offer`: its labels and icon, its prices or the video badge, the sale
+    /// button when it has one; the main button charges by the offer's rule, then runs its action
+    /// and closes the menu.
+    void SetOffer(const Offer& offer);
     void LookCancel();
-
-    /// A tile repair costs this much power.
-    int FixMoney = 30;
 
     // What the entry shows (tests read the drawn labels through these).
     eng::Image* Icon() const { return img_icon.get(); }
@@ -57,11 +50,9 @@ private:
     void Bind();
     void ShowSell(bool on);
     void SetIcon(const std::string& path, float sizeScale);
-    /// The sell button of a turret or generator pair: refunds 80 % of `price`, then `cancel`.
-    void SetSell(const char* kind, int price, Action cancel);
+    /// The sell button: gives the sale's refund, reports it, runs its action, closes the menu.
+    void SetSell(const Offer::Sale& sale);
     void OnMain(Action onPress);
-    /// A paid entry charges `money` and `power` on its press; a free one (the video badge) grants at once.
-    void PriceOrFree(bool paid, int money, int power, Action callback);
 
     eng::Ref<eng::Image> img_icon;
     eng::Ref<eng::Text> txt_name, txt_Leven, txt_des;

@@ -3,7 +3,9 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/builds/BuildEvents.h"
+#include "game/builds/BuildPlacement.h"
 #include "game/builds/ClickTipsPanel.h"
+#include "game/builds/OfferRules.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/PanelParts.h"
@@ -45,12 +47,11 @@ void OtherBuild_obj::InitOther(OtherBuildData* data, IFloorPort* floor) {
     CreatMusic();
     floorF = tile;
     Set_BuildData(data);
-    tile->GetOtherBuild(this);
     if (eng::SpriteRenderer* r = _sprite.get()) r->SetSprite(ResManager::FullPath(data->path, ResFile::Img));
     ShowBurst(_power.get(), data->islong && !data->witch);
     ShowBurst(_money.get(), data->islong && data->witch);
     if (data->islong) StartRoutine(data->witch ? PayCoins() : PayPower());
-    transform().SetPosition(tile->transform().position());
+    BuildPlacement::Settle(*this, *tile);
     BuildEvents::Report("build", "random", RowOf(data), &tile->gameObject());
 }
 
@@ -58,6 +59,8 @@ void OtherBuild_obj::Set_BuildData(OtherBuildData* row) {
     _buildData = row;
     PdMoneyOrPower = row ? row->money + row->power : 0;
 }
+
+bool OtherBuild_obj::Wreckable() const { return BuildKinds::Row(kKind).wreckable; }
 
 void OtherBuild_obj::CreatMusic() {
     eng::AudioSource* a = gameObject().AddComponent<eng::AudioSource>();
@@ -95,10 +98,14 @@ void OtherBuild_obj::OnPointerDown(const eng::PointerEvent&) {
     // A monster may wreck the building while its entry is open: the menu then closes, so
     // nothing is paid for a building that is gone.
     menu->Watch(&gameObject());
+    menu->ShowOffers(Offers());
+}
+
+std::vector<Offer> OtherBuild_obj::Offers() {
     eng::Ref<OtherBuild_obj> self = this;
-    menu->OnClickOtherBuild(_buildData, [self] {
+    return {OfferRules::Collect(_buildData, [self] {
         if (OtherBuild_obj* b = self.get()) b->OnDismantle();
-    });
+    })};
 }
 
 void OtherBuild_obj::OnDismantle() {

@@ -6,13 +6,17 @@
 // A monster that runs into it wrecks it.
 //
 // Children: 0 the power burst, 1 the coin burst. The picture is the object's own sprite.
+#include <vector>
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Hooks.h"
 #include "engine/time/Routine.h"
+
+#include "game/builds/BuildKinds.h"
 #include "game/builds/Floor_F.h"
+#include "game/builds/Offer.h"
 #include "game/roles/RolePorts.h"
 #include "game/world/WorldPorts.h"
 
@@ -21,7 +25,8 @@ class OtherBuildData;
 class OtherBuild_obj : public eng::Component,
                        public eng::PointerDownHandler,
                        public IOtherBuildPort,
-                       public IBuildPort {
+                       public IBuildPort,
+                       public IWreckPort {
 public:
     /// Places the building on `floor` with the row `data` (null: logged, the building goes).
     void InitOther(OtherBuildData* data, IFloorPort* floor) override;
@@ -29,11 +34,18 @@ public:
     /// Collected or wrecked: frees the tile, stops the payments and removes the building.
     void OnDismantle();
     void OnPointerDown(const eng::PointerEvent& e) override;
+    /// What the build menu offers on it: its collect entry.
+    std::vector<Offer> Offers();
 
     /// Stores the row and the amount it pays each second.
     void Set_BuildData(OtherBuildData* row);
     OtherBuildData* Data() const { return _buildData; }
     bool IsDie() const { return isDie; }
+    // IWreckPort: a monster that runs into it takes it down.
+    bool Wreckable() const override;
+    bool IsWrecked() const override { return isDie; }
+    void Wreck() override { OnDismantle(); }
+    static constexpr BuildKind kKind = BuildKind::RandomBuilding;
     int PdMoneyOrPower = 0;
 
 private:

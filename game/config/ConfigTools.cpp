@@ -39,7 +39,8 @@ bool Readable(const std::optional<std::string>& text, const char* file) {
 
 void LogStop(const csv::Report& report, const char* file) {
     if (report.stop)
-        eng::Log::Error("配置文件格式错误: Config/{} 第{}行 第{}列: {}", file, report.stop->line,
+        eng::Log::Error("配置文件格式错误: Config/{} 第{}行 第{}列: {}", file,
+                        report.stop->line,   // "table format error: Config/{} line {} field {}: {}"
                         report.stop->field,  // "table format error: Config/{} line {} field {}: {}"
                         report.stop->what);
 }
@@ -52,8 +53,8 @@ void Append(std::vector<std::shared_ptr<T>>& table, std::vector<std::shared_ptr<
 template <class T>
 T* At(const std::vector<std::shared_ptr<T>>& table, int index, const char* what) {
     if (index < 0 || index >= static_cast<int>(table.size())) {
-        eng::Log::Error("配置索引越界: {} {} (共{}行)", what, index,
-                        table.size());  // "table index out of range: {} {} ({} rows)"
+        eng::Log::Error("配置索引越界: {} {} (共{}行)", what, index,  // "table index out of range: {} {} ({} rows)"
+                        table.size());                                // "table index out of range: {} {} ({} rows)"
         return nullptr;
     }
     return table[static_cast<size_t>(index)].get();

@@ -30,7 +30,14 @@ struct Problems {
     }
 };
 
+std::vector<RowsWanted>& BuildingRows() {
+    static std::vector<RowsWanted> wanted;
+    return wanted;
+}
+
 }  // namespace
+
+void SetBuildingRows(std::vector<RowsWanted> wanted) { BuildingRows() = std::move(wanted); }
 
 int CheckData(const std::filesystem::path& folder, std::ostream& out) {
     Problems problems;
@@ -76,16 +83,23 @@ int CheckData(const std::filesystem::path& folder, std::ostream& out) {
         if (have != want) problems.Table(file, fmt::format("{} has {} rows, the game expects {}", table, have, want));
     };
     expect(ConfigTools::kRoleSkinData, "RoleSkin", skins.rows.size(), 10);
-    expect(ConfigTools::kAllData, "Battery", all.battery.size(), 10);
-    expect(ConfigTools::kAllData, "Cassette", all.cassette.size(), 7);
-    expect(ConfigTools::kAllData, "Chair", all.chair.size(), 10);
-    expect(ConfigTools::kAllData, "Door", all.door.size(), 11);
+    auto rowsOf = [&](std::string_view table) -> size_t {
+        if (table == "Battery") return all.battery.size();
+        if (table == "Cassette") return all.cassette.size();
+        if (table == "Chair") return all.chair.size();
+        if (table == "Door") return all.door.size();
+        if (table == "OtherBuild") return other.rows.size();
+        return 0;
+    };
+    for (const RowsWanted& w : BuildingRows())
+        if (w.exact) expect(std::string(w.file).c_str(), std::string(w.table).c_str(), rowsOf(w.table), w.rows);
     if (all.monster.empty()) problems.Table(ConfigTools::kAllData, "Monster has no rows");
     expect(ConfigTools::kDayData, "Day", days.rows.size(), 7);
     expect(ConfigTools::kSpecialData, "Special", special.rows.size(), 7);
-    if (other.rows.size() < 8)
-        problems.Table(ConfigTools::kOtherBuildData,
-                       fmt::format("OtherBuild has {} rows, the building prop draws rows 0 to 7", other.rows.size()));
+    for (const RowsWanted& w : BuildingRows())
+        if (!w.exact && rowsOf(w.table) < w.rows)
+            problems.Table(std::string(w.file), fmt::format("{} has {} rows, the building prop draws rows 0 to {}",
+                                                            w.table, rowsOf(w.table), w.rows - 1));
     if (war.rows.size() > 10)
         problems.Table(ConfigTools::kWarConfig,
                        fmt::format("War has {} rows, a profile tracks at most 10", war.rows.size()));

@@ -20,12 +20,6 @@
 #include "game/core/ResFile.h"
 #include "game/core/Singleton.h"
 
-class Door_D;
-namespace Role {
-class RoleBlood;
-class MonsterRole;
-}  // namespace Role
-
 /// Object templates (panels, prefabs, maps) are JSON documents in the store.
 using TemplateAsset = eng::JsonAsset;
 
@@ -77,10 +71,6 @@ public:
     void ClearRes();
     /// Hands every cached asset back to the store and empties the cache.
     void UnLoadRes();
-
-    /// A new health bar (UiPrefab/blood_obj under _bloodPoint) initialised for a monster or a
-    /// door; nullptr when the template is missing. Defined with the bar (game/roles/RoleBlood.cpp).
-    Role::RoleBlood* CreatBloodObject(float blood, Role::MonsterRole* monter, Door_D* door);
 
 private:
     template <class T>

@@ -39,8 +39,9 @@ void TakeReward(PlayerData& player, const DayData& row, bool isDouble, skin_rent
             if (const int skin = SkinNumberOf(row); skin > 0)
                 skin_rental::GetOneDayRoleSkin(player, skin, isDouble ? 2 : 1, now);
             else
-                eng::Log::Error("每日奖励的皮肤编号无法读取: {}",
-                                row.Text1());  // "the daily reward's skin number cannot be read: {}"
+                eng::Log::Error(
+                    "每日奖励的皮肤编号无法读取: {}",  // "the daily reward's skin number cannot be read: {}"
+                    row.Text1());                      // "the daily reward's skin number cannot be read: {}"
             break;
     }
     player.IsGetDay = true;

@@ -46,9 +46,10 @@ std::shared_ptr<PlayerData> NewPlayer(const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec)
-        eng::Log::Error("无法创建存档目录: {} ({})", path.parent_path().string(),
-                        ec.message());  // "cannot create the save folder: {} ({})"
-    eng::Log::Info("新建玩家完成");     // "new player created"
+        eng::Log::Error("无法创建存档目录: {} ({})",
+                        path.parent_path().string(),  // "cannot create the save folder: {} ({})"
+                        ec.message());                // "cannot create the save folder: {} ({})"
+    eng::Log::Info("新建玩家完成");                   // "new player created"
     return data;
 }
 
@@ -69,7 +70,7 @@ void MoveAside(const fs::path& path) {
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec)
-        eng::Log::Error("无法保留旧的玩家数据 {}: {}", path.string(),
+        eng::Log::Error("无法保留旧的玩家数据 {}: {}", path.string(),    // "cannot keep the old player data {}: {}"
                         ec.message());                                   // "cannot keep the old player data {}: {}"
     else eng::Log::Warning("旧的玩家数据已保留为 {}", target.string());  // "the old player data was kept as {}"
 }
@@ -138,17 +139,20 @@ ProfileLock::ProfileLock(const fs::path& profile) : profile_(profile) {
     lockPath += ".lock";
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        eng::Log::Error("无法打开存档锁 {} ({})，本次游戏不保存", lockPath.string(),
+        eng::Log::Error("无法打开存档锁 {} ({})，本次游戏不保存",
+                        lockPath.string(),      // "cannot open the save lock {} ({}), this game does not save"
                         std::strerror(errno));  // "cannot open the save lock {} ({}), this game does not save"
         return;
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         busy_ = errno == EWOULDBLOCK;
         if (busy_)
-            eng::Log::Warning("另一个游戏正在使用存档 {}，本次游戏不保存",
+            eng::Log::Warning("另一个游戏正在使用存档 {}，本次游戏不保存",  // "another game is using the save {}, this
+                                                                            // game does not save"
                               profile.string());  // "another game is using the save {}, this game does not save"
         else
-            eng::Log::Error("无法锁定存档 {} ({})，本次游戏不保存", lockPath.string(),
+            eng::Log::Error("无法锁定存档 {} ({})，本次游戏不保存",
+                            lockPath.string(),      // "cannot lock the save {} ({}), this game does not save"
                             std::strerror(errno));  // "cannot lock the save {} ({}), this game does not save"
         ::close(fd_);
         fd_ = -1;
@@ -188,8 +192,8 @@ bool WriteWhole(const fs::path& path, const std::string& text, const char* what)
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     const fs::path temp = pattern;
     if (fd < 0) {
-        eng::Log::Error("保存{}失败: {} ({})", what, temp.string(),
-                        std::strerror(errno));  // "saving {} failed: {} ({})"
+        eng::Log::Error("保存{}失败: {} ({})", what, temp.string(),  // "saving {} failed: {} ({})"
+                        std::strerror(errno));                       // "saving {} failed: {} ({})"
         return false;
     }
     bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;

@@ -87,7 +87,7 @@ void GetOneDayRoleSkin(PlayerData& player, int index, int useDay, LocalTime now)
         if (oldEnd) {
             start = floor<minutes>(*oldEnd);
         } else {
-            eng::Log::Error("皮肤租期时间无法读取: {}",
+            eng::Log::Error("皮肤租期时间无法读取: {}",        // "skin rental time cannot be read: {}"
                             record.MaxTime.value_or("null"));  // "skin rental time cannot be read: {}"
             if (!record.MinTime || !ParseTime(*record.MinTime)) record.MinTime = FormatMinTime(now);
         }

@@ -1,16 +1,12 @@
 #include "game/roles/MonsterRole.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
-#include "game/builds/Battery_B.h"
-#include "game/builds/Cassette_C.h"
-#include "game/builds/Chair_C.h"
-#include "game/builds/Door_D.h"
-#include "game/builds/OtherBuild_obj.h"
 #include "game/config/ConfigData.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
@@ -52,7 +48,7 @@ void MonsterRole::Init(MonsterData* data, float atk, bool ismove) {
     ownSpeed = monsterSpeet;
     atkPercent = atk;
     transform().SetPosition(DataCenter::Ins().GetMonsterBirth());
-    _blood = ResManager::Ins().CreatBloodObject(data ? data->blood : 1.f, this, nullptr);
+    _blood = RoleBlood::CreatBloodObject(data ? data->blood : 1.f, this);
     if (ismove) _state = MonsterState::Find;
 }
 
@@ -149,17 +145,17 @@ void MonsterRole::GetMobilePath() {
         eng::Log::Error("目标消失");  // "the target is gone"
         return;
     }
-    Chair_C* bed = nullptr;
-    if (SelfRole* p = _playerRole.get()) bed = p->setChair.get();
-    else if (_npcControl && _npcLife) bed = _npcControl->RivalChair();
-    if (!bed) {
+    std::optional<int> bedWay;
+    if (SelfRole* p = _playerRole.get()) bedWay = BedWay(p->setChair.get());
+    else if (_npcControl && _npcLife) bedWay = BedWay(_npcControl->RivalChair());
+    if (!bedWay) {
         // A victim that has no bed yet has no goal: forget it and draw again next frame.
         target.reset();
         return;
     }
     // The start tile: the way tile nearest the monster within 0.8.
     const int startId = way_tiles::NearestWithin(transform().position(), 0.8f);
-    mplist = MapManager::Ins().CreatAtPath(startId, bed->downWay);
+    mplist = MapManager::Ins().CreatAtPath(startId, *bedWay);
     if (mplist.empty()) {
         RoleManager::Ins().CreatMonster(true);
         if (RoleBlood* b = _blood.get()) b->OnDie();
@@ -200,15 +196,16 @@ void MonsterRole::MoveToTarget() {
 }
 
 void MonsterRole::OnCollisionEnter2D(const eng::Contact2D& c) {
-    if (c.otherTag == "doorH" || c.otherTag == "doorV") {
-        eng::GameObject* door = c.other.get();
-        if (!door) return;
-        atkTarget = door;
-        _door = door->GetComponent<Door_D>();
-        doorId = door->GetInstanceID();
+    // A door takes blows until it breaks; a building of a wreckable kind goes with one.
+    eng::GameObject* other = c.other.get();
+    if (!other) return;
+    if (auto* door = other->GetComponent<IHurtPort>()) {
+        atkTarget = other;
+        _door = dynamic_cast<eng::Component*>(door);
+        doorId = other->GetInstanceID();
         _state = MonsterState::AttackDoor;
-    } else if (c.otherTag == "cassette" || c.otherTag == "battery" || c.otherTag == "other") {
-        atkTarget = c.other;
+    } else if (auto* building = other->GetComponent<IWreckPort>(); building && building->Wreckable()) {
+        atkTarget = other;
         _state = MonsterState::AttackBuild;
         DataCenter::Ins().isHurt = true;
     }
@@ -219,7 +216,7 @@ void MonsterRole::AttTheDoor() {
     if (!door) return;
     isMove = false;
     PlayAtkAndMusic();
-    Door_D* d = _door.get();
+    auto* d = dynamic_cast<IHurtPort*>(_door.get());
     if (!d) return;
     if (SqrDist(door->transform().position(), transform().position()) > 0.4f) return;
     const float dmg = (atkPercent + 1.f) * static_cast<float>(_data ? _data->attack : 0);
@@ -235,9 +232,7 @@ void MonsterRole::AttTheBuild() {
         isMove = false;
         PlayAtkAndMusic();
         // One blow wrecks a building.
-        if (auto* c = b->GetComponent<Cassette_C>(); c && !c->IsDie()) c->OnDismantle();
-        if (auto* t = b->GetComponent<Battery_B>(); t && !t->IsDie()) t->OnDismantle();
-        if (auto* o = b->GetComponent<OtherBuild_obj>(); o && !o->IsDie()) o->OnDismantle();
+        if (auto* w = b->GetComponent<IWreckPort>(); w && !w->IsWrecked()) w->Wreck();
     }
     _state = MonsterState::Move;
 }
@@ -293,6 +288,12 @@ void MonsterRole::OnDie() {
     if (dead) return;
     MarkDead();
     eng::Destroy(&gameObject());
+}
+
+void MonsterRole::OnHealthGone(RoleBlood& bar) {
+    OnDie();
+    if (!bar.gameObject().IsDestroyed()) eng::Destroy(&bar.gameObject());
+    bar.ForgetOwner();
 }
 
 void MonsterRole::MarkDead() {

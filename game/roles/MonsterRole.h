@@ -12,10 +12,10 @@
 #include "engine/scene/Math.h"
 #include "game/core/MessageManager.h"
 #include "game/roles/RoleObject.h"
+#include "game/roles/RolePorts.h"
 #include "game/world/MapManager.h"
 
 class MonsterData;
-class Door_D;
 class NPCOperation;
 
 enum class MonsterState : int32_t { None = 0, Find = 1, AttackDoor = 2, AttackBuild = 3, Move = 4, NoMove = 5 };
@@ -24,11 +24,13 @@ namespace Role {
 class RoleBlood;
 class SelfRole;
 
-class MonsterRole : public RoleObject {
+class MonsterRole : public RoleObject, public IHealthOwner {
 public:
     void Init(MonsterData* data, float atkPercent, bool ismove);
     void OnHurt(int atk);
     void OnDie() override;
+    /// Its bar ran out: the monster dies and the bar goes with it.
+    void OnHealthGone(RoleBlood& bar) override;
     int SelfHash() const { return selfHash; }
     RoleBlood* Blood() const { return _blood.get(); }
     eng::GameObject* Target() const { return target.get(); }
@@ -68,7 +70,7 @@ private:
     int selfHash = -1;
     float atkPercent = 0;
     eng::Ref<RoleBlood> _blood;
-    eng::Ref<Door_D> _door;
+    eng::Ref<eng::Component> _door;  ///< the door it hits (an IHurtPort)
     bool targetIsRole = false;
     eng::Ref<eng::AudioSource> _audio;
     eng::Ref<eng::GameObject> _objIce;

@@ -9,11 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
-#include "game/builds/Door_D.h"
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
 #include "game/core/StringCon.h"
-#include "game/roles/MonsterRole.h"
 
 namespace Role {
 
@@ -27,18 +25,13 @@ eng::Image* RoleBlood::FindFill(eng::GameObject& bar) {
     return images.empty() ? nullptr : images.front();
 }
 
-void RoleBlood::Init(float blood, MonsterRole* follom, Door_D* door) {
+void RoleBlood::Init(float blood, eng::Component* owner) {
     isInvincible = false;
     maxHealth = blood + extraBlood * blood;
     NowHealth = blood;
     img_Blood = FindFill(gameObject());
-    if (!follom) {
-        targetTrs = door ? &door->gameObject() : nullptr;
-        DoorObj = door;
-    } else {
-        targetTrs = &follom->gameObject();
-        MonsterObj = follom;
-    }
+    targetTrs = owner ? &owner->gameObject() : nullptr;
+    owner_ = owner;
 }
 
 void RoleBlood::SetFill(float f) {
@@ -65,16 +58,7 @@ bool RoleBlood::OnHurt(int attack) {
 void RoleBlood::OnHurtPercent() { OnHurt(static_cast<int>(maxHealth / 100.f)); }
 
 void RoleBlood::OnDie() {
-    if (MonsterRole* m = MonsterObj.get()) {
-        m->OnDie();
-        if (!gameObject().IsDestroyed()) eng::Destroy(&gameObject());
-        MonsterObj.reset();
-        return;
-    }
-    if (Door_D* d = DoorObj.get(); d && !d->IsDie()) {
-        d->OnDie();
-        gameObject().SetActive(false);
-    }
+    if (auto* owner = dynamic_cast<IHealthOwner*>(owner_.get())) owner->OnHealthGone(*this);
 }
 
 void RoleBlood::Cut() {
@@ -99,8 +83,9 @@ void RoleBlood::OnFixDoor() {
 }
 
 void RoleBlood::LateUpdate() {
+    if (!scene().seen()) return SetStepping(kLateUpdateStep, false);  // the bar's place only shows
     eng::GameObject* target = targetTrs.get();
-    if (!target || !scene().seen()) return;  // the bar's place only shows
+    if (!target) return;
     eng::Camera* cam = MyTools::Ins()._cameraMain.get();
     eng::UICamera* ui = MyTools::Ins()._cameraUI.get();
     if (!cam || !ui) return;  // no cameras (headless tests): the bar keeps its place
@@ -117,16 +102,19 @@ void RoleBlood::LateUpdate() {
 
 }  // namespace Role
 
-Role::RoleBlood* ResManager::CreatBloodObject(float blood, Role::MonsterRole* monter, Door_D* door) {
-    eng::GameObject* parent = _bloodPoint.get();
-    eng::GameObject* bar =
-        eng::Instantiate(FullPath(StringCon::BloodObj, ResFile::UiPrefab), parent ? &parent->transform() : nullptr);
+namespace Role {
+
+RoleBlood* RoleBlood::CreatBloodObject(float blood, eng::Component* owner, const char* fillSprite) {
+    eng::GameObject* parent = ResManager::Ins()._bloodPoint.get();
+    eng::GameObject* bar = eng::Instantiate(ResManager::FullPath(StringCon::BloodObj, ResFile::UiPrefab),
+                                            parent ? &parent->transform() : nullptr);
     if (!bar) return nullptr;
-    Role::RoleBlood* blood_ = bar->GetComponent<Role::RoleBlood>();
-    if (!blood_) blood_ = bar->AddComponent<Role::RoleBlood>();
-    // A door's bar reads orange, a monster's red, so a glance tells them apart.
-    if (door)
-        if (eng::Image* fill = Role::RoleBlood::FindFill(*bar)) fill->SetSprite("Img/BloodFillDoor");
-    blood_->Init(blood, monter, door);
+    RoleBlood* blood_ = bar->GetComponent<RoleBlood>();
+    if (!blood_) blood_ = bar->AddComponent<RoleBlood>();
+    if (fillSprite)
+        if (eng::Image* fill = FindFill(*bar)) fill->SetSprite(fillSprite);
+    blood_->Init(blood, owner);
     return blood_;
 }
+
+}  // namespace Role

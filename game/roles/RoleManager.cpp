@@ -10,9 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/time/Random.h"
-#include "game/builds/Battery_B.h"
-#include "game/builds/Cassette_C.h"
-#include "game/builds/Floor_F.h"
+#include "game/builds/BuildKinds.h"
+#include "game/builds/BuildPlacement.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
@@ -100,19 +99,13 @@ eng::GameObject* RoleManager::CreatMonster(bool ismove) {
 }
 
 void RoleManager::PreloadBuildings() {
-    eng::Preload(ResManager::FullPath("battery_obj", ResFile::Prefab));
-    eng::Preload(ResManager::FullPath("cassette_obj", ResFile::Prefab));
-    ConfigTools& cfg = ConfigTools::Ins();
-    auto picture = [](const std::string& name) {
-        if (!name.empty()) eng::LoadSprite(ResManager::FullPath(name, ResFile::Img));
-    };
-    for (auto& row : cfg.list_BatterDataList) picture(row->path);
-    for (auto& row : cfg.list_CassetteList) picture(row->path);
-    for (auto& row : cfg.list_ChairDataList) picture(row->path);
-    for (auto& row : cfg.list_DoorDataList) {
-        picture(row->path);
-        picture(row->path2);
-    }
+    // The kinds the menu builds at run time; the others stand on the map from its first frame.
+    for (const KindRow& kind : BuildKinds::All())
+        if (kind.menuBuilt)
+            for (const std::string& t : BuildKinds::TemplatePaths(kind)) eng::Preload(t);
+    for (const KindRow& kind : BuildKinds::All())
+        for (const std::string& name : BuildKinds::LevelPictures(kind))
+            if (!name.empty()) eng::LoadSprite(ResManager::FullPath(name, ResFile::Img));
 }
 
 void RoleManager::PreloadMonsters() {
@@ -128,22 +121,17 @@ std::vector<std::function<void()>> RoleManager::PreloadSteps() {
     };
     std::vector<std::string> templates;
     for (int k = 1; k <= 3; ++k) templates.push_back(ResManager::FullPath(fmt::format("Monster{0}", k), ResFile::Role));
-    templates.push_back(ResManager::FullPath("battery_obj", ResFile::Prefab));
-    templates.push_back(ResManager::FullPath("cassette_obj", ResFile::Prefab));
+    for (const KindRow& kind : BuildKinds::All())
+        if (kind.menuBuilt)
+            for (const std::string& t : BuildKinds::TemplatePaths(kind)) templates.push_back(t);
     for (auto& t : templates) picturesOf(t);
-    ConfigTools& cfg = ConfigTools::Ins();
     auto add = [&pictures](const std::string& name) {
         if (name.empty()) return;
         std::string full = ResManager::FullPath(name, ResFile::Img);
         if (std::find(pictures.begin(), pictures.end(), full) == pictures.end()) pictures.push_back(std::move(full));
     };
-    for (auto& row : cfg.list_BatterDataList) add(row->path);
-    for (auto& row : cfg.list_CassetteList) add(row->path);
-    for (auto& row : cfg.list_ChairDataList) add(row->path);
-    for (auto& row : cfg.list_DoorDataList) {
-        add(row->path);
-        add(row->path2);
-    }
+    for (const KindRow& kind : BuildKinds::All())
+        for (const std::string& name : BuildKinds::LevelPictures(kind)) add(name);
     // Pictures first, each its own frame; the templates after find them decoded.
     for (auto& p : pictures) steps.emplace_back([p] { eng::LoadSprite(p); });
     for (auto& t : templates) steps.emplace_back([t] { eng::Preload(t); });
@@ -186,38 +174,12 @@ void RoleManager::CheckGameWin() {
     MessageManager::Ins().BroadCast(LocalMsg::GameOver, allIsPlayer);
 }
 
-namespace {
-/// A building template placed on a tile: under the player's buildings container when the
-/// player builds (`npc` null), under the rival's build point otherwise.
-eng::GameObject* PlaceBuilding(const char* tmpl, Floor_F* floor, eng::Transform* point, NPCOperation* npc) {
-    if (!floor) return nullptr;
-    eng::GameObject* own = RoleManager::Ins()._objsPoint.get();
-    eng::Transform* parent = npc ? point : (own ? &own->transform() : nullptr);
-    if (!parent) {
-        eng::Log::Error("建造位置缺失 (no container for {})", tmpl);  // "build place missing"
-        return nullptr;
-    }
-    eng::GameObject* obj = eng::Instantiate(fmt::format("Prefab/{}", tmpl), parent);
-    if (!obj) return nullptr;
-    obj->transform().SetPosition(floor->transform().position());
-    return obj;
-}
-}  // namespace
-
 void RoleManager::CreatBuildObj(Floor_F* floor, BatteryData* data, eng::Transform* point, NPCOperation* NPC) {
-    eng::GameObject* obj = PlaceBuilding("battery_obj", floor, point, NPC);
-    Battery_B* b = obj ? obj->GetComponent<Battery_B>() : nullptr;
-    if (!b) return;
-    floor->_batteryB = b;
-    b->Init(data, AtkPercent);
+    if (floor) BuildPlacement::Place(BuildKind::Turret, *floor, {NPC, point}, data);
 }
 
 void RoleManager::CreatCassetteObj(Floor_F* floor, CassetteData* data, eng::Transform* point, NPCOperation* NPC) {
-    eng::GameObject* obj = PlaceBuilding("cassette_obj", floor, point, NPC);
-    Cassette_C* c = obj ? obj->GetComponent<Cassette_C>() : nullptr;
-    if (!c) return;
-    floor->_cassetteC = c;
-    c->Init(data, NPC);
+    if (floor) BuildPlacement::Place(BuildKind::Generator, *floor, {NPC, point}, data);
 }
 
 void RoleManager::RoleClear() {

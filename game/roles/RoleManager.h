@@ -80,10 +80,10 @@ public:
     bool GetRandomRole(eng::Ref<eng::GameObject>& target);
     /// The win rule, every frame from the round clock.
     void CheckGameWin();
-    /// A turret on a floor tile, from "Prefab/battery_obj": under the player's buildings when
-    /// NPC is null, under `point` for a rival. Logs and does nothing without a container.
+    /// A turret on a floor tile (BuildPlacement::Place): under the player's buildings when NPC is
+    /// null, under `point` for a rival. Logs and does nothing without a container.
     void CreatBuildObj(Floor_F* floor, BatteryData* data, eng::Transform* point, NPCOperation* NPC);
-    /// A generator on a floor tile, from "Prefab/cassette_obj"; a rival's generator pays the rival.
+    /// A generator on a floor tile (BuildPlacement::Place); a rival's generator pays the rival.
     void CreatCassetteObj(Floor_F* floor, CassetteData* data, eng::Transform* point, NPCOperation* NPC);
     /// End of a match: forgets the characters, records the best wave, round back to 1.
     void RoleClear();

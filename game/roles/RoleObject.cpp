@@ -3,8 +3,14 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "game/builds/Chair_C.h"
 
 namespace Role {
+
+std::optional<int> BedWay(const Chair_C* bed) {
+    if (!bed) return std::nullopt;
+    return bed->downWay;
+}
 
 void RoleObject::Awake() {
     eng::Transform* pic = transform().GetChild(0);

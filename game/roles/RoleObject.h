@@ -1,13 +1,18 @@
 #pragma once
 // RoleObject: the common base of every character (the player, the monsters, the rivals).
 // A character object carries its picture as child 0, with a sprite renderer and an animator.
+#include <optional>
 #include "engine/anim/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+
 #include "engine/scene/Component.h"
 
 class Chair_C;
 
 namespace Role {
+
+/// The way tile under `bed`, a monster's goal (nullopt without a bed).
+std::optional<int> BedWay(const Chair_C* bed);
 
 class RoleObject : public eng::Component {
 public:

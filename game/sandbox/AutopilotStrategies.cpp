@@ -13,12 +13,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/builds/Battery_B.h"
+#include "game/builds/BuildKinds.h"
 #include "game/builds/Cassette_C.h"
 #include "game/builds/Chair_C.h"
 #include "game/builds/ClickTipsPanel.h"
 #include "game/builds/Door_D.h"
 #include "game/builds/Floor_F.h"
 #include "game/builds/Goods_obj.h"
+#include "game/builds/OfferRules.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/PanelParts.h"
@@ -112,6 +114,33 @@ bool Affords(int money, int power) {
     return dc.money >= money && dc.power >= power;
 }
 
+// The autopilot reads the prices off the same offers the build menu shows.
+
+/// The paid entry of a building's offers: where it stands in the menu and what it costs.
+struct Paid {
+    int entry = 0;
+    int money = 0, power = 0;
+};
+std::optional<Paid> PaidOf(const std::vector<Offer>& offers) {
+    const int i = OfferRules::FirstPaid(offers);
+    if (i < 0) return std::nullopt;
+    const Offer& o = offers[static_cast<size_t>(i)];
+    return Paid{i, o.money, o.power};
+}
+/// The paid upgrade of a turret or generator at `level` (whatever its tile shows meanwhile).
+std::optional<Paid> TileUpgrade(BuildKind kind, int level) {
+    return PaidOf(OfferRules::Upgrade(kind, level, nullptr, nullptr));
+}
+/// The build entry of `kind` on an empty tile (coins only are charged).
+std::optional<Paid> BuildBuy(BuildKind kind) {
+    const std::vector<Offer> offers = OfferRules::Build(nullptr, nullptr);
+    for (size_t i = 0; i < offers.size(); ++i)
+        if (offers[i].builds == kind) return Paid{static_cast<int>(i), offers[i].money, offers[i].power};
+    return std::nullopt;
+}
+/// A tile's repair costs this much power.
+int RepairPower() { return OfferRules::TileRepair(nullptr).power; }
+
 }  // namespace
 
 void BuilderPilot::PickTiles() {
@@ -154,13 +183,12 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Choose() {
 
 std::optional<BuilderPilot::Plan> BuilderPilot::ChooseBuilder() {
     eng::GameObject* room = Room();
-    ConfigTools& cfg = ConfigTools::Ins();
     DataCenter& dc = DataCenter::Ins();
 
     // Repairs first: a broken tile stops what stands on it; a door nearly down loses the match.
     for (eng::Transform* c : room->transform().children())
         if (auto* f = c->gameObject().GetComponent<Floor_F>();
-            f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= 30)
+            f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= RepairPower())
             return Plan{c->position(), 0};
     if (Door_D* door = RoomDoor(room))
         if (Role::RoleBlood* b = door->Blood(); b && b->MaxHealth() > 0 && b->NowHealth < 0.5f * b->MaxHealth())
@@ -171,30 +199,31 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseBuilder() {
     SortTiles(turrets, generators, empty);
     // A broken empty tile takes nothing new until it is repaired.
     for (auto& r : tiles_)
-        if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= 30) return Plan{f->transform().position(), 0};
-    BatteryData* turret0 = cfg.GetBatteryData(0);
+        if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= RepairPower())
+            return Plan{f->transform().position(), 0};
+    const std::optional<Paid> turret0 = BuildBuy(BuildKind::Turret);
     if (turrets.empty()) {  // the first turret before anything else
         if (!empty.empty() && turret0 && dc.money >= turret0->money)
-            return Plan{empty.front()->transform().position(), 0};
+            return Plan{empty.front()->transform().position(), turret0->entry};
         return std::nullopt;
     }
-    if (Chair_C* bed = RoomBed(room); bed && bed->Leven() < 9)
-        if (ChairData* row = bed->chairData(); row && Affords(row->money, row->power))
-            return Plan{bed->transform().position(), 0};
+    if (Chair_C* bed = RoomBed(room))
+        if (std::optional<Paid> buy = PaidOf(bed->Offers()); buy && Affords(buy->money, buy->power))
+            return Plan{bed->transform().position(), buy->entry};
     // Power for the upgrades: one generator, on the tile farthest from the door.
-    CassetteData* gen0 = cfg.GetCassetteData(0);
+    const std::optional<Paid> gen0 = BuildBuy(BuildKind::Generator);
     if (generators.empty() && !turrets.empty() && !empty.empty() && gen0 && dc.money >= gen0->money)
-        return Plan{empty.back()->transform().position(), 1};
+        return Plan{empty.back()->transform().position(), gen0->entry};
     if (static_cast<int>(turrets.size()) < kMaxTurrets && !empty.empty() && turret0 && dc.money >= turret0->money)
-        return Plan{empty.front()->transform().position(), 0};
+        return Plan{empty.front()->transform().position(), turret0->entry};
     for (Floor_F* f : turrets)
-        if (Battery_B* t = f->Turret(); t->leven < 9)
-            if (BatteryData* next = cfg.GetBatteryData(t->leven + 1); next && Affords(next->money, next->power))
-                return Plan{f->transform().position(), 0};
+        if (std::optional<Paid> buy = TileUpgrade(BuildKind::Turret, f->Turret()->leven);
+            buy && Affords(buy->money, buy->power))
+            return Plan{f->transform().position(), buy->entry};
     for (Floor_F* f : generators)
-        if (Cassette_C* g = f->Generator(); g->leven < 6)
-            if (CassetteData* next = cfg.GetCassetteData(g->leven + 1); next && Affords(next->money, next->power))
-                return Plan{f->transform().position(), 0};
+        if (std::optional<Paid> buy = TileUpgrade(BuildKind::Generator, f->Generator()->leven);
+            buy && Affords(buy->money, buy->power))
+            return Plan{f->transform().position(), buy->entry};
     return std::nullopt;
 }
 
@@ -203,12 +232,6 @@ namespace {
 constexpr int kGreedyTurrets = 4;
 constexpr float kShotEvery = 0.8f;   // a turret fires every 0.8 s
 constexpr double kAdvertEvery = 21;  // seconds of game time: one wave
-
-// The door's menu shows its free repair first while it is hurt: the paid upgrade follows it.
-int DoorUpgradeEntry(Door_D& door) {
-    Role::RoleBlood* b = door.Blood();
-    return b && !b->OnNeedFix() ? 1 : 0;
-}
 
 bool DoorBadlyHit(Door_D& door) {
     Role::RoleBlood* b = door.Blood();
@@ -236,10 +259,11 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Repairs() {
     eng::GameObject* room = Room();
     DataCenter& dc = DataCenter::Ins();
     for (auto& r : tiles_)  // after an earthquake: a broken tile stops what stands on it
-        if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= 30) return Plan{f->transform().position(), 0};
+        if (Floor_F* f = r.get(); f && f->isWeather && dc.power >= RepairPower())
+            return Plan{f->transform().position(), 0};
     for (eng::Transform* c : room->transform().children())
         if (auto* f = c->gameObject().GetComponent<Floor_F>();
-            f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= 30)
+            f && f->isWeather && (f->Turret() || f->Generator()) && dc.power >= RepairPower())
             return Plan{c->position(), 0};
     // The door's repair is an advert: the builder watches one whenever the door is badly hit, the
     // others at most one a wave (a player does not sit through an advert every second).
@@ -254,7 +278,6 @@ std::optional<BuilderPilot::Plan> BuilderPilot::Repairs() {
 
 std::optional<BuilderPilot::Plan> BuilderPilot::ChooseGreedy() {
     eng::GameObject* room = Room();
-    ConfigTools& cfg = ConfigTools::Ins();
     DataCenter& dc = DataCenter::Ins();
     if (std::optional<Plan> p = Repairs()) return p;
     bool powerShort = false;  // something could be paid in coins but not in power
@@ -262,37 +285,38 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseGreedy() {
         if (dc.money >= money && dc.power < power) powerShort = true;
         return Affords(money, power);
     };
-    if (Door_D* door = RoomDoor(room); door && door->Leven() < 10)
-        if (DoorData* row = cfg.GetDoorData(door->Leven()); row && affords(row->money, row->power))
-            return Plan{door->transform().position(), DoorUpgradeEntry(*door)};
-    if (Chair_C* bed = RoomBed(room); bed && bed->Leven() < 9)
-        if (ChairData* row = bed->chairData(); row && affords(row->money, row->power))
-            return Plan{bed->transform().position(), 0};
+    if (Door_D* door = RoomDoor(room))
+        if (std::optional<Paid> buy = PaidOf(door->Offers()); buy && affords(buy->money, buy->power))
+            return Plan{door->transform().position(), buy->entry};
+    if (Chair_C* bed = RoomBed(room))
+        if (std::optional<Paid> buy = PaidOf(bed->Offers()); buy && affords(buy->money, buy->power))
+            return Plan{bed->transform().position(), buy->entry};
     std::vector<Floor_F*> turrets, generators;
     EmptyTiles empty(*this);
     SortTiles(turrets, generators, empty);
-    BatteryData* turret0 = cfg.GetBatteryData(0);
+    const std::optional<Paid> turret0 = BuildBuy(BuildKind::Turret);
     if (static_cast<int>(turrets.size()) < kGreedyTurrets && !empty.empty() && turret0 && dc.money >= turret0->money)
-        return Plan{empty.front()->transform().position(), 0};
+        return Plan{empty.front()->transform().position(), turret0->entry};
     Floor_F* cheapest = nullptr;
     int cheapestPrice = std::numeric_limits<int>::max();
+    std::optional<Paid> cheapestBuy;
     for (Floor_F* f : turrets)
-        if (Battery_B* t = f->Turret(); t->leven < 9)
-            if (BatteryData* next = cfg.GetBatteryData(t->leven + 1); next && next->money < cheapestPrice) {
-                cheapest = f;
-                cheapestPrice = next->money;
-            }
-    if (cheapest)
-        if (BatteryData* next = cfg.GetBatteryData(cheapest->Turret()->leven + 1); affords(next->money, next->power))
-            return Plan{cheapest->transform().position(), 0};
+        if (std::optional<Paid> buy = TileUpgrade(BuildKind::Turret, f->Turret()->leven);
+            buy && buy->money < cheapestPrice) {
+            cheapest = f;
+            cheapestPrice = buy->money;
+            cheapestBuy = buy;
+        }
+    if (cheapest && affords(cheapestBuy->money, cheapestBuy->power))
+        return Plan{cheapest->transform().position(), cheapestBuy->entry};
     if (!powerShort) return std::nullopt;
-    CassetteData* gen0 = cfg.GetCassetteData(0);
+    const std::optional<Paid> gen0 = BuildBuy(BuildKind::Generator);
     if (generators.empty() && !empty.empty() && gen0 && dc.money >= gen0->money)
-        return Plan{empty.back()->transform().position(), 1};
+        return Plan{empty.back()->transform().position(), gen0->entry};
     for (Floor_F* f : generators)
-        if (Cassette_C* g = f->Generator(); g->leven < 6)
-            if (CassetteData* next = cfg.GetCassetteData(g->leven + 1); next && Affords(next->money, next->power))
-                return Plan{f->transform().position(), 0};
+        if (std::optional<Paid> buy = TileUpgrade(BuildKind::Generator, f->Generator()->leven);
+            buy && Affords(buy->money, buy->power))
+            return Plan{f->transform().position(), buy->entry};
     return std::nullopt;
 }
 
@@ -319,21 +343,21 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
         return MatchSandbox::Affords(money, power);
     };
     // Power runs short: the generator comes first (one far from the door, then its upgrades).
-    CassetteData* gen0 = cfg.GetCassetteData(0);
+    const std::optional<Paid> gen0 = BuildBuy(BuildKind::Generator);
     auto morePower = [&]() -> std::optional<Plan> {
         if (generators.empty() && !empty.empty() && gen0 && dc.money >= gen0->money)
-            return Plan{empty.back()->transform().position(), 1};
+            return Plan{empty.back()->transform().position(), gen0->entry};
         for (Floor_F* f : generators)
-            if (Cassette_C* g = f->Generator(); g->leven < 6)
-                if (CassetteData* next = cfg.GetCassetteData(g->leven + 1);
-                    next && MatchSandbox::Affords(next->money, next->power))
-                    return Plan{f->transform().position(), 0};
+            if (std::optional<Paid> buy = TileUpgrade(BuildKind::Generator, f->Generator()->leven);
+                buy && MatchSandbox::Affords(buy->money, buy->power))
+                return Plan{f->transform().position(), buy->entry};
         return std::nullopt;
     };
-    BatteryData* turret0 = cfg.GetBatteryData(0);
+    BatteryData* turret0 = cfg.GetBatteryData(0);  // its attack; its price is the build entry's
+    const std::optional<Paid> turret0Buy = BuildBuy(BuildKind::Turret);
     if (turrets.empty())
-        return !empty.empty() && turret0 && dc.money >= turret0->money
-                   ? std::optional<Plan>{Plan{empty.front()->transform().position(), 0}}
+        return !empty.empty() && turret0Buy && dc.money >= turret0Buy->money
+                   ? std::optional<Plan>{Plan{empty.front()->transform().position(), turret0Buy->entry}}
                    : std::nullopt;
 
     const Threat threat = NextWave();
@@ -354,16 +378,18 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
             best = Plan{at, 0};
             bestAffordable = Affords(money, power);
         };
-        if (static_cast<int>(turrets.size()) < kPlannerTurrets && !empty.empty() && turret0)
+        if (static_cast<int>(turrets.size()) < kPlannerTurrets && !empty.empty() && turret0 && turret0Buy)
             consider(empty.front()->transform().position(), static_cast<float>(turret0->attack) / kShotEvery,
-                     turret0->money, 0);
+                     turret0Buy->money, 0);
         for (Floor_F* f : turrets) {
             Battery_B* t = f->Turret();
             BatteryData* now = cfg.GetBatteryData(t->leven);
-            BatteryData* next = t->leven < 9 ? cfg.GetBatteryData(t->leven + 1) : nullptr;
-            if (now && next)
+            BatteryData* next =
+                BuildKinds::CanUpgrade(Battery_B::kKind, t->leven) ? cfg.GetBatteryData(t->leven + 1) : nullptr;
+            const std::optional<Paid> buy = TileUpgrade(BuildKind::Turret, t->leven);
+            if (now && next && buy)
                 consider(f->transform().position(), static_cast<float>(next->attack - now->attack) / kShotEvery,
-                         next->money, next->power);
+                         buy->money, buy->power);
         }
         return bestAffordable ? best : std::nullopt;
     };
@@ -386,27 +412,27 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
     for (int l = 0; door && l < door->Leven(); ++l)
         if (DoorData* row = cfg.GetDoorData(l)) defenceValue += row->money;
     const bool bedBehind = bedValue < temperament_->bedShare * static_cast<float>(bedValue + defenceValue);
-    if (bed && bed->Leven() < 9 && bedBehind && dps >= 0.5f * needDps)
-        if (ChairData* row = bed->chairData(); row && row->money > 0)
-            return Affords(row->money, row->power) ? std::optional<Plan>{Plan{bed->transform().position(), 0}}
+    if (bed && BuildKinds::CanUpgrade(Chair_C::kKind, bed->Leven()) && bedBehind && dps >= 0.5f * needDps)
+        if (std::optional<Paid> buy = PaidOf(bed->Offers()); buy && buy->money > 0)
+            return Affords(buy->money, buy->power) ? std::optional<Plan>{Plan{bed->transform().position(), buy->entry}}
                                                    : std::nullopt;  // saves up for it
     // A door that falls before the wave can be shot down comes first.
-    if (door && door->Leven() < 10 && doorSeconds < kKillWithin)
-        if (DoorData* row = cfg.GetDoorData(door->Leven()); row && Affords(row->money, row->power))
-            return Plan{door->transform().position(), DoorUpgradeEntry(*door)};
+    if (door && BuildKinds::CanUpgrade(Door_D::kKind, door->Leven()) && doorSeconds < kKillWithin)
+        if (std::optional<Paid> buy = PaidOf(door->Offers()); buy && Affords(buy->money, buy->power))
+            return Plan{door->transform().position(), buy->entry};
     if (dps < needDps) {
         if (std::optional<Plan> p = strengthen()) return p;
         return powerShort ? morePower() : std::nullopt;
     }
 
-    if (door && door->Leven() < 10)
+    if (door && BuildKinds::CanUpgrade(Door_D::kKind, door->Leven()))
         if (Role::RoleBlood* b = door->Blood(); b && b->MaxHealth() < threat.blows * kDoorHolds)
-            if (DoorData* row = cfg.GetDoorData(door->Leven()); row && Affords(row->money, row->power))
-                return Plan{door->transform().position(), DoorUpgradeEntry(*door)};
+            if (std::optional<Paid> buy = PaidOf(door->Offers()); buy && Affords(buy->money, buy->power))
+                return Plan{door->transform().position(), buy->entry};
 
-    if (bed && bed->Leven() < 9)
-        if (ChairData* row = bed->chairData(); row && Affords(row->money, row->power))
-            return Plan{bed->transform().position(), 0};
+    if (bed)
+        if (std::optional<Paid> buy = PaidOf(bed->Offers()); buy && Affords(buy->money, buy->power))
+            return Plan{bed->transform().position(), buy->entry};
 
     // Power for the upgrades: one generator, raised while power runs short.
     if (generators.empty() || powerShort || dc.power < 100)
@@ -417,7 +443,6 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChoosePlanner() {
 
 std::optional<BuilderPilot::Plan> BuilderPilot::ChooseNovice() {
     eng::GameObject* room = Room();
-    ConfigTools& cfg = ConfigTools::Ins();
     DataCenter& dc = DataCenter::Ins();
     constexpr double kPressEvery = 1;  // a newcomer's pace on the repair button
     if (Door_D* door = RoomDoor(room); door && eng::Time::TimeSinceStart() >= lastPress_ + kPressEvery)
@@ -428,12 +453,13 @@ std::optional<BuilderPilot::Plan> BuilderPilot::ChooseNovice() {
     SortTiles(turrets, generators, empty);
     if (empty.empty()) return std::nullopt;
     if (turrets.empty()) {
-        BatteryData* turret0 = cfg.GetBatteryData(0);
-        if (turret0 && dc.money >= turret0->money) return Plan{empty.front()->transform().position(), 0};
+        std::optional<Paid> turret0 = BuildBuy(BuildKind::Turret);
+        if (turret0 && dc.money >= turret0->money) return Plan{empty.front()->transform().position(), turret0->entry};
         return std::nullopt;
     }
-    CassetteData* gen0 = cfg.GetCassetteData(0);
-    if (generators.empty() && gen0 && dc.money >= gen0->money) return Plan{empty.back()->transform().position(), 1};
+    std::optional<Paid> gen0 = BuildBuy(BuildKind::Generator);
+    if (generators.empty() && gen0 && dc.money >= gen0->money)
+        return Plan{empty.back()->transform().position(), gen0->entry};
     return std::nullopt;
 }
 

@@ -127,11 +127,12 @@ void MatchReporter::Trace(double every) {
         if (it == health_.end()) {
             // The owner is named when the bar is first seen: a killed monster lets go of its bar.
             std::string owner;
-            if (Door_D* d = b->DoorObj.get()) {
+            eng::Component* who = b->Owner();
+            if (auto* d = dynamic_cast<Door_D*>(who)) {
                 const int id = d->gameObject().GetInstanceID();
                 auto room = doorRoom_.find(id);
                 owner = fmt::format("door {} room {}", id, RoomIndex(room != doorRoom_.end() ? room->second : 0));
-            } else if (Role::MonsterRole* m = b->MonsterObj.get()) {
+            } else if (auto* m = dynamic_cast<Role::MonsterRole*>(who)) {
                 owner = fmt::format("monster {}", m->gameObject().GetInstanceID());
             } else {
                 continue;

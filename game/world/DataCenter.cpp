@@ -69,14 +69,15 @@ void DataCenter::SetCameraBounds(int boundsChild) {
     eng::Transform* shape = holder ? holder->GetChild(2) : nullptr;
     cameraBoundsShape = shape ? &shape->gameObject() : nullptr;
     if (!shape) {
-        eng::Log::Error("相机边界缺失！！ (map child {} has no bounds shape)",
-                        boundsChild);  // "camera bounds missing!!"
+        eng::Log::Error("相机边界缺失！！ (map child {} has no bounds shape)",  // "camera bounds missing!!"
+                        boundsChild);                                           // "camera bounds missing!!"
         return;
     }
     auto* poly = shape->gameObject().GetComponent<eng::PolygonCollider2D>();
     if (!poly) {
-        eng::Log::Error("相机边界缺失！！ (map child {} has no polygon collider at its child 2)",
-                        boundsChild);  // "camera bounds missing!!"
+        eng::Log::Error(
+            "相机边界缺失！！ (map child {} has no polygon collider at its child 2)",  // "camera bounds missing!!"
+            boundsChild);                                                              // "camera bounds missing!!"
         return;
     }
     if (_followCamera) _followCamera->SetBoundsPolygon(poly->WorldPoints());

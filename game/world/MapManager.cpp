@@ -19,7 +19,8 @@ void MapManager::InitMap(int X, int y) {
         return;
     }
     if (tiles->childCount() < _mapX * _mapY)
-        eng::Log::Error("地图格子不足！！ ({} tiles for a {} x {} grid)", tiles->childCount(), _mapX,
+        eng::Log::Error("地图格子不足！！ ({} tiles for a {} x {} grid)", tiles->childCount(),
+                        _mapX,   // "too few map tiles!!"
                         _mapY);  // "too few map tiles!!"
 
     int k = 0;
@@ -51,7 +52,8 @@ std::stack<MapPoint> MapManager::CreatAtPath(int sHash, int eHash) {
     auto s = dic_Maps.find(sHash);
     auto e = dic_Maps.find(eHash);
     if (s == dic_Maps.end() || e == dic_Maps.end()) {
-        eng::Log::Error("寻路格子不存在！！ (tile {} or {} is not on the grid)", sHash,
+        eng::Log::Error("寻路格子不存在！！ (tile {} or {} is not on the grid)",
+                        sHash,   // "path-finding tile does not exist!!"
                         eHash);  // "path-finding tile does not exist!!"
         return result;
     }

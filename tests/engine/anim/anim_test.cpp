@@ -169,3 +169,37 @@ TEST(ParticleSystem, StreamEmitsAtItsRateUntilStopped) {
     EXPECT_FALSE(ps->isEmitting());
     EXPECT_TRUE(ps->isPlaying());
 }
+
+TEST(Animator, WhereNobodySeesStatesStillChangeButNoFrameIsShown) {
+    AnimWorld w;
+    w.scene().SetSeen(false);  // as under a renderer on the null device
+    auto [an, sr] = w.Make();
+    auto entries = std::make_shared<Entries>();
+    an->AddBehaviour(entries);
+    w.Step();
+    an->SetBool("Run", true);
+    w.Step(4);
+    EXPECT_EQ(an->currentState(), "Run");
+    EXPECT_EQ(entries->log, (std::vector<std::string>{"enter Idle", "exit Idle", "enter Run"}));
+    EXPECT_EQ(sr->sprite, nullptr);
+    EXPECT_EQ(an->currentFrame(), 0);
+}
+
+TEST(ParticleSystem, WhereNobodySeesItMakesNoParticlesAndRests) {
+    AnimWorld w;
+    w.scene().SetSeen(false);
+    auto* ps = w.Create("fx")->AddComponent<ParticleSystem>();
+    ps->sprite = LoadSprite("Img/Red");
+    ps->count = 12;
+    ps->rate = 20;
+    ps->loop = true;
+    ps->lifetimeMin = ps->lifetimeMax = 10;
+    ps->Play();
+    w.Step(10);
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0u);
+    w.scene().SetSeen(true);  // a seen scene after all: the next Play streams again
+    ps->Play();
+    w.Step(20);  // a second of the stream beyond the burst: it is stepped again
+    EXPECT_GE(ps->particleCount(), 12u + 19u);
+}

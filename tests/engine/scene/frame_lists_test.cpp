@@ -103,3 +103,26 @@ TEST(FrameLists, EveryFrameReachesTheEnabledComponentsInHierarchyOrderAfterAnyCh
         }
     }
 }
+
+TEST(FrameLists, AComponentThatRestsIsNotCalledUntilItStepsBackInItsPlace) {
+    struct Resting : Ticker {
+        using Component::SetStepping;
+        using Ticker::Ticker;
+    };
+    testkit::TestWorld w;
+    std::vector<int> updates, lates;
+    GameObject* root = w.Create("root");
+    root->AddComponent<Ticker>(&updates, &lates, 0, false);
+    auto* resting = w.Create("middle", &root->transform())->AddComponent<Resting>(&updates, &lates, 1, false);
+    w.Create("last", &root->transform())->AddComponent<Ticker>(&updates, &lates, 2, false);
+    w.Step();
+    resting->SetStepping(Component::kUpdateStep, false);
+    updates.clear(), lates.clear();
+    w.Step(2);
+    EXPECT_EQ(updates, (std::vector<int>{0, 2, 0, 2}));
+    EXPECT_EQ(lates, (std::vector<int>{0, 1, 2, 0, 1, 2})) << "only the step it left";
+    resting->SetStepping(Component::kUpdateStep, true);
+    updates.clear();
+    w.Step();
+    EXPECT_EQ(updates, (std::vector<int>{0, 1, 2}));
+}

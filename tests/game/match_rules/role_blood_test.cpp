@@ -54,7 +54,7 @@ protected:
         fill = w.Create("Fill", &bg->transform())->AddComponent<eng::Image>();
         fill->fillAmount = 1;
         auto* b = bar->AddComponent<Role::RoleBlood>();
-        b->Init(blood, nullptr, nullptr);
+        b->Init(blood, nullptr);
         return b;
     }
     eng::Image* fill = nullptr;
@@ -94,7 +94,7 @@ TEST_F(RoleBloodTest, ArithmeticOfHitsRepairsAndUpgrades) {
 TEST_F(RoleBloodTest, TheExtraShareCountsFromTheStartAndOnEveryMaximumWritten) {
     Role::RoleBlood* b = Bar(1);
     b->extraBlood = 0.2f;
-    b->Init(100, nullptr, nullptr);
+    b->Init(100, nullptr);
     EXPECT_FLOAT_EQ(b->maxHealth, 120);
     EXPECT_FLOAT_EQ(b->NowHealth, 100);
     EXPECT_FALSE(b->OnNeedFix());
@@ -111,7 +111,7 @@ TEST_F(RoleBloodTest, TheShippedBarDrainsItsFilledPictureNotItsBackground) {
     eng::GameObject* plain = eng::Instantiate("UiPrefab/blood_obj");
     ASSERT_NE(plain, nullptr);
     auto* other = plain->GetComponent<Role::RoleBlood>();
-    other->Init(200, nullptr, nullptr);
+    other->Init(200, nullptr);
     for (Role::RoleBlood* b : {obj->GetComponent<Role::MonsterRole>()->Blood(), other}) {
         ASSERT_NE(b, nullptr);
         eng::Image* drawn = b->img_Blood.get();
