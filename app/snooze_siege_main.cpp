@@ -108,14 +108,12 @@ void Say(double t, const std::string& line) {
 
 // The input script with its world taps taken out; nullopt (and a line) when unreadable.
 std::optional<eng::InputScript> ReadScript(const std::string& file, std::vector<MatchSandbox::WorldTap>& taps) {
-    std::ifstream in(file);
-    if (!in) {
+    std::optional<std::string> text = eng::ReadWholeFile(file);
+    if (!text) {
         std::fprintf(stderr, "snooze-siege: cannot read the script %s\n", file.c_str());
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return eng::InputScript::Parse(MatchSandbox::TakeWorldTaps(text.str(), taps));
+    return eng::InputScript::Parse(MatchSandbox::TakeWorldTaps(*text, taps));
 }
 
 // The game, from the main scene (its root carries GameMain, which does the rest), with the
@@ -242,7 +240,9 @@ int main(int argc, char** argv) {
         std::ostringstream report;
         const auto tables = eng::DataFolders::Shipped() / "Config";
         if (config_check::CheckData(tables, report) != 0) {
-            eng::Log::Error("配置表有误，游戏无法开始: {}\n{}", tables.string(), report.str());
+            eng::Log::Error("配置表有误，游戏无法开始: {}\n{}",
+                            tables.string(),  // "the tables are wrong, the game cannot start: {}\n{}"
+                            report.str());    // "the tables are wrong, the game cannot start: {}\n{}"
             std::fprintf(stderr, "snooze-siege: the balance tables in %s cannot be played:\n%s", tables.c_str(),
                          report.str().c_str());
             return cli::kUsageError;

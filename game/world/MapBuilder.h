@@ -29,7 +29,7 @@
 #include "engine/scene/Math.h"
 #include "engine/scene/Template.h"
 
-namespace MapBuild {
+namespace map_build {
 
 /// What a grid cell is, by its tile's tag in the map.
 enum class Kind { Void, Wall, Way, Birth };
@@ -86,7 +86,7 @@ bool Walkable(Kind k);
 /// door in a vertical wall, 0.5 left for any other. The gap is the door's position minus this.
 inline eng::Vec2 OpenDoorOffset(bool vertical) { return vertical ? eng::Vec2{0, -0.58f} : eng::Vec2{-0.5f, 0}; }
 
-}  // namespace MapBuild
+}  // namespace map_build
 
 /// A map built a slice at a time, so a screen that waits anyway (matchmaking) spreads it over its
 /// frames; BuildMapObject is the same build in one go. The objects, their identities, random

@@ -15,60 +15,48 @@
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/StringCon.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/roles/RoleManager.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapBuilder.h"
 
 namespace {
+constexpr std::string_view kPanel = "MatePanel";
+using panel_parts::Named;
+using panel_parts::Part;
+using panel_parts::SetShown;
 
 constexpr const char* kNormalMap = "Planetxt";
 constexpr const char* kEndlessMap = "Plane2";
 constexpr const char* kWaiting = "等待...";
 constexpr float kPictureSize = 2.5f;
 
-template <class T>
-T* Part(eng::Transform& root, const std::string& name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    T* c = t ? t->gameObject().GetComponent<T>() : nullptr;
-    if (!c) eng::Log::Error("MatePanel: missing control {}", name);
-    return c;
-}
-eng::GameObject* Named(eng::Transform& root, const std::string& name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    if (!t) eng::Log::Error("MatePanel: missing object {}", name);
-    return t ? &t->gameObject() : nullptr;
-}
-void SetActive(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (eng::GameObject* g = o.get()) g->SetActive(on);
-}
-
 }  // namespace
 
 void MatePanel::InitPanel() {
     UiBase::InitPanel();
     eng::Transform& root = transform();
-    btn_Back = Part<eng::Button>(root, "btn_Back");
-    btn_Ready = Part<eng::Button>(root, "btn_Ready");
-    txt_Ready = Part<eng::Text>(root, "txt_Ready");
-    txt_Timer = Part<eng::Text>(root, "txt_Timer");
-    txt_mate = Part<eng::Text>(root, "txt_mate");
-    txt_MoShiName = Part<eng::Text>(root, "txt_MoShiName");
-    roleView = Named(root, "RoleView");
-    endlessView = Named(root, "EndlessView");
+    btn_Back = Part<eng::Button>(root, "btn_Back", kPanel);
+    btn_Ready = Part<eng::Button>(root, "btn_Ready", kPanel);
+    txt_Ready = Part<eng::Text>(root, "txt_Ready", kPanel);
+    txt_Timer = Part<eng::Text>(root, "txt_Timer", kPanel);
+    txt_mate = Part<eng::Text>(root, "txt_mate", kPanel);
+    txt_MoShiName = Part<eng::Text>(root, "txt_MoShiName", kPanel);
+    roleView = Named(root, "RoleView", kPanel);
+    endlessView = Named(root, "EndlessView", kPanel);
     for (int i = 0; i < kSlots; ++i) {
-        eng::GameObject* slot = Named(root, fmt::format("Slot{}", i));
+        eng::GameObject* slot = Named(root, fmt::format("Slot{}", i), kPanel);
         if (!slot) continue;
-        img_AllRole[static_cast<size_t>(i)] = Part<eng::Image>(slot->transform(), "img_Role");
-        txt_AllRole[static_cast<size_t>(i)] = Part<eng::Text>(slot->transform(), "txt_Name");
+        img_AllRole[static_cast<size_t>(i)] = Part<eng::Image>(slot->transform(), "img_Role", kPanel);
+        txt_AllRole[static_cast<size_t>(i)] = Part<eng::Text>(slot->transform(), "txt_Name", kPanel);
     }
-    monster2 = Part<eng::Image>(root, "monster2");
-    monster3 = Part<eng::Image>(root, "monster3");
-    roleWuJing = Part<eng::Image>(root, "roleWuJing");
+    monster2 = Part<eng::Image>(root, "monster2", kPanel);
+    monster3 = Part<eng::Image>(root, "monster3", kPanel);
+    roleWuJing = Part<eng::Image>(root, "roleWuJing", kPanel);
     if (eng::Button* b = btn_Back.get()) b->onClick.AddListener([this] { OnBack(); });
     if (eng::Button* b = btn_Ready.get()) b->onClick.AddListener([this] { OnReady(); });
     icon_null = ResManager::Ins().MyLoad<eng::Sprite>("icon_null", ResFile::Img);
@@ -101,8 +89,8 @@ void MatePanel::Show() {
         SetLabel(txt_mate, "匹配中");
         SetLabel(txt_MoShiName, "普通模式");
         RoleManager::Ins().TrueWuJing = false;
-        SetActive(endlessView, false);
-        SetActive(roleView, true);
+        SetShown(endlessView, false);
+        SetShown(roleView, true);
         for (const auto& img : img_AllRole)
             if (eng::Image* i = img.get()) i->gameObject().SetActive(true);
         dc.list_Head.clear();
@@ -114,8 +102,8 @@ void MatePanel::Show() {
         SetLabel(txt_MoShiName, "无尽模式");
         SetLabel(txt_mate, "加载中");
         RoleManager::Ins().TrueWuJing = true;
-        SetActive(roleView, false);
-        SetActive(endlessView, true);
+        SetShown(roleView, false);
+        SetShown(endlessView, true);
         TickTime = TimeManager::Ins().StartActionToTick(
             1000, [this](int id) { TickEndless(id); }, [this](int id) { OpenStart(id); }, 0, true);
         SetPicture(roleWuJing, fmt::format("Role{0}", dc.SelectRoleIndex));

@@ -18,19 +18,20 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameMain.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/ProfileFile.h"
 #include "game/roles/RoleManager.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/LoadMainPanel.h"
 #include "game/ui/menu/MatePanel.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
 #include "kit/FreshServices.h"
 #include "kit/Phone.h"
+#include "kit/ProfileFolder.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ bool Shows(eng::Image* img, const std::string& sprite) {
 class Matchmaking : public ::testing::Test {
 protected:
     void SetUp() override {
-        profileDir = fs::temp_directory_path() / ("snooze-mate-" + std::to_string(::getpid()));
-        fs::remove_all(profileDir);
-        fs::create_directories(profileDir);
-        eng::DataFolders::SetPersistent(profileDir);
+        folder.UseAsPersistent();
         // A profile that has had today's daily reward: the menu opens no daily login panel.
         eng::LocalClock::SetFixed(eng::LocalDateTime{year{2027} / March / 10, 9, 0, 0});
         PlayerData p;
@@ -74,7 +72,6 @@ protected:
     void TearDown() override {
         eng::LocalClock::SetFixed(std::nullopt);
         eng::DataFolders::SetPersistent({});
-        fs::remove_all(profileDir);
     }
 
     /// Start, the loading screen, the main menu (with `endless` the mode chooser first), start:
@@ -108,7 +105,7 @@ protected:
     }
     void TapOn(PanelName panel, const char* name) {
         UiBase* p = Loaded(panel);
-        eng::Transform* t = p ? panel_parts::FindDeep(p->transform(), name) : nullptr;
+        eng::Transform* t = p ? p->transform().FindDeep(name) : nullptr;
         auto* rect = t ? t->gameObject().GetComponent<eng::RectTransform>() : nullptr;
         ASSERT_NE(rect, nullptr) << name;
         phone.Tap(testkit::CentreOf(*rect));
@@ -118,7 +115,7 @@ protected:
         return phone.StepUntil([this, n] { return mate->Timer() >= n; }, static_cast<float>(n - mate->Timer()) + 0.5f);
     }
     bool BackDrawn() {
-        eng::Transform* t = panel_parts::FindDeep(mate->transform(), "btn_Back");
+        eng::Transform* t = mate->transform().FindDeep("btn_Back");
         return t && testkit::IsDrawn(&t->gameObject());
     }
     int FilledSlots() const {
@@ -139,7 +136,8 @@ protected:
         if (const char* dir = std::getenv("SNOOZE_TEST_SHOTS")) phone.Screen().Save(std::string(dir) + "/" + name);
     }
 
-    fs::path profileDir;
+    testkit::ProfileFolder folder{"snooze-mate"};
+    const fs::path& profileDir = folder.path();
     testkit::Phone phone;
     MatePanel* mate = nullptr;
 };
