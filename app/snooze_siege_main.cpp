@@ -63,6 +63,7 @@ struct RunOptions {
     std::string strategy = "builder";
     std::vector<std::pair<double, std::string>> shots;  // game time, PNG file
     std::string frameLog;                               // one line per frame: its times and screen
+    bool drawEveryFrame = false;                        // also the frames that look like the last
 };
 
 // The frame-time log (--frame-log): one line a frame, "<game t> <frame ms> <work ms> <screen>":
@@ -107,14 +108,12 @@ void Say(double t, const std::string& line) {
 
 // The input script with its world taps taken out; nullopt (and a line) when unreadable.
 std::optional<eng::InputScript> ReadScript(const std::string& file, std::vector<MatchSandbox::WorldTap>& taps) {
-    std::ifstream in(file);
-    if (!in) {
+    std::optional<std::string> text = eng::ReadWholeFile(file);
+    if (!text) {
         std::fprintf(stderr, "snooze-siege: cannot read the script %s\n", file.c_str());
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return eng::InputScript::Parse(MatchSandbox::TakeWorldTaps(text.str(), taps));
+    return eng::InputScript::Parse(MatchSandbox::TakeWorldTaps(*text, taps));
 }
 
 // The game, from the main scene (its root carries GameMain, which does the rest), with the
@@ -213,6 +212,9 @@ int main(int argc, char** argv) {
         ->type_name("T FILE")
         ->allow_extra_args(false)
         ->check(cli::Within(0.0, kMaxRunSeconds).application_index(0).description(""));
+    cli.add_flag("--draw-every-frame", o.drawEveryFrame,
+                 "draw and present every frame, also those that look the same as the one on the screen "
+                 "(to compare what a still screen costs)");
     cli.add_option("--frame-log", o.frameLog,
                    "write every frame's wall time (and the part it worked) with the screen shown into FILE");
     if (auto done = cli::Parse(cli, argc, argv)) return *done;
@@ -238,7 +240,9 @@ int main(int argc, char** argv) {
         std::ostringstream report;
         const auto tables = eng::DataFolders::Shipped() / "Config";
         if (config_check::CheckData(tables, report) != 0) {
-            eng::Log::Error("配置表有误，游戏无法开始: {}\n{}", tables.string(), report.str());
+            eng::Log::Error("配置表有误，游戏无法开始: {}\n{}",
+                            tables.string(),  // "the tables are wrong, the game cannot start: {}\n{}"
+                            report.str());    // "the tables are wrong, the game cannot start: {}\n{}"
             std::fprintf(stderr, "snooze-siege: the balance tables in %s cannot be played:\n%s", tables.c_str(),
                          report.str().c_str());
             return cli::kUsageError;
@@ -259,6 +263,7 @@ int main(int argc, char** argv) {
             app->Init();
         }
         eng::Renderer* renderer = eng::InstallRenderer(*app);
+        renderer->skipUnchangedFrames = !o.drawEveryFrame;
         game::InstallPausedScreen(*renderer, *app);
         status = RunGame(*app, *renderer, o);
         if (!o.screenshot.empty() && !renderer->SaveScreenshot(o.screenshot)) status = 1;

@@ -10,7 +10,8 @@
 //   ScreenChangeFrames     the same demo run with its frame-time log (drawn off-screen in
 //                          software): the longest frame after the first (target 100 ms), the
 //                          longest of the frames that open a screen, and the match's frames
-//                          once it has started: median, p99 and longest (target 33 ms)
+//                          once it has started (the build sheet and tips over it included):
+//                          median, p99 and longest (target 33 ms)
 //   SandboxMatchSpeed      snooze-tool sandbox --headless, a normal match (five rivals) on the
 //                          building autopilot for 120 s of clock, seeded: times real time
 //                          (target 300x), the process's whole run
@@ -113,7 +114,8 @@ void StartingTickToMatch(benchmark::State& state) {
     eng::DataFolders::SetPersistent(OwnDataFolder());
     TimeManager::Ins().UseGameClock();
     eng::Scene scene;
-    eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
+    // what is measured is a frame's whole work, drawing included, so every frame is drawn
+    eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen())->skipUnchangedFrames = false;
     eng::InstallUi(scene);
     if (!eng::Instantiate(GameMain::kMainScene)) {
         state.SkipWithError("no main scene");
@@ -233,9 +235,11 @@ void ScreenChangeFrames(benchmark::State& state) {
         // A screen opens in the frame that names it first, and shows in the one after.
         const bool opens = f.screen != frames[i - 1].screen || (i >= 2 && frames[i - 1].screen != frames[i - 2].screen);
         if (opens) entering = std::max(entering, f.workMs);
+        // The build sheet and the tips are drawn over the match, which goes on under them.
+        const bool overMatch = f.screen == "GamePanel" || f.screen == "ClickTipsPanel" || f.screen == "TryTipsPanel";
         if (opens && f.screen == "GamePanel") inMatch = true;
-        else if (f.screen != "GamePanel") inMatch = false;
-        else if (inMatch) match.push_back(f.workMs);
+        else if (!overMatch) inMatch = false;
+        else if (inMatch && !opens) match.push_back(f.workMs);
     }
     state.counters["longest_ms"] = longest;
     state.counters["entering_max_ms"] = entering;

@@ -113,6 +113,7 @@ void BM_EngineVsPlain(benchmark::State& state) {
     // The engine's way.
     eng::Scene scene;
     eng::Renderer* renderer = eng::InstallRenderer(scene, std::move(device));
+    renderer->skipUnchangedFrames = false;  // what is measured is the drawing, so every frame is drawn
     auto* cam = scene.CreateGameObject("cam")->AddComponent<eng::Camera>();
     cam->orthographicSize = 10;
     std::vector<Bar> bars;
@@ -203,6 +204,7 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
         eng::TextCache::Get().Clear();
         eng::Scene scene;
         eng::Renderer* r = eng::InstallRenderer(scene, MakeDevice());
+        r->skipUnchangedFrames = false;
         auto sprite = eng::Sprite::FromMemory(kMonster, true);
         auto* cam = scene.CreateGameObject("cam")->AddComponent<eng::Camera>();
         cam->orthographicSize = 10;
@@ -225,6 +227,7 @@ void BM_MatchLikeFrame(benchmark::State& state) {
     eng::TextCache::Get().Clear();
     eng::Scene scene;
     eng::Renderer* r = eng::InstallRenderer(scene, MakeDevice());
+    r->skipUnchangedFrames = false;
     auto tile = eng::Sprite::FromMemory(kTile, true), monster = eng::Sprite::FromMemory(kMonster, true),
          building = eng::Sprite::FromMemory(kBuilding, true);
     auto* cam = scene.CreateGameObject("cam")->AddComponent<eng::Camera>();

@@ -35,6 +35,7 @@
 #include "game/builds/Door_D.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
+#include "game/core/PanelParts.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/roles/MonsterRole.h"
@@ -43,7 +44,6 @@
 #include "game/roles/SelfRole.h"
 #include "game/sandbox/MatchSandbox.h"
 #include "game/ui/match/GamePanel.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 
 namespace {
@@ -61,6 +61,7 @@ void MatchFrameWithScreens(benchmark::State& state) {
     benchrun::FreshRun(false);
     eng::Scene scene;
     eng::Renderer* renderer = eng::InstallRenderer(scene, eng::RenderDevice::CreateOffscreen());
+    renderer->skipUnchangedFrames = false;  // what is measured is the drawing, so every frame is drawn
     eng::InstallUi(scene);
     MatchSandbox::Options options;
     options.seed = benchrun::kMatchSeed;
@@ -117,7 +118,7 @@ void MatchFrameWithScreens(benchmark::State& state) {
             if (p && p->gameObject().name().rfind(hide, 0) == 0) p->gameObject().SetActive(false);
     if (const char* part = std::getenv("SNOOZE_BENCH_HIDE_PART"))
         if (panel)
-            if (eng::Transform* t = panel_parts::FindDeep(panel->transform(), part)) t->gameObject().SetActive(false);
+            if (eng::Transform* t = panel->transform().FindDeep(part)) t->gameObject().SetActive(false);
     std::vector<double> ms;
     long frame = 0;
     for (auto _ : state) {

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto doc = nlohmann::json::parse(fuzzkit::Text(data, size), nullptr, false);
     if (doc.is_discarded()) return 0;
     std::string error;
-    if (auto plan = MapBuild::ReadTiled(doc, "fuzz", error)) (void)MapBuild::MapTemplate(*plan);
+    if (auto plan = map_build::ReadTiled(doc, "fuzz", error)) (void)map_build::MapTemplate(*plan);
     (void)Maze::GridFromTiledMap(doc, error);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "SimResults.h"
 
+#include "engine/assets/JsonRead.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -41,19 +43,7 @@ bool IsRecord(const Record& r) {
 }
 
 std::optional<Record> ParseRecord(const std::string& line) {
-    int depth = 0;
-    bool quoted = false, escaped = false;
-    for (char c : line) {
-        if (escaped) {
-            escaped = false;
-        } else if (quoted) {
-            escaped = c == '\\';
-            quoted = c != '"';
-        } else if (c == '"') {
-            quoted = true;
-        } else if ((c == '[' || c == '{') && ++depth > kMaxDepth) return std::nullopt;
-        else if (c == ']' || c == '}') --depth;
-    }
+    if (eng::json_read::NestingDepth(line, kMaxDepth) > kMaxDepth) return std::nullopt;
     Record r = Record::parse(line, nullptr, false);
     if (r.is_discarded() || !IsRecord(r)) return std::nullopt;
     return r;

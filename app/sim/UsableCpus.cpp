@@ -1,5 +1,7 @@
 #include "UsableCpus.h"
 
+#include "engine/platform/WholeFile.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -91,10 +93,8 @@ int UsableCpus() {
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
     if (cpus <= 0) cpus = static_cast<int>(std::thread::hardware_concurrency());
-    std::ifstream self("/proc/self/cgroup");
-    std::stringstream text;
-    text << self.rdbuf();
-    if (std::optional<double> limit = CgroupCpuLimit("/sys/fs/cgroup", text.str()))
+    const std::string self = eng::ReadWholeFile("/proc/self/cgroup").value_or("");
+    if (std::optional<double> limit = CgroupCpuLimit("/sys/fs/cgroup", self))
         cpus = std::min(cpus, static_cast<int>(std::ceil(*limit - 1e-9)));
     return std::max(1, cpus);
 }

@@ -24,6 +24,7 @@
 #include "engine/assets/JsonRead.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WholeFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngSave.h"
 #include "engine/render/Renderer.h"
@@ -50,15 +51,13 @@ std::optional<LoadedMap> ReadMap(const std::string& arg) {
             std::fprintf(stderr, "'%s' is a folder, not a map file\n", arg.c_str());
             return std::nullopt;
         }
-        std::ifstream in(arg, std::ios::binary);
-        if (!in) {
+        std::optional<std::string> text = eng::ReadWholeFile(arg);
+        if (!text) {
             std::fprintf(stderr, "cannot read '%s'\n", arg.c_str());
             return std::nullopt;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         std::string why;
-        m.tmj = eng::json_read::ParseBounded(ss.str(), &why);
+        m.tmj = eng::json_read::ParseBounded(*text, &why);
         if (m.tmj.is_discarded()) {
             std::fprintf(stderr, "'%s' is refused: %s\n", arg.c_str(), why.c_str());
             return std::nullopt;
@@ -105,18 +104,18 @@ int RunCheckMap(const CheckMapOptions& o) {
     eng::RegisterEngineComponents();
     eng::Scene scene;
     std::string error;
-    auto plan = MapBuild::ReadTiled(m->tmj, m->name, error);
+    auto plan = map_build::ReadTiled(m->tmj, m->name, error);
     if (!plan) {
         std::printf("%s: %s\n", m->name.c_str(), error.c_str());
         return 1;
     }
-    eng::GameObject* map = eng::InstantiateJson(MapBuild::MapTemplate(*plan));
+    eng::GameObject* map = eng::InstantiateJson(map_build::MapTemplate(*plan));
     if (!map) {
         std::printf("%s: the map object could not be built\n", m->name.c_str());
         return 1;
     }
     const bool endless = o.endless || EndlessProperty(m->tmj);
-    auto bad = MapCheck::Check(*map, MapCheck::RulesFor(m->name, plan->cols, plan->rows, endless));
+    auto bad = map_check::Check(*map, map_check::RulesFor(m->name, plan->cols, plan->rows, endless));
     for (auto& line : bad) std::printf("%s: %s\n", m->name.c_str(), line.c_str());
     if (bad.empty()) std::printf("%s: ok\n", m->name.c_str());
     return bad.empty() ? 0 : 1;

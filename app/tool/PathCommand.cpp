@@ -22,6 +22,7 @@
 
 #include "ToolCommand.h"
 #include "engine/platform/DataFolders.h"
+#include "engine/platform/WholeFile.h"
 #include "game/world/FastMaze.h"
 #include "game/world/GridText.h"
 #include "game/world/TiledGrid.h"
@@ -33,20 +34,10 @@ constexpr std::uintmax_t kMaxGridFileBytes = 4u << 20;
 constexpr int kMaxStepCost = 1000;  // with the largest grid, costs stay well inside an int
 
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxGridFileBytes) {
-        std::fprintf(stderr, "snooze-tool path: '%s' is too large for a grid\n", path.string().c_str());
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        std::fprintf(stderr, "snooze-tool path: cannot read '%s'\n", path.string().c_str());
-        return std::nullopt;
-    }
-    return text.str();
+    std::string why;
+    std::optional<std::string> text = eng::ReadWholeFile(path, &why, kMaxGridFileBytes);
+    if (!text) std::fprintf(stderr, "snooze-tool path: cannot read '%s': %s\n", path.string().c_str(), why.c_str());
+    return text;
 }
 
 std::optional<Maze::Grid> FromTiled(const std::filesystem::path& path) {

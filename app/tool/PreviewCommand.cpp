@@ -20,6 +20,7 @@
 #include "engine/assets/JsonRead.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WholeFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Template.h"
@@ -60,11 +61,8 @@ int RunPreview(const PreviewOptions& o) {
 
     eng::GameObject* root = nullptr;
     if (templ.ends_with(".json") && std::filesystem::is_regular_file(templ)) {
-        std::ifstream f(templ, std::ios::binary);
-        std::stringstream text;
-        text << f.rdbuf();
         std::string why;
-        auto j = eng::json_read::ParseBounded(text.str(), &why);
+        auto j = eng::json_read::ParseBounded(eng::ReadWholeFile(templ).value_or(""), &why);
         if (j.is_discarded()) {
             std::fprintf(stderr, "preview: cannot build %s: it %s\n", templ.c_str(),
                          why == "not valid JSON" ? "is not valid JSON" : why.c_str());

@@ -51,6 +51,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WholeFile.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -130,12 +131,8 @@ int RunSandbox(SandboxOptions o) {
     std::optional<eng::InputScript> script;
     std::vector<MatchSandbox::WorldTap> worldTaps;
     if (!scriptFile.empty()) {
-        std::ifstream in(scriptFile);
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
-            script = eng::InputScript::Parse(MatchSandbox::TakeWorldTaps(text.str(), worldTaps));
-        }
+        if (std::optional<std::string> text = eng::ReadWholeFile(scriptFile))
+            script = eng::InputScript::Parse(MatchSandbox::TakeWorldTaps(*text, worldTaps));
         if (!script) {
             std::fprintf(stderr, "sandbox: cannot read the script %s\n", scriptFile.c_str());
             return 1;

@@ -40,16 +40,6 @@ void WebWatch::Frame() {
 }
 
 namespace {
-eng::Transform* FindBelow(eng::Transform& t, std::string_view name) {
-    for (eng::Transform* child : t.children()) {
-        if (child->gameObject().name() == name) return child;
-        if (eng::Transform* found = FindBelow(*child, name)) return found;
-    }
-    return nullptr;
-}
-}  // namespace
-
-namespace {
 eng::Transform* FindControl(std::string_view path) {
     const size_t slash = path.find('/');
     if (slash == std::string_view::npos) return nullptr;
@@ -57,7 +47,7 @@ eng::Transform* FindControl(std::string_view path) {
     for (auto& [name, panel] : UiManager::Ins().uidic) {
         if (!panel || PanelNameText(name) != panelName) continue;
         eng::Transform* control = panel->transform().Find(below);
-        if (!control && below.find('/') == std::string_view::npos) control = FindBelow(panel->transform(), below);
+        if (!control && below.find('/') == std::string_view::npos) control = panel->transform().FindDeep(below);
         return control;
     }
     return nullptr;

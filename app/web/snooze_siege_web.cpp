@@ -197,6 +197,9 @@ int main(int argc, char** argv) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_HIDDEN) SaveProfile();
     });
     eng::Renderer* renderer = eng::InstallRenderer(*game->app);
+    // The page draws every frame it is given: whether a canvas left undrawn keeps its picture
+    // is the browser's choice, and the browser paces frames itself.
+    renderer->skipUnchangedFrames = false;
     // Pictures rasterised at the screen's pixel density (2-3 on a phone) before any is loaded,
     // rather than stretched from their own size; their sizes on screen stay the same.
     eng::SetSvgRasterScale(renderer->device().OutputScale());

@@ -3,10 +3,10 @@
 // Built for the desktop and for the browser (run on Node): the browser tests compare the two,
 // so both builds must read every table number alike.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
+#include "engine/platform/WholeFile.h"
 #include "game/config/CsvTables.h"
 
 int main(int argc, char** argv) {
@@ -16,15 +16,13 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     for (int a = 1; a < argc; ++a) {
-        std::ifstream in(argv[a], std::ios::binary);
-        if (!in) {
+        const std::optional<std::string> text = eng::ReadWholeFile(argv[a]);
+        if (!text) {
             std::fprintf(stderr, "snooze-table-numbers: cannot read %s\n", argv[a]);
             status = 1;
             continue;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string all = text.str();
+        const std::string& all = *text;
         const auto lines = csv::SplitLines(all);
         for (size_t l = 0; l < lines.size(); ++l) {
             const auto fields = csv::SplitFields(lines[l]);

@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Threads.h"
+#include "engine/platform/WholeFile.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -26,14 +27,6 @@ bool InsideAfterLinks(const fs::path& root, const fs::path& file) {
     return r == realRoot.end() || (std::next(r) == realRoot.end() && r->empty());
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
-}
 }  // namespace
 
 AssetStore& AssetStore::Get() {
@@ -44,12 +37,12 @@ AssetStore& AssetStore::Get() {
 AssetStore::AssetStore() {
     RegisterLoader<TextAsset>({".txt", ".csv", ".json", ".md", ""},
                               [](const fs::path& f) -> std::shared_ptr<TextAsset> {
-                                  auto text = ReadWholeFile(f);
+                                  auto text = eng::ReadWholeFile(f);
                                   if (!text) return nullptr;
                                   return std::make_shared<TextAsset>(TextAsset{std::move(*text)});
                               });
     RegisterLoader<JsonAsset>({".json", ".tmj"}, [](const fs::path& f) -> std::shared_ptr<JsonAsset> {
-        auto text = ReadWholeFile(f);
+        auto text = eng::ReadWholeFile(f);
         if (!text) return nullptr;
         std::string why;
         auto doc = json_read::ParseBounded(*text, &why);
@@ -194,7 +187,7 @@ void AssetStore::UnloadKindRaw(std::type_index type) {
 std::optional<std::string> AssetStore::ReadText(std::string_view rel) {
     auto file = ConfinedPath(Root(), rel);
     if (!file) return std::nullopt;
-    return ReadWholeFile(*file);
+    return eng::ReadWholeFile(*file);
 }
 
 void AssetStore::ReadTextAsync(std::string_view rel, std::function<void(std::optional<std::string>)> done) {
@@ -204,13 +197,14 @@ void AssetStore::ReadTextAsync(std::string_view rel, std::function<void(std::opt
         return;
     }
     if constexpr (!kHasThreads) {  // read now; `done` still runs at the start of a frame
-        MainThread::Post([done = std::move(done), text = ReadWholeFile(*file)]() mutable { done(std::move(text)); });
+        MainThread::Post(
+            [done = std::move(done), text = eng::ReadWholeFile(*file)]() mutable { done(std::move(text)); });
         return;
     }
     {
         std::lock_guard lock(jobsMutex_);
         jobs_.push_back([f = *file, done = std::move(done)]() mutable {
-            auto text = ReadWholeFile(f);
+            auto text = eng::ReadWholeFile(f);
             MainThread::Post([done = std::move(done), text = std::move(text)]() mutable { done(std::move(text)); });
         });
         if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });

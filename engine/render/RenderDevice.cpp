@@ -1,6 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -53,6 +54,10 @@ bool RenderDevice::IsAliveGeneration(unsigned long gen) {
 std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync) {
     if (!window) return nullptr;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Should drawing fall back to software, its frames go to the window as they are (X11's shared
+    // memory), not through an OpenGL texture: without a GPU that is Mesa's software rasteriser,
+    // which costs more than the frame itself. (SDL_FRAMEBUFFER_ACCELERATION in the environment wins.)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) {
@@ -98,16 +103,110 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateNull() {
     return std::unique_ptr<RenderDevice>(new RenderDevice(Kind::Null, nullptr, nullptr, nullptr));
 }
 
+namespace {
+uint64_t Mix(uint64_t h, uint64_t v) {
+    // splitmix64 over the running value: a cheap mix in which order matters
+    uint64_t z = (h ^ v) + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+// What each noted call starts with, so two kinds of call with the same numbers differ.
+enum NoteKind : uint64_t { kStart = 1, kClear, kTexture, kFill, kRect, kLine, kClip, kTarget };
+// Pixels around a draw's rectangle that it may still touch (filtering, snapping to output pixels).
+constexpr int kBleed = 2;
+
+SDL_Rect Bounds(float l, float t, float r, float b) {
+    const int x0 = static_cast<int>(std::floor(l)) - kBleed, y0 = static_cast<int>(std::floor(t)) - kBleed;
+    const int x1 = static_cast<int>(std::ceil(r)) + kBleed, y1 = static_cast<int>(std::ceil(b)) + kBleed;
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+    return out;
+}
+}  // namespace
+
+void RenderDevice::Note(uint64_t v) { drawHash_ = Mix(drawHash_, v); }
+void RenderDevice::Note(float v) { Note(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+void RenderDevice::Note(const ScreenRect& r) {
+    Note(r.x);
+    Note(r.y);
+    Note(r.w);
+    Note(r.h);
+}
+void RenderDevice::Note(Color c) {
+    Note(c.r);
+    Note(c.g);
+    Note(c.b);
+    Note(c.a);
+}
+
+void RenderDevice::BeginNote(uint64_t kind) { drawHash_ = Mix(clipHash_, kind); }
+
+bool RenderDevice::EndNote(const SDL_Rect& bounds) {
+    if (target_) return true;  // a texture's own drawing (a bake) is not the screen's, and always happens
+    SDL_Rect on = bounds;
+    if (clip_) on = Intersect(on, *clip_);
+    noted_.push_back({drawHash_, on});
+    fingerprint_ = Mix(fingerprint_, drawHash_);
+    if (noting_) return false;
+    return !damage_ || SDL_HasIntersection(&on, &*damage_);
+}
+
 void RenderDevice::StartFrame() {
     drawCalls_ = 0;
-    if (copies_) copies_->NextFrame();
+    fingerprint_ = 0;
+    noted_.clear();
+    clip_.reset();
+    clipHash_ = 0;
+    BeginNote(kStart);
+    EndNote({0, 0, width_, height_});
+    // A frame only noted leaves the prepared pictures as they were: it draws none of them.
+    if (copies_ && !noting_) copies_->NextFrame();
 }
 
 void RenderDevice::Clear(Color c) {
     StartFrame();
-    if (!renderer_) return;
+    BeginNote(kClear);
+    Note(c);
+    if (!EndNote({0, 0, width_, height_}) || !renderer_) return;
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderClear(renderer_);
+    if (!damage_ || target_) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // Only the part drawn again is cleared (a clear ignores the clip).
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &*damage_);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+}
+
+void RenderDevice::SetDamage(std::optional<SDL_Rect> area) {
+    damage_ = area;
+    if (renderer_ && !target_) SDL_RenderSetClipRect(renderer_, damage_ ? &*damage_ : nullptr);
+}
+
+std::optional<SDL_Rect> RenderDevice::Changed(const std::vector<NotedDraw>& before, const std::vector<NotedDraw>& now) {
+    // The draws alike at the start and at the end stay; what lies between, before and now, changed.
+    size_t head = 0;
+    while (head < before.size() && head < now.size() && before[head] == now[head]) ++head;
+    size_t tail = 0;
+    while (tail < before.size() - head && tail < now.size() - head &&
+           before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    std::optional<SDL_Rect> area;
+    auto add = [&area](const SDL_Rect& r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        if (!area) area = r;
+        else SDL_UnionRect(&*area, &r, &*area);
+    };
+    for (size_t i = head; i + tail < before.size(); ++i) add(before[i].bounds);
+    for (size_t i = head; i + tail < now.size(); ++i) add(now[i].bounds);
+    return area;
 }
 
 void RenderDevice::Present() {
@@ -117,6 +216,34 @@ void RenderDevice::Present() {
 void RenderDevice::DrawTexture(const Texture& tex, const IntRect* src, const ScreenRect& dst, Color tint,
                                float rotation, Flip flip, const Vec2* pivot) {
     if (!renderer_) return;
+    BeginNote(kTexture);
+    Note(tex.serial());
+    if (src)
+        for (int v : {src->x, src->y, src->w, src->h}) Note(static_cast<uint64_t>(static_cast<uint32_t>(v)));
+    Note(dst);
+    Note(tint);
+    Note(rotation);
+    Note(static_cast<uint64_t>(flip));
+    if (pivot) {
+        Note(pivot->x);
+        Note(pivot->y);
+    }
+    SDL_Rect bounds = Bounds(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    if (rotation != 0) {  // the turned rectangle's corners
+        const Vec2 c = pivot ? Vec2{dst.x + pivot->x, dst.y + pivot->y} : Vec2{dst.x + dst.w / 2, dst.y + dst.h / 2};
+        const float rad = rotation * 3.14159265f / 180.f, cs = std::cos(rad), sn = std::sin(rad);
+        float l = c.x, t = c.y, r = c.x, b = c.y;
+        for (Vec2 p : {Vec2{dst.x, dst.y}, Vec2{dst.x + dst.w, dst.y}, Vec2{dst.x, dst.y + dst.h},
+                       Vec2{dst.x + dst.w, dst.y + dst.h}}) {
+            const float x = c.x + (p.x - c.x) * cs - (p.y - c.y) * sn, y = c.y + (p.x - c.x) * sn + (p.y - c.y) * cs;
+            l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+        }
+        bounds = Bounds(l, t, r, b);
+    }
+    if (!EndNote(bounds)) {
+        ++drawCalls_;
+        return;
+    }
     if (copies_ && rotation == 0 && !target_ && DrawPrepared(tex, src, dst, tint, flip)) return;
     SDL_Texture* t = tex.Acquire(*this);
     if (!t) return;
@@ -194,6 +321,16 @@ bool RenderDevice::DrawPrepared(const Texture& tex, const IntRect* src, const Sc
 
 void RenderDevice::FillRect(const ScreenRect& r, Color c) {
     if (!renderer_) return;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer_, &blend);  // an opaque fill may be asked to overwrite, not blend
+    BeginNote(kFill);
+    Note(static_cast<uint64_t>(blend));
+    Note(r);
+    Note(c);
+    if (!EndNote(Bounds(r.x, r.y, r.x + r.w, r.y + r.h))) {
+        ++drawCalls_;
+        return;
+    }
     // A see-through fill blends pixel by pixel in the software renderer's slowest loop; a white
     // pixel prepared at the rectangle's size and colour draws through its fast blitter instead.
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
@@ -215,6 +352,10 @@ void RenderDevice::FillRect(const ScreenRect& r, Color c) {
 void RenderDevice::DrawRect(const ScreenRect& r, Color c) {
     if (!renderer_) return;
     ++drawCalls_;
+    BeginNote(kRect);
+    Note(r);
+    Note(c);
+    if (!EndNote(Bounds(r.x, r.y, r.x + r.w, r.y + r.h))) return;
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_FRect d = ToSdl(r);
     SDL_RenderDrawRectF(renderer_, &d);
@@ -223,19 +364,30 @@ void RenderDevice::DrawRect(const ScreenRect& r, Color c) {
 void RenderDevice::DrawLine(Vec2 a, Vec2 b, Color c) {
     if (!renderer_) return;
     ++drawCalls_;
+    BeginNote(kLine);
+    Note(ScreenRect{a.x, a.y, b.x, b.y});
+    Note(c);
+    if (!EndNote(Bounds(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)))) return;
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
 }
 
 void RenderDevice::SetClip(std::optional<ScreenRect> r) {
     if (!renderer_) return;
-    if (!r) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+    std::optional<SDL_Rect> c;
+    if (r)
+        c = SDL_Rect{static_cast<int>(r->x), static_cast<int>(r->y), static_cast<int>(r->w + 0.5f),
+                     static_cast<int>(r->h + 0.5f)};
+    if (!target_) {  // what follows on the screen is clipped: its draws are noted with the clip
+        clip_ = c;
+        clipHash_ = c ? Mix(Mix(Mix(Mix(kClip, static_cast<uint64_t>(c->x)), static_cast<uint64_t>(c->y)),
+                                static_cast<uint64_t>(c->w)),
+                            static_cast<uint64_t>(c->h))
+                      : 0;
+        if (noting_) return;
+        if (damage_) c = c ? Intersect(*c, *damage_) : *damage_;
     }
-    SDL_Rect c{static_cast<int>(r->x), static_cast<int>(r->y), static_cast<int>(r->w + 0.5f),
-               static_cast<int>(r->h + 0.5f)};
-    SDL_RenderSetClipRect(renderer_, &c);
+    SDL_RenderSetClipRect(renderer_, c ? &*c : nullptr);
 }
 
 bool RenderDevice::SetTarget(Texture* target) {
@@ -245,6 +397,11 @@ bool RenderDevice::SetTarget(Texture* target) {
         target_ = nullptr;
         if (kind_ == Kind::Window) SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
         return true;
+    }
+    if (!target_) {  // a texture drawn into this frame (a map baked): the whole frame is new
+        BeginNote(kTarget);
+        Note(target->serial());
+        EndNote({0, 0, width_, height_});
     }
     SDL_Texture* t = target->Acquire(*this);
     if (!t || SDL_SetRenderTarget(renderer_, t) != 0) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/PreparedCopies.h"
 #include "engine/render/Texture.h"
@@ -81,6 +82,34 @@ public:
     /// Draw calls issued since the last Clear (for tests and benchmarks).
     int drawCalls() const { return drawCalls_; }
 
+    // Fingerprints --------------------------------------------------------------
+    /// While noting, the draw API leaves the screen alone and only folds what it is asked to draw
+    /// into the frame's fingerprint; drawing into a target texture (a map's bake) still happens.
+    /// The Renderer notes a frame first and draws it only when it would look different.
+    void SetNoting(bool on) { noting_ = on; }
+    bool noting() const { return noting_; }
+    /// What the frame asked for since it began (Clear / StartFrame): every draw with its picture,
+    /// place, tint, turn, mirroring, clip and blending. Equal fingerprints draw the same picture.
+    uint64_t fingerprint() const { return fingerprint_; }
+    /// One draw on the screen as noted: its fingerprint and the pixels it may touch.
+    struct NotedDraw {
+        uint64_t hash = 0;
+        SDL_Rect bounds{};
+        bool operator==(const NotedDraw& o) const {
+            return hash == o.hash && bounds.x == o.bounds.x && bounds.y == o.bounds.y && bounds.w == o.bounds.w &&
+                   bounds.h == o.bounds.h;
+        }
+    };
+    /// This frame's draws on the screen, in order.
+    const std::vector<NotedDraw>& noted() const { return noted_; }
+    /// The pixels two frames' draws differ on (nothing when they are alike): the draws that
+    /// differ between the ones alike at the start and at the end, where they were and where they are.
+    static std::optional<SDL_Rect> Changed(const std::vector<NotedDraw>& before, const std::vector<NotedDraw>& now);
+    /// Draws on the screen only within `area` (nullopt: everywhere): a clear paints only it and a
+    /// draw wholly outside it is left out. Only for a device whose screen keeps its pixels from
+    /// frame to frame (software()).
+    void SetDamage(std::optional<SDL_Rect> area);
+
     // Pictures ------------------------------------------------------------------
     /// Reads the current target's pixels into a new RGBA32 surface (caller frees). nullptr on the null device.
     SDL_Surface* ReadPixels(int w, int h) const;
@@ -103,6 +132,14 @@ private:
     RenderDevice(Kind kind, SDL_Renderer* r, SDL_Surface* s, SDL_Window* w);
     /// A stretched, mirrored or tinted unrotated draw through a prepared copy; false: not drawn.
     bool DrawPrepared(const Texture& tex, const IntRect* src, const ScreenRect& dst, Color tint, Flip flip);
+    /// A draw call's note begins (its kind, the clip it is drawn in), takes its numbers, then
+    /// EndNote adds it to the frame with the pixels it may touch; true when it is to be drawn.
+    void BeginNote(uint64_t kind);
+    bool EndNote(const SDL_Rect& bounds);
+    void Note(uint64_t v);
+    void Note(float v);
+    void Note(const ScreenRect& r);
+    void Note(Color c);
     Kind kind_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -110,6 +147,10 @@ private:
     unsigned long generation_ = 0;
     int width_ = kLogicalWidth, height_ = kLogicalHeight;
     int drawCalls_ = 0;
+    bool noting_ = false;
+    uint64_t fingerprint_ = 0, drawHash_ = 0, clipHash_ = 0;
+    std::vector<NotedDraw> noted_;
+    std::optional<SDL_Rect> clip_, damage_;  // the screen's clip as asked; the area drawn again
     Texture* target_ = nullptr;
     std::unique_ptr<PreparedCopies> copies_;  ///< software renderers only
 

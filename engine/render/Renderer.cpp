@@ -91,13 +91,42 @@ void Renderer::DrawFrame(Scene& scene) {
     if (device_->kind() != RenderDevice::Kind::Null)
         for (auto& l : layers_) l.draw(*device_, scene);
     lastDrawCalls_ = device_->drawCalls();
+    if (!device_->noting() && !device_->target()) {
+        onScreen_ = device_->fingerprint();
+        shown_ = device_->noted();
+        onScreenValid_ = true;
+    }
 }
 
 void Renderer::Render(Scene& scene) {
     if (!drawEveryFrame) return;
     TextCache::Get().SetOutputScale(device_->OutputScale());
+    if (skipUnchangedFrames && onScreenValid_ && device_->kind() != RenderDevice::Kind::Null) {
+        const int calls = lastDrawCalls_, drawn = lastDrawn_;
+        device_->SetNoting(true);
+        DrawFrame(scene);
+        device_->SetNoting(false);
+        if (device_->fingerprint() == onScreen_) {
+            // The screen already shows this frame. Labels and prepared pictures do not age either:
+            // they are still on it.
+            lastDrawCalls_ = calls;
+            lastDrawn_ = drawn;
+            ++framesUnchanged_;
+            return;
+        }
+        // A software screen keeps its pixels: only the part where the draws differ is drawn
+        // again (a small picture bobbing on a still menu), unless that is most of it anyway.
+        if (device_->software()) damage_ = RenderDevice::Changed(shown_, device_->noted());
+        const long screenArea = static_cast<long>(device_->width()) * device_->height();
+        if (damage_ && static_cast<long>(damage_->w) * damage_->h * 2 > screenArea) damage_.reset();
+    }
+    device_->SetDamage(damage_);
     DrawFrame(scene);
+    device_->SetDamage(std::nullopt);
+    if (damage_) ++framesPartlyDrawn_;
+    damage_.reset();
     device_->Present();
+    ++framesDrawn_;
     TextCache::Get().EndFrame();
 }
 
@@ -145,7 +174,22 @@ Renderer* InstallRenderer(App& app, bool vsync) {
     std::unique_ptr<RenderDevice> device;
     if (!app.headless() && app.window()) device = RenderDevice::CreateForWindow(app.window(), vsync);
     if (!device) device = RenderDevice::CreateOffscreen();
-    return InstallRenderer(app.scene(), std::move(device));
+    Renderer* r = InstallRenderer(app.scene(), std::move(device));
+    // A window shown again, uncovered or resized may have lost its picture: draw the next frame.
+    app.AddEventListener([r](const SDL_Event& e) {
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) r->Invalidate();
+        if (e.type != SDL_WINDOWEVENT) return;
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: r->Invalidate(); break;
+            default: break;
+        }
+    });
+    return r;
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 /// then the render layers in ascending order (the UI is one); then present.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,21 @@ public:
     /// False: the frame's Render draws nothing; a caller that wants a picture calls DrawFrame
     /// itself (a headless run that saves a few screenshots draws only those frames).
     bool drawEveryFrame = true;
+    /// A frame that would look the same as the one on the screen is not drawn again: Render first
+    /// notes what the frame asks for (RenderDevice::SetNoting) and draws and presents it only when
+    /// that differs, so a still screen costs no drawing while anything that moves, fades, turns,
+    /// changes its picture or text still redraws every frame. On a software renderer only the
+    /// part where the draws differ is drawn again (RenderDevice::Changed). False: every frame is
+    /// drawn whole (a benchmark of the drawing itself).
+    bool skipUnchangedFrames = true;
+    /// The picture on the screen may be gone (the window exposed or resized): the next frame draws.
+    void Invalidate() { onScreenValid_ = false; }
     void Render(Scene& scene) override;
+    /// Frames drawn by Render, and frames it left alone because nothing on them changed.
+    long framesDrawn() const { return framesDrawn_; }
+    /// Of the frames drawn, those drawn again only where they changed (software renderers).
+    long framesPartlyDrawn() const { return framesPartlyDrawn_; }
+    long framesUnchanged() const { return framesUnchanged_; }
 
     int lastDrawCalls() const { return lastDrawCalls_; }
     int lastDrawablesDrawn() const { return lastDrawn_; }
@@ -67,6 +82,11 @@ private:
     int nextLayerId_ = 1;
     Scene* lastScene_ = nullptr;
     int lastDrawCalls_ = 0, lastDrawn_ = 0;
+    uint64_t onScreen_ = 0;  // the fingerprint of the frame on the screen
+    bool onScreenValid_ = false;
+    std::vector<RenderDevice::NotedDraw> shown_;  // its draws
+    std::optional<SDL_Rect> damage_;              // the part this frame draws again, when not all
+    long framesDrawn_ = 0, framesUnchanged_ = 0, framesPartlyDrawn_ = 0;
 };
 
 /// Adds a Renderer to `scene` drawing through `device`; on the null device the scene is marked

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/time/Time.h"
 
 namespace eng {
 
@@ -19,6 +20,7 @@ void StaticLayer::Load(const nlohmann::json& data, const TemplateContext& ctx) {
         sortingLayer = SortingLayers::FromJson(*it, sortingLayer);
     if (auto it = data.find("sortingOrder"); it != data.end()) ctx.reader().Read(data, "sortingOrder", sortingOrder);
     ctx.reader().Read(data, "pixelsPerUnit", pixelsPerUnit);
+    ctx.reader().Read(data, "drawAhead", drawAhead);
 }
 
 namespace {
@@ -137,13 +139,37 @@ bool StaticLayer::NeedsBake(const WorldView& view) const {
 void StaticLayer::Draw(const WorldView& view) {
     if (NeedsBake(view)) Bake(view.device, pixelsPerUnit > 0 ? pixelsPerUnit : view.pixelsPerUnit);
     const bool native = std::abs(view.pixelsPerUnit - bakedPpu_) <= 1e-3f * bakedPpu_;
+    bool drewAPicture = false;
     for (auto& ch : chunks_) {
         const Placed p = Place(view, ch, native);
         if (p.r < 0 || p.l > view.viewW || p.b < 0 || p.t > view.viewH) continue;
-        if (!ch.tex) RenderChunk(view.device, ch);
+        if (!ch.tex) {
+            RenderChunk(view.device, ch);
+            drewAPicture = true;
+        }
         if (!ch.tex) continue;
         view.device.DrawTexture(*ch.tex, nullptr, {p.l, p.t, p.r - p.l, p.b - p.t});
     }
+    // Once a frame: a frame that changed is drawn twice (noted, then drawn).
+    if (drawAhead && !drewAPicture && aheadFrame_ != Time::FrameCount()) {
+        aheadFrame_ = Time::FrameCount();
+        DrawNearestAhead(view);
+    }
+}
+
+void StaticLayer::DrawNearestAhead(const WorldView& view) {
+    Chunk* nearest = nullptr;
+    float best = 0;
+    for (auto& ch : chunks_) {
+        if (ch.tex) continue;
+        const float dx = ch.world.x + ch.world.w * 0.5f - view.cameraPos.x;
+        const float dy = ch.world.y + ch.world.h * 0.5f - view.cameraPos.y;
+        if (!nearest || dx * dx + dy * dy < best) {
+            nearest = &ch;
+            best = dx * dx + dy * dy;
+        }
+    }
+    if (nearest) RenderChunk(view.device, *nearest);
 }
 
 bool StaticLayer::CoversView(const WorldView& view) const {

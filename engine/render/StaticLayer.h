@@ -10,7 +10,8 @@
 /// part of its map keeps only those chunks in memory (4 MB each at full size).
 ///
 /// Template data: "sortingLayer", "sortingOrder" as for SpriteRenderer; "pixelsPerUnit" (0: the
-/// screen's, rebaked when the zoom changes; a fixed number bakes at that and stretches when drawn).
+/// screen's, rebaked when the zoom changes; a fixed number bakes at that and stretches when drawn);
+/// "drawAhead" (false: a chunk's picture is drawn when it first comes into view).
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ class StaticLayer : public Component, public Drawable {
 public:
     int sortingLayer = 0, sortingOrder = 0;
     float pixelsPerUnit = 0;  ///< bake resolution (texture pixels per world unit); 0: the screen's
+    /// Also draw one chunk out of view a frame (the nearest first) while none came into view, so
+    /// a camera that moves later (or jumps) finds its chunks drawn: all of them stay in memory.
+    bool drawAhead = false;
     static constexpr int kChunkPixels = 1024;
 
     /// Bake again before the next draw (sprites below changed).
@@ -65,6 +69,8 @@ private:
     Placed Place(const WorldView& view, const Chunk& ch, bool native) const;
     /// True when a draw on `view` would bake again first.
     bool NeedsBake(const WorldView& view) const;
+    /// Draws the picture of the undrawn chunk nearest the view's centre, if any.
+    void DrawNearestAhead(const WorldView& view);
     /// Draws one chunk's picture from the sprites below (in bake order).
     void RenderChunk(RenderDevice& device, Chunk& chunk);
     std::vector<Chunk> chunks_;  ///< row by row from the bottom, `cols_` a row
@@ -73,6 +79,7 @@ private:
     std::vector<Rect> bounds_;                  ///< their world bounds, same order
     bool dirty_ = true;
     unsigned long bakedOn_ = 0;
+    long aheadFrame_ = -1;  // the frame that last drew a chunk ahead
     float bakedPpu_ = 0;
 };
 

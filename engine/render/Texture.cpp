@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/WholeFile.h"
 #include "engine/render/RenderDevice.h"
 
 namespace eng {
@@ -266,14 +267,12 @@ void Texture::SetRasterScale(float scale, int logicalW, int logicalH) {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, float svgScale) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> read = ReadWholeFile(file);
+    if (!read) {
         Log::Error("image file cannot be read: {}", file.string());
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string bytes = ss.str();
+    std::string bytes = std::move(*read);
     const bool svg = file.extension() == ".svg";
     if (const std::string why = Refusal(bytes, svg, svgScale); !why.empty()) {
         Log::Error("picture {} refused: {}", file.string(), why);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ namespace eng {
 
 class Transform;
 class GameObject;
+struct TemplateBuilder;
 
 /// Maps component type names (as templates write them) to classes.
 class ComponentRegistry {
@@ -56,6 +58,35 @@ private:
 /// wrong type, or more than kMaxTemplateObjects objects. `source` names it in log lines.
 GameObject* InstantiateJson(const nlohmann::json& tmpl, Transform* parent = nullptr,
                             std::string_view source = "a template");
+/// A template built a slice at a time (a big tree over several frames, none of them long).
+/// Objects are made depth first, then their components get their data, then the tree wakes in
+/// one step; the order is the same however the work is sliced, so identities, random draws and
+/// physics bodies come out as from InstantiateJson. Until it wakes, the tree's root is held
+/// inactive (nothing of it is found, drawn or stepped) and the tree is the build's alone (its
+/// root destroyed meanwhile fails the build). Destroyed unfinished, it takes its half-built tree
+/// away.
+class TemplateBuild {
+public:
+    static constexpr long kEverything = std::numeric_limits<long>::max();
+    /// `tmpl` must outlive the build.
+    TemplateBuild(const nlohmann::json& tmpl, Transform* parent, std::string source = "a template");
+    TemplateBuild(std::shared_ptr<const nlohmann::json> tmpl, Transform* parent, std::string source = "a template");
+    TemplateBuild(const TemplateBuild&) = delete;
+    TemplateBuild& operator=(const TemplateBuild&) = delete;
+    ~TemplateBuild();
+    /// Does about `steps` steps of work (an object made, a component given its data, the
+    /// wake-up); true once finished, built or failed.
+    bool Step(long steps);
+    bool Finished() const;
+    /// The built tree once finished; nullptr while building and when the template was malformed.
+    GameObject* Result() const;
+
+private:
+    void Start(const nlohmann::json& tmpl, Transform* parent, std::string source);
+    std::shared_ptr<const nlohmann::json> owned_;
+    std::unique_ptr<TemplateBuilder> b_;
+};
+
 /// Most objects one instantiation may build (nested templates included).
 inline constexpr int kMaxTemplateObjects = 100000;  // a 200 x 200 map is some 65,000
 /// The template asset at `path` (e.g. "Prefab/Door"); nullptr when it is missing.

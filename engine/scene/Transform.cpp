@@ -25,6 +25,15 @@ Transform* Transform::Find(std::string_view name) const {
     return nullptr;
 }
 
+Transform* Transform::FindDeep(std::string_view name) const {
+    for (Transform* c : children_) {
+        if (c->owner_.IsDestroyed()) continue;
+        if (c->owner_.name() == name) return c;
+        if (Transform* deeper = c->FindDeep(name)) return deeper;
+    }
+    return nullptr;
+}
+
 int Transform::GetSiblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : owner_.scene().roots_;
     auto it = std::find(list.begin(), list.end(), this);

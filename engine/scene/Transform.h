@@ -29,6 +29,10 @@ public:
     Transform* GetChild(int index) const;
     /// The first direct child named `name`; "a/b" walks down several levels.
     Transform* Find(std::string_view name) const;
+    /// The first object named `name` anywhere below this one (depth first, in sibling order;
+    /// this one itself is not looked at), or nullptr. Templates group controls under bars and
+    /// cards, and a lookup by name should not care how deep they sit.
+    Transform* FindDeep(std::string_view name) const;
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

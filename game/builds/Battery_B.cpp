@@ -108,10 +108,10 @@ void Battery_B::FindToTarget() {
     // The search ends in an engagement only when a monster stands within the engage distance
     // (the first it finds must be that close); with none there it changes nothing, so skip it:
     // it is the costly part of a turret's frame.
-    if (!MonsterNearby::Any(here, kEngageDistance + MonsterNearby::kStale)) return;
+    if (!monster_nearby::Any(here, kEngageDistance + monster_nearby::kStale)) return;
     _colliders.fill(nullptr);
     // Only the first monster found counts: the search stops at it.
-    const int n = eng::Physics2D::OverlapCircle(here, kSearchRadius, 1u << WorldLayers::Get("Monster"),
+    const int n = eng::Physics2D::OverlapCircle(here, kSearchRadius, 1u << world_layers::Get("Monster"),
                                                 std::span(_colliders).first(1));
     if (n <= 0 || !_colliders[0]) return;
     // The first of the buffer, not the nearest.

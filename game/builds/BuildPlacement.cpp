@@ -21,7 +21,7 @@ ITileBuilding* Place(BuildKind kind, Floor_F& tile, const Owner& owner, DataPare
     eng::GameObject* own = RoleManager::Ins()._objsPoint.get();
     eng::Transform* parent = owner.rival ? owner.rivalPoint : (own ? &own->transform() : nullptr);
     if (!parent) {
-        eng::Log::Error("建造位置缺失 (no container for {})", k.templates[0]);
+        eng::Log::Error("建造位置缺失 (no container for {})", k.templates[0]);  // "build place missing"
         return nullptr;
     }
     eng::GameObject* obj = eng::Instantiate(fmt::format("Prefab/{}", k.templates[0]), parent);

@@ -38,7 +38,7 @@ void Chair_C::Awake() {
 
 void Chair_C::Start() {
     // The nearest of the way tiles in reach (any of them is a valid goal; the nearest is the one under the bed).
-    if (const int way = WayTiles::NearestWithin(transform().position(), 0.7f)) downWay = way;
+    if (const int way = way_tiles::NearestWithin(transform().position(), 0.7f)) downWay = way;
 }
 
 void Chair_C::Set_ChairData(ChairData* row) {

@@ -21,17 +21,6 @@
 #include "game/core/UiManager.h"
 #include "game/world/DataCenter.h"
 
-namespace {
-/// The first object named `name` below `t`, depth first (the list may sit inside a sheet).
-eng::Transform* FindDeep(eng::Transform& t, std::string_view name) {
-    for (eng::Transform* c : t.children()) {
-        if (c->gameObject().name() == name) return c;
-        if (eng::Transform* f = FindDeep(*c, name)) return f;
-    }
-    return nullptr;
-}
-}  // namespace
-
 ClickTipsPanel* ClickTipsPanel::Get() {
     return dynamic_cast<ClickTipsPanel*>(UiManager::Ins().LoadUiBase(PanelName::ClickTipsPanel));
 }
@@ -40,15 +29,15 @@ void ClickTipsPanel::InitPanel() {
     UiBase::InitPanel();
     bus_.Clear();
     bus_.Listen(LocalMsg::GameOver, this, &ClickTipsPanel::OnGameOver);
-    if (eng::Transform* sheet = FindDeep(transform(), "Sheet"))
+    if (eng::Transform* sheet = transform().FindDeep("Sheet"))
         _sheet = sheet->gameObject().GetComponent<eng::RectTransform>();
-    if (eng::Transform* goods = FindDeep(transform(), "Goods")) {
+    if (eng::Transform* goods = transform().FindDeep("Goods")) {
         _scrollView = goods->gameObject().GetComponentInChildren<eng::ScrollRect>();
         if (eng::ScrollRect* s = _scrollView.get()) _content = s->content.get();
     }
     if (!_content) eng::Log::Error("ClickTipsPanel: no list under \"Goods\"");
     // The sheet's close button does what a tap on the blank area does.
-    if (eng::Transform* close = FindDeep(transform(), "btn_Close"))
+    if (eng::Transform* close = transform().FindDeep("btn_Close"))
         if (auto* b = close->gameObject().GetComponent<eng::Button>())
             b->onClick.AddListener([self = eng::Ref<ClickTipsPanel>(this)] {
                 if (ClickTipsPanel* p = self.get()) p->OnPointerDown({});
@@ -98,7 +87,7 @@ int ClickTipsPanel::EntryCount() const {
 void ClickTipsPanel::OnGameOver(bool) { Hide(); }
 
 void ClickTipsPanel::OnPointerDown(const eng::PointerEvent&) {
-    eng::Log::Info("点击了空白处");
+    eng::Log::Info("点击了空白处");  // "tapped the blank area"
     MessageManager::Ins().BroadCast(LocalMsg::OnShowSelect, MsgNone{});
     Hide();
 }
@@ -193,7 +182,7 @@ void ClickTipsPanel::ShowTips(GoodsType witch, Action callback, Action cancel, i
         case GoodsType::Chair: offers = OfferRules::Upgrade(BuildKind::Bed, leven, callback, cancel); break;
         case GoodsType::Door: offers = OfferRules::Upgrade(BuildKind::Door, leven, callback, cancel); break;
         case GoodsType::Default: offers.push_back(OfferRules::TileRepair(callback)); break;
-        default: eng::Log::Error("检查输入"); return;
+        default: eng::Log::Error("检查输入"); return;  // "check the input"
     }
     ShowOffers(offers);
 }

@@ -115,12 +115,12 @@ void Door_D::SetPos(eng::Transform* master) {
                      if (auto* gg = group.get()) gg->alpha = 0;
                  });
     }
-    gameObject().SetLayer(WorldLayers::Get("Touch"));
+    gameObject().SetLayer(world_layers::Get("Touch"));
 }
 
 void Door_D::OnTriggerExit2D(const eng::Contact2D& c) {
     if (!DataCenter::Ins().IsCheckWin()) return;
-    if (c.otherLayer != WorldLayers::Get("Role")) return;
+    if (c.otherLayer != world_layers::Get("Role")) return;
     eng::GameObject* other = c.other.get();
     SetPos(other ? &other->transform() : nullptr);
     StartRoutine(waitLittle());
@@ -139,7 +139,7 @@ void Door_D::OnPlayerSit(int) {
 
 void Door_D::OnTriggerEnter2D(const eng::Contact2D& c) {
     if (!DataCenter::Ins().IsCheckWin()) return;
-    if (c.otherLayer != WorldLayers::Get("Role")) return;
+    if (c.otherLayer != world_layers::Get("Role")) return;
     eng::GameObject* other = c.other.get();
     if (!other) return;
     if (!touch) {
@@ -267,12 +267,12 @@ void Door_D::OnHealthGone(Role::RoleBlood& bar) {
 }
 
 void Door_D::OnAddDoorBloodMax(int obj) {
-    if (gameObject().layer() != WorldLayers::Get("Touch")) return;
+    if (gameObject().layer() != world_layers::Get("Touch")) return;
     if (Role::RoleBlood* b = _blood.get()) b->ChangeExtraBlood(static_cast<float>(obj) / 100.f);
 }
 
 void Door_D::OnUseShield(MsgNone) {
-    if (gameObject().layer() != WorldLayers::Get("Touch")) return;
+    if (gameObject().layer() != world_layers::Get("Touch")) return;
     if (Role::RoleBlood* b = _blood.get()) b->isInvincible = true;
     if (auto* t = img_Tro.get()) t->SetActive(true);
     StartRoutine(SetDoor());
@@ -285,7 +285,7 @@ eng::Routine Door_D::SetDoor() {
 }
 
 void Door_D::OnDoorIsFiring(int) {
-    if (gameObject().layer() != WorldLayers::Get("Touch")) return;
+    if (gameObject().layer() != world_layers::Get("Touch")) return;
     if (auto* f = _parFire.get()) f->SetActive(true);
     StartRoutine(FireAll());
 }
@@ -294,7 +294,7 @@ eng::Routine Door_D::FireAll() {
     co_await eng::Wait{1.f};
     eng::Collider2D* colliders[3] = {};
     const eng::Vec2 at = img_self ? img_self->transform().position() : transform().position();
-    const int n = eng::Physics2D::OverlapCircle(at, 1.f, 1u << WorldLayers::Get("Monster"), colliders);
+    const int n = eng::Physics2D::OverlapCircle(at, 1.f, 1u << world_layers::Get("Monster"), colliders);
     for (int i = 0; i < n; ++i) {
         auto* m = colliders[i]->gameObject().GetComponent<Role::MonsterRole>();
         if (m && m->Blood()) m->Blood()->OnHurtPercent();

@@ -7,18 +7,16 @@
 #include "game/builds/BuildEvents.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
 #include "game/world/DataCenter.h"
 
 namespace {
-
-eng::Transform* Child(eng::Transform* t, int i) { return t ? t->GetChild(i) : nullptr; }
-
-template <class T>
-T* On(eng::Transform* t) {
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
+using panel_parts::Child;
+using panel_parts::On;
+using panel_parts::SetShown;
+using panel_parts::SetText;
 
 eng::CanvasGroup* GroupOn(eng::Transform* t) {
     if (!t) return nullptr;
@@ -26,12 +24,6 @@ eng::CanvasGroup* GroupOn(eng::Transform* t) {
     return g ? g : t->gameObject().AddComponent<eng::CanvasGroup>();
 }
 
-void SetText(eng::Text* t, std::string s) {
-    if (t) t->SetText(std::move(s));
-}
-void SetShown(eng::Component* c, bool on) {
-    if (c) c->gameObject().SetActive(on);
-}
 void SetAlpha(eng::CanvasGroup* g, float a) {
     if (g) g->alpha = a;
 }

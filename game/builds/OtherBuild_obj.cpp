@@ -8,6 +8,7 @@
 #include "game/builds/OfferRules.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
 #include "game/roles/RoleManager.h"
@@ -23,12 +24,6 @@ int RowOf(const OtherBuildData* row) {
     return -1;
 }
 
-template <class T>
-T* ChildComponent(eng::Transform& t, int i) {
-    eng::Transform* c = t.GetChild(i);
-    return c ? c->gameObject().GetComponent<T>() : nullptr;
-}
-
 void ShowBurst(eng::ParticleSystem* p, bool on) {
     if (p) p->gameObject().SetActive(on);
 }
@@ -37,8 +32,8 @@ void ShowBurst(eng::ParticleSystem* p, bool on) {
 
 void OtherBuild_obj::Awake() {
     _sprite = gameObject().GetComponent<eng::SpriteRenderer>();
-    _power = ChildComponent<eng::ParticleSystem>(transform(), 0);
-    _money = ChildComponent<eng::ParticleSystem>(transform(), 1);
+    _power = panel_parts::On<eng::ParticleSystem>(transform().GetChild(0));
+    _money = panel_parts::On<eng::ParticleSystem>(transform().GetChild(1));
 }
 
 void OtherBuild_obj::InitOther(OtherBuildData* data, IFloorPort* floor) {

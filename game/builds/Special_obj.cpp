@@ -11,6 +11,7 @@
 #include "game/builds/BuildEvents.h"
 #include "game/config/ConfigData.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
@@ -19,21 +20,10 @@
 #include "game/world/DataCenter.h"
 
 namespace {
-
-eng::Transform* Child(eng::Transform* t, int i) { return t ? t->GetChild(i) : nullptr; }
-
-template <class T>
-T* On(eng::Transform* t) {
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
-
-void SetText(eng::Text* t, std::string s) {
-    if (t) t->SetText(std::move(s));
-}
-
-void SetShown(eng::Component* c, bool on) {
-    if (c) c->gameObject().SetActive(on);
-}
+using panel_parts::Child;
+using panel_parts::On;
+using panel_parts::SetShown;
+using panel_parts::SetText;
 
 /// Tall pictures at the card's icon scale would stick out of the icon frame: shrink to fit.
 void FitInto(eng::Image* icon, float box) {

@@ -33,13 +33,15 @@ eng::Routine ReadThen(std::string fileName, std::function<void(const std::option
 
 bool Readable(const std::optional<std::string>& text, const char* file) {
     if (text) return true;
-    eng::Log::Error("配置文件读取失败: Config/{}", file);
+    eng::Log::Error("配置文件读取失败: Config/{}", file);  // "table could not be read: Config/{}"
     return false;
 }
 
 void LogStop(const csv::Report& report, const char* file) {
     if (report.stop)
-        eng::Log::Error("配置文件格式错误: Config/{} 第{}行 第{}列: {}", file, report.stop->line, report.stop->field,
+        eng::Log::Error("配置文件格式错误: Config/{} 第{}行 第{}列: {}", file,
+                        report.stop->line,   // "table format error: Config/{} line {} field {}: {}"
+                        report.stop->field,  // "table format error: Config/{} line {} field {}: {}"
                         report.stop->what);
 }
 
@@ -51,7 +53,8 @@ void Append(std::vector<std::shared_ptr<T>>& table, std::vector<std::shared_ptr<
 template <class T>
 T* At(const std::vector<std::shared_ptr<T>>& table, int index, const char* what) {
     if (index < 0 || index >= static_cast<int>(table.size())) {
-        eng::Log::Error("配置索引越界: {} {} (共{}行)", what, index, table.size());
+        eng::Log::Error("配置索引越界: {} {} (共{}行)", what, index,  // "table index out of range: {} {} ({} rows)"
+                        table.size());                                // "table index out of range: {} {} ({} rows)"
         return nullptr;
     }
     return table[static_cast<size_t>(index)].get();
@@ -77,6 +80,7 @@ void ConfigTools::InitConfigData() {
 
 // A read hands its text over only if no InitConfigData came between its start and its end:
 // a late read must not fill (or mark ready) the tables of a round that began after it.
+// Its log line: "table Config/{} came from an earlier read round, ignored".
 #define SNOOZE_READ_IN_ROUND(file, handler)                                       \
     const int round = round_;                                                     \
     return ReadThen(file, [this, round](const auto& t) {                          \
@@ -174,7 +178,7 @@ void ConfigTools::ReplaceFromText(std::string_view file, const std::string& text
         retire(list_WarData);
         OnWarDataText(text);
     } else {
-        eng::Log::Error("配置文件未知: {}", file);
+        eng::Log::Error("配置文件未知: {}", file);  // "unknown table: {}"
     }
 }
 

@@ -2,31 +2,17 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/platform/WholeFile.h"
 #include "game/config/ConfigTools.h"
 #include "game/config/CsvTables.h"
 
 namespace config_check {
 
 namespace {
-
-// A folder (or anything but a file) named like a table opens on Linux and reads as nothing:
-// it is refused here instead of passing for an empty table.
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
-}
 
 struct Problems {
     std::vector<std::string> lines;
@@ -56,7 +42,7 @@ void SetBuildingRows(std::vector<RowsWanted> wanted) { BuildingRows() = std::mov
 int CheckData(const std::filesystem::path& folder, std::ostream& out) {
     Problems problems;
     auto read = [&](const char* name) {
-        auto text = ReadFile(folder / name);
+        auto text = eng::ReadWholeFile(folder / name);
         if (!text) problems.lines.push_back(fmt::format("{}: cannot be read in {}", name, folder.string()));
         return text.value_or("");
     };

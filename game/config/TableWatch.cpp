@@ -1,26 +1,11 @@
 #include "game/config/TableWatch.h"
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/WholeFile.h"
 #include "game/config/ConfigTools.h"
 #include "game/config/DataCheck.h"
-
-namespace {
-
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) return std::nullopt;
-    return text.str();
-}
-
-}  // namespace
 
 const std::vector<std::string>& TableWatch::Files() {
     static const std::vector<std::string> kFiles{ConfigTools::kRoleSkinData,   ConfigTools::kAllData,
@@ -42,7 +27,7 @@ TableWatch::Stamp TableWatch::StampOf(const std::string& file) const {
     s.time = std::filesystem::last_write_time(path, ec);
     if (ec) return s;
     s.exists = true;
-    if (auto text = ReadText(path)) s.textHash = std::hash<std::string>{}(*text);
+    if (auto text = eng::ReadWholeFile(path)) s.textHash = std::hash<std::string>{}(*text);
     return s;
 }
 
@@ -79,7 +64,7 @@ std::vector<TableWatch::Seen> TableWatch::Poll() {
                 s.error = p;
                 break;
             }
-        std::optional<std::string> text = s.error.empty() ? ReadText(folder_ / f) : std::nullopt;
+        std::optional<std::string> text = s.error.empty() ? eng::ReadWholeFile(folder_ / f) : std::nullopt;
         if (s.error.empty() && !text) s.error = f + ": cannot be read";
         if (s.error.empty()) {
             pending_[f] = std::move(*text);

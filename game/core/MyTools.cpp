@@ -87,10 +87,15 @@ void MyTools::SaveRoleData() {
     if (path.empty()) path = profile_file::ProfilePath(eng::DataFolders::Persistent()).string();
     if (!profileLock || profileLock->profile() != path) profileLock = std::make_shared<profile_file::ProfileLock>(path);
     if (!profileLock->held()) {
-        if (profileLock->busy()) eng::Log::Warning("存档由另一个游戏使用，本次不保存");
+        if (profileLock->busy())
+            eng::Log::Warning(
+                "存档由另一个游戏使用，本次不保存");  // "the save is used by another game, not saving this time"
         else
-            eng::Log::Error("存档文件夹无法写入（只读或没有权限）: {}，本次不保存",
-                            std::filesystem::path(path).parent_path().string());
+            eng::Log::Error(
+                "存档文件夹无法写入（只读或没有权限）: {}，本次不保存",  // "the save folder cannot be written
+                                                                         // (read-only or no permission): {}, not saving
+                                                                         // this time"
+                std::filesystem::path(path).parent_path().string());
         return;
     }
     profile_file::Save(path, CurrentPlayerData().get());

@@ -6,7 +6,7 @@
 #include "game/core/MessageManager.h"
 #include "game/profile/Pre_PropData.h"
 
-std::function<void(int, int)> PropBus::sent;
+std::function<void(int, int)> prop_bus::sent;
 
 namespace {
 // The slot whose message each prop sends (the box, slot 5, sends the message of the slot it chose).
@@ -33,7 +33,7 @@ void SendPropMessage(PropMsg msg, int value) {
         return;
     }
     eng::Log::Info("pre-game prop {} {}", static_cast<int>(msg), value);
-    if (PropBus::sent) PropBus::sent(SlotOf(msg), value);
+    if (prop_bus::sent) prop_bus::sent(SlotOf(msg), value);
     // Chosen at run time, so checked at run time against the table: each of these carries an int.
     MessageManager::Ins().BroadCast(BusId<std::tuple<int>>::Checked(id), value);
 }

@@ -3,8 +3,8 @@
 // game/profile/Pre_PropData.h, is defined here: the profile code knows nothing of the bus).
 #include <functional>
 
-namespace PropBus {
+namespace prop_bus {
 /// Hears every prop that takes effect: the slot of the message sent and its number (the sandbox
 /// prints "prop <slot> <number>").
 extern std::function<void(int slot, int number)> sent;
-}  // namespace PropBus
+}  // namespace prop_bus

@@ -60,7 +60,7 @@ public:
         }
         std::shared_ptr<T> asset = LoadFromStore<T>(path);
         if (!asset) {
-            eng::Log::Error("加载路径错误！！");
+            eng::Log::Error("加载路径错误！！");  // "wrong load path!!"
             return nullptr;
         }
         resdic.emplace(path, CachedRes{std::type_index(typeid(T)), asset});

@@ -22,14 +22,14 @@ UiBase* UiManager::LoadUiBase(PanelName name) {
     if (auto it = uidic.find(name); it != uidic.end()) return it->second.get();
     auto tmpl = ResManager::Ins().MyLoad<TemplateAsset>(PanelNameText(name), ResFile::UIPanel);
     if (!tmpl) {
-        eng::Log::Error("加载路径错误无！！");
+        eng::Log::Error("加载路径错误无！！");  // "wrong load path, nothing there!!"
         return nullptr;
     }
     eng::Transform* parent = cas ? &cas->transform() : nullptr;  // no canvas: a scene root
     eng::GameObject* obj = eng::InstantiateJson(tmpl->json, parent);
     UiBase* panel = obj ? obj->GetComponent<UiBase>() : nullptr;
     if (!panel) {
-        eng::Log::Error("对应的ui没有继承UiBase");
+        eng::Log::Error("对应的ui没有继承UiBase");  // "that panel does not derive from UiBase"
         return nullptr;
     }
     uidic[name] = panel;
@@ -69,7 +69,7 @@ void UiManager::OpenUI(PanelName name) {
 void UiManager::CloseUI(PanelName name) {
     auto it = uidic.find(name);
     if (it == uidic.end()) {
-        eng::Log::Error("非法关闭！！");
+        eng::Log::Error("非法关闭！！");  // "illegal close!!"
         return;
     }
     UiBase* panel = it->second.get();

@@ -30,7 +30,9 @@ bool Claim(PlayerData& player, int level, const WarData& row, skin_rental::Local
     if (!Unclaimed(player, level) || !Reached(player, row)) return false;
     if (!player.WarNum) player.WarNum = std::make_shared<std::vector<bool>>();
     if (static_cast<int>(player.WarNum->size()) <= level) {
-        eng::Log::Warning("战令领取记录只有{}项，补足到第{}级", player.WarNum->size(), level + 1);
+        eng::Log::Warning("战令领取记录只有{}项，补足到第{}级",
+                          player.WarNum->size(),  // "the battle pass record has only {} entries, filled up to level {}"
+                          level + 1);             // "the battle pass record has only {} entries, filled up to level {}"
         player.WarNum->resize(static_cast<size_t>(level) + 1, true);
     }
     (*player.WarNum)[static_cast<size_t>(level)] = false;

@@ -38,7 +38,10 @@ void TakeReward(PlayerData& player, const DayData& row, bool isDouble, skin_rent
         case RewardKind::Skin:
             if (const int skin = SkinNumberOf(row); skin > 0)
                 skin_rental::GetOneDayRoleSkin(player, skin, isDouble ? 2 : 1, now);
-            else eng::Log::Error("每日奖励的皮肤编号无法读取: {}", row.Text1());
+            else
+                eng::Log::Error(
+                    "每日奖励的皮肤编号无法读取: {}",  // "the daily reward's skin number cannot be read: {}"
+                    row.Text1());                      // "the daily reward's skin number cannot be read: {}"
             break;
     }
     player.IsGetDay = true;
@@ -48,7 +51,7 @@ void TakeReward(PlayerData& player, const DayData& row, bool isDouble, skin_rent
 void SetGiftSkinUses(PlayerData& player) {
     auto* skins = player.ListRoleSkinS.get();
     if (!skins || static_cast<int>(skins->size()) <= kGiftSkinIndex || !(*skins)[kGiftSkinIndex]) {
-        eng::Log::Error("每日奖励: 没有第{}个皮肤", kGiftSkinIndex + 1);
+        eng::Log::Error("每日奖励: 没有第{}个皮肤", kGiftSkinIndex + 1);  // "daily reward: there is no skin number {}"
         return;
     }
     (*skins)[kGiftSkinIndex]->Count = kGiftSkinUses;

@@ -6,7 +6,7 @@
 #include "game/config/ConfigTools.h"
 
 void PlayerData::Init() {
-    eng::Log::Info("初始化数据中");
+    eng::Log::Info("初始化数据中");  // "setting up the data"
     IsGetDay = false;
     WarNum = std::make_shared<std::vector<bool>>();
     if (WarNum->empty())

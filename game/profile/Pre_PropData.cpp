@@ -27,7 +27,7 @@ void EnterGame(Pre_PropData& props, const PropSender& send) {
             k = index < lists ? props.num_list[5] : -1;
             // The box only ever picks one of the five plain props.
             if (k < 0 || k > 4) {
-                eng::Log::Error("道具盒子的选择无效: {}", k);
+                eng::Log::Error("道具盒子的选择无效: {}", k);  // "invalid choice in the prop box: {}"
                 continue;
             }
         }

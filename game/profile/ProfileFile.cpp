@@ -22,45 +22,6 @@ namespace profile_file {
 
 fs::path ProfilePath(const fs::path& persistentFolder) { return persistentFolder / "MyData" / "UserData.json"; }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path, std::string* why) {
-    auto fail = [&](std::string reason) -> std::optional<std::string> {
-        if (why) *why = std::move(reason);
-        return std::nullopt;
-    };
-    // Opened without blocking and looked at before any byte is read: a FIFO or a device named
-    // as the profile would wait forever or never end.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail(std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail("not a regular file");
-    }
-    if (st.st_size > kMaxProfileBytes) {
-        ::close(fd);
-        return fail(fmt::format("{} bytes, more than {}", st.st_size, kMaxProfileBytes));
-    }
-    std::string text;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            return fail(std::strerror(err));
-        }
-        if (n == 0) break;
-        text.append(buf, static_cast<size_t>(n));
-        if (text.size() > static_cast<size_t>(kMaxProfileBytes)) {  // grew while read
-            ::close(fd);
-            return fail(fmt::format("more than {} bytes", kMaxProfileBytes));
-        }
-    }
-    ::close(fd);
-    return text;
-}
-
 std::string ProfileExcerpt(std::string_view text) {
     std::string out;
     size_t i = 0;
@@ -84,8 +45,11 @@ std::shared_ptr<PlayerData> NewPlayer(const fs::path& path) {
     data->Init();
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    if (ec) eng::Log::Error("无法创建存档目录: {} ({})", path.parent_path().string(), ec.message());
-    eng::Log::Info("新建玩家完成");
+    if (ec)
+        eng::Log::Error("无法创建存档目录: {} ({})",
+                        path.parent_path().string(),  // "cannot create the save folder: {} ({})"
+                        ec.message());                // "cannot create the save folder: {} ({})"
+    eng::Log::Info("新建玩家完成");                   // "new player created"
     return data;
 }
 
@@ -105,8 +69,10 @@ void MoveAside(const fs::path& path) {
     }
     std::error_code ec;
     fs::rename(path, target, ec);
-    if (ec) eng::Log::Error("无法保留旧的玩家数据 {}: {}", path.string(), ec.message());
-    else eng::Log::Warning("旧的玩家数据已保留为 {}", target.string());
+    if (ec)
+        eng::Log::Error("无法保留旧的玩家数据 {}: {}", path.string(),    // "cannot keep the old player data {}: {}"
+                        ec.message());                                   // "cannot keep the old player data {}: {}"
+    else eng::Log::Warning("旧的玩家数据已保留为 {}", target.string());  // "the old player data was kept as {}"
 }
 
 std::shared_ptr<PlayerData> Load(const fs::path& path) {
@@ -115,22 +81,22 @@ std::shared_ptr<PlayerData> Load(const fs::path& path) {
     std::string why;
     auto text = ReadWholeFile(path, &why);
     if (!text) {
-        eng::Log::Error("玩家数据无法读取: {} ({})", path.string(), why);
+        eng::Log::Error("玩家数据无法读取: {} ({})", path.string(), why);  // "player data cannot be read: {} ({})"
         MoveAside(path);
         return NewPlayer(path);
     }
     // The start of the profile once, never the whole of it: the log stays small whatever the file holds.
-    eng::Log::Info("Data内容:{}", ProfileExcerpt(*text));
+    eng::Log::Info("Data内容:{}", ProfileExcerpt(*text));  // "data content: {}"
     auto read = profile_json::Read(*text);
     if (read.status == profile_json::ReadResult::Status::Ok) {
-        eng::Log::Info("玩家数据存在---");
+        eng::Log::Info("玩家数据存在---");  // "player data exists---"
         return read.data;
     }
     if (read.status == profile_json::ReadResult::Status::Null) {
-        eng::Log::Info("玩家数据存在---");
-        eng::Log::Error("Json为空");
+        eng::Log::Info("玩家数据存在---");  // "player data exists---"
+        eng::Log::Error("Json为空");        // "the JSON is empty"
     } else {
-        eng::Log::Error("玩家数据格式错误: {}", read.error);
+        eng::Log::Error("玩家数据格式错误: {}", read.error);  // "player data format error: {}"
     }
     MoveAside(path);
     return NewPlayer(path);
@@ -173,13 +139,21 @@ ProfileLock::ProfileLock(const fs::path& profile) : profile_(profile) {
     lockPath += ".lock";
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        eng::Log::Error("无法打开存档锁 {} ({})，本次游戏不保存", lockPath.string(), std::strerror(errno));
+        eng::Log::Error("无法打开存档锁 {} ({})，本次游戏不保存",
+                        lockPath.string(),      // "cannot open the save lock {} ({}), this game does not save"
+                        std::strerror(errno));  // "cannot open the save lock {} ({}), this game does not save"
         return;
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         busy_ = errno == EWOULDBLOCK;
-        if (busy_) eng::Log::Warning("另一个游戏正在使用存档 {}，本次游戏不保存", profile.string());
-        else eng::Log::Error("无法锁定存档 {} ({})，本次游戏不保存", lockPath.string(), std::strerror(errno));
+        if (busy_)
+            eng::Log::Warning("另一个游戏正在使用存档 {}，本次游戏不保存",  // "another game is using the save {}, this
+                                                                            // game does not save"
+                              profile.string());  // "another game is using the save {}, this game does not save"
+        else
+            eng::Log::Error("无法锁定存档 {} ({})，本次游戏不保存",
+                            lockPath.string(),      // "cannot lock the save {} ({}), this game does not save"
+                            std::strerror(errno));  // "cannot lock the save {} ({}), this game does not save"
         ::close(fd_);
         fd_ = -1;
     }
@@ -203,7 +177,7 @@ void RemoveStaleTemporaries(const fs::path& profile) {
 
 bool Save(const fs::path& path, const PlayerData* data) {
     if (!data) {
-        eng::Log::Error("没有玩家数据可保存");
+        eng::Log::Error("没有玩家数据可保存");  // "no player data to save"
         return false;
     }
     return WriteWhole(path, profile_json::Write(*data), "玩家数据");
@@ -218,20 +192,21 @@ bool WriteWhole(const fs::path& path, const std::string& text, const char* what)
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     const fs::path temp = pattern;
     if (fd < 0) {
-        eng::Log::Error("保存{}失败: {} ({})", what, temp.string(), std::strerror(errno));
+        eng::Log::Error("保存{}失败: {} ({})", what, temp.string(),  // "saving {} failed: {} ({})"
+                        std::strerror(errno));                       // "saving {} failed: {} ({})"
         return false;
     }
     bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     int err = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
-        eng::Log::Error("保存{}失败: {} ({})", what, temp.string(), std::strerror(err));
+        eng::Log::Error("保存{}失败: {} ({})", what, temp.string(), std::strerror(err));  // "saving {} failed: {} ({})"
         fs::remove(temp, ec);
         return false;
     }
     fs::rename(temp, path, ec);
     if (ec) {
-        eng::Log::Error("保存{}失败: {} ({})", what, path.string(), ec.message());
+        eng::Log::Error("保存{}失败: {} ({})", what, path.string(), ec.message());  // "saving {} failed: {} ({})"
         fs::remove(temp, ec);
         return false;
     }

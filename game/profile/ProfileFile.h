@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/WholeFile.h"
 #include "game/profile/PlayerData.h"
 
 namespace profile_file {
@@ -46,7 +47,9 @@ inline constexpr size_t kLogExcerptBytes = 200;
 /// Reads a whole regular file as bytes, at most kMaxProfileBytes; nullopt when it cannot be
 /// opened or read, is not a regular file (a FIFO or a device is refused before any byte is
 /// read) or is larger, with the reason in `why`.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* why = nullptr);
+inline std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* why = nullptr) {
+    return eng::ReadWholeFile(path, why, kMaxProfileBytes);
+}
 
 /// The first kLogExcerptBytes of a profile's text for the log, whole characters only, control
 /// bytes as '?', and the full size when it was cut.

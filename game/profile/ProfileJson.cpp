@@ -181,7 +181,10 @@ std::string TakeAmount(const Json& v, const char* key, int& out) {
     int n = 0;
     if (std::string why = TakeInt(v, n); !why.empty()) return why;
     const int kept = std::clamp(n, 0, amounts::kMax);
-    if (kept != n) eng::Log::Warning("玩家数据 {} = {} 超出 0..{}，按 {} 读取", key, v.dump(), amounts::kMax, kept);
+    if (kept != n)
+        eng::Log::Warning("玩家数据 {} = {} 超出 0..{}，按 {} 读取", key, v.dump(),
+                          amounts::kMax,  // "player data {} = {} outside 0..{}, read as {}"
+                          kept);          // "player data {} = {} outside 0..{}, read as {}"
     out = static_cast<int>(kept);
     return "";
 }

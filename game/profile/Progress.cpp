@@ -79,7 +79,8 @@ Progress Load(const fs::path& path) {
     if (!fs::exists(path, ec)) return progress;
     auto text = profile_file::ReadWholeFile(path);
     if (!text || !Read(*text, progress)) {
-        eng::Log::Error("Progress.json 无法使用，已用默认值: {}", path.string());
+        eng::Log::Error("Progress.json 无法使用，已用默认值: {}",  // "Progress.json unusable, defaults used: {}"
+                        path.string());                            // "Progress.json unusable, defaults used: {}"
         profile_file::MoveAside(path);
         return Progress{};
     }

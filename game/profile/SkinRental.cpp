@@ -75,7 +75,7 @@ std::optional<LocalTime> ParseTime(std::string_view s) {
 void GetOneDayRoleSkin(PlayerData& player, int index, int useDay, LocalTime now) {
     if (!player.ListRoleSkinS || index < 1 || index > static_cast<int>(player.ListRoleSkinS->size()) ||
         !(*player.ListRoleSkinS)[static_cast<size_t>(index - 1)]) {
-        eng::Log::Error("皮肤编号错误: {}", index);
+        eng::Log::Error("皮肤编号错误: {}", index);  // "wrong skin number: {}"
         return;
     }
     RoleSkinData& record = *(*player.ListRoleSkinS)[static_cast<size_t>(index - 1)];
@@ -87,7 +87,8 @@ void GetOneDayRoleSkin(PlayerData& player, int index, int useDay, LocalTime now)
         if (oldEnd) {
             start = floor<minutes>(*oldEnd);
         } else {
-            eng::Log::Error("皮肤租期时间无法读取: {}", record.MaxTime.value_or("null"));
+            eng::Log::Error("皮肤租期时间无法读取: {}",        // "skin rental time cannot be read: {}"
+                            record.MaxTime.value_or("null"));  // "skin rental time cannot be read: {}"
             if (!record.MinTime || !ParseTime(*record.MinTime)) record.MinTime = FormatMinTime(now);
         }
         // A rental that has already run out starts again from now, so the new days are not lost.

@@ -9,12 +9,12 @@
 namespace Role {
 
 void SetupMatchLayers() {
-    const int way = WorldLayers::Get("Way");
-    const int role = WorldLayers::Get("Role");
-    const int monster = WorldLayers::Get("Monster");
-    WorldLayers::Get("Floor");
-    WorldLayers::Get("Touch");
-    WorldLayers::Get("Plane");
+    const int way = world_layers::Get("Way");
+    const int role = world_layers::Get("Role");
+    const int monster = world_layers::Get("Monster");
+    world_layers::Get("Floor");
+    world_layers::Get("Touch");
+    world_layers::Get("Plane");
     for (int i = 0; i < eng::Layers::kCount; ++i) eng::Physics2D::IgnoreLayerCollision(way, i);
     eng::Physics2D::IgnoreLayerCollision(monster, monster);
     eng::Physics2D::IgnoreLayerCollision(monster, role);
@@ -27,7 +27,7 @@ void SetupMatchTaps() {
     eng::Scene* scene = eng::Scene::Active();
     if (!scene) return;
     eng::EventSystem::For(*scene).tappableLayers =
-        (1u << WorldLayers::Get("Floor")) | (1u << WorldLayers::Get("Touch"));
+        (1u << world_layers::Get("Floor")) | (1u << world_layers::Get("Touch"));
 }
 
 }  // namespace Role

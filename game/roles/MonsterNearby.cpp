@@ -8,7 +8,7 @@
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleManager.h"
 
-namespace MonsterNearby {
+namespace monster_nearby {
 namespace {
 
 struct Positions {
@@ -47,4 +47,4 @@ bool Any(eng::Vec2 at, float radius) {
     return false;
 }
 
-}  // namespace MonsterNearby
+}  // namespace monster_nearby

@@ -5,7 +5,7 @@
 // world, whose search walks every floor and wall shape in the area.
 #include "engine/scene/Math.h"
 
-namespace MonsterNearby {
+namespace monster_nearby {
 
 /// How far a monster may have walked since its position was taken this frame (more than a
 /// frame's walk at any monster's speed): callers widen their radius by it.
@@ -14,4 +14,4 @@ constexpr float kStale = 0.25f;
 /// True when some living monster's position, as taken this frame, is within `radius` of `at`.
 bool Any(eng::Vec2 at, float radius);
 
-}  // namespace MonsterNearby
+}  // namespace monster_nearby

@@ -142,7 +142,7 @@ void MonsterRole::FindToTarget() {
 
 void MonsterRole::GetMobilePath() {
     if (!target) {
-        eng::Log::Error("目标消失");
+        eng::Log::Error("目标消失");  // "the target is gone"
         return;
     }
     std::optional<int> bedWay;
@@ -154,7 +154,7 @@ void MonsterRole::GetMobilePath() {
         return;
     }
     // The start tile: the way tile nearest the monster within 0.8.
-    const int startId = WayTiles::NearestWithin(transform().position(), 0.8f);
+    const int startId = way_tiles::NearestWithin(transform().position(), 0.8f);
     mplist = MapManager::Ins().CreatAtPath(startId, *bedWay);
     if (mplist.empty()) {
         RoleManager::Ins().CreatMonster(true);
@@ -169,7 +169,7 @@ void MonsterRole::GetMobilePath() {
 void MonsterRole::MoveToTarget() {
     eng::GameObject* way = targetM.get();
     if (!way) {
-        eng::Log::Error("移动到的目标丢失咯");
+        eng::Log::Error("移动到的目标丢失咯");  // "the target being walked to is lost"
         return;
     }
     const eng::Vec2 goal = way->transform().position();

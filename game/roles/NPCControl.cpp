@@ -80,7 +80,7 @@ void NPCControl::FindChair() {
     _myDoor = door ? door->gameObject().GetComponent<Door_D>() : nullptr;
     targetCityID = room->GetInstanceID();
 
-    const int start = WayTiles::NearestWithin(transform().position(), 0.7f);
+    const int start = way_tiles::NearestWithin(transform().position(), 0.7f);
     Chair_C* chair = _oldChair.get();
     const int end = chair ? chair->downWay : 0;
     mplist = MapManager::Ins().CreatAtPath(start, end);

@@ -144,6 +144,6 @@ void NPCOperation::OnDie() {
     MessageManager& bus = MessageManager::Ins();
     bus.BroadCast(LocalMsg::NPCDie, singleID);
     bus.BroadCast(LocalMsg::NPCHeadClose, NpcHeadIndex);
-    eng::Log::Info("NPC死亡：{}", NpcHeadIndex);
+    eng::Log::Info("NPC死亡：{}", NpcHeadIndex);  // "NPC died: {}"
     eng::DestroyImmediate(&gameObject());
 }

@@ -78,7 +78,7 @@ eng::GameObject* RoleManager::CreatRoleNPC(const char* NPCName, int index) {
     const std::vector<int>& heads = DataCenter::Ins().list_Head;
     int head = 1;
     if (index >= 0 && static_cast<size_t>(index) < heads.size()) head = heads[static_cast<size_t>(index)];
-    else eng::Log::Error("对手头像缺失 (no head for rival {}), using 1", index);
+    else eng::Log::Error("对手头像缺失 (no head for rival {}), using 1", index);  // "rival portrait missing"
     control->Init(head);
     return npc;
 }

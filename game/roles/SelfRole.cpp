@@ -123,7 +123,7 @@ void SelfRole::LieDown(eng::GameObject& spot) {
     const eng::Vec2 spotPos = spot.transform().position();
     if (bed) {
         bed->transform().SetPosition(spotPos);
-        bed->SetLayer(WorldLayers::Get("Touch"));
+        bed->SetLayer(world_layers::Get("Touch"));
     }
     transform().SetPosition(spotPos);
 

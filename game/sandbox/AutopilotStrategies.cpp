@@ -23,11 +23,11 @@
 #include "game/builds/OfferRules.h"
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/UiManager.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/sandbox/MatchSandbox.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapManager.h"
 #include "game/world/WorldLayers.h"
@@ -98,7 +98,7 @@ Chair_C* RoomBed(eng::GameObject* room) {
 
 int NearestWay(eng::Vec2 at) {
     eng::Collider2D* found[16] = {};
-    const int n = eng::Physics2D::OverlapCircle(at, 0.9f, 1u << WorldLayers::Get("Way"), found);
+    const int n = eng::Physics2D::OverlapCircle(at, 0.9f, 1u << world_layers::Get("Way"), found);
     int best = 0;
     float near = std::numeric_limits<float>::max();
     for (int i = 0; i < n; ++i)
@@ -488,9 +488,9 @@ bool BuilderPilot::TapRepairButton() {
     auto it = UiManager::Ins().uidic.find(PanelName::GamePanel);
     UiBase* ui = it != UiManager::Ins().uidic.end() ? it->second.get() : nullptr;
     eng::GameObject* panel = ui ? &ui->gameObject() : nullptr;
-    eng::Transform* button = panel ? panel_parts::FindDeep(panel->transform(), "btn_fixDoor") : nullptr;
+    eng::Transform* button = panel ? panel->transform().FindDeep("btn_fixDoor") : nullptr;
     auto* rect = button ? button->gameObject().GetComponent<eng::RectTransform>() : nullptr;
-    std::optional<eng::Vec2> at = rect ? TapPoints::OfUi(*rect) : std::nullopt;
+    std::optional<eng::Vec2> at = rect ? tap_points::OfUi(*rect) : std::nullopt;
     if (!input || !at) return false;
     ++taps_;
     return tapper_.Tap(*input, *at);
@@ -532,7 +532,7 @@ Floor_F* BuilderPilot::EmptyTiles::back() {
 
 bool BuilderPilot::OnScreen(eng::Vec2 world) const {
     // A player taps what it sees: some rooms reach past the screen's edge or under a button.
-    std::optional<eng::Vec2> at = TapPoints::OfWorld(world);
+    std::optional<eng::Vec2> at = tap_points::OfWorld(world);
     if (!at || at->x < kEdge || at->y < kEdge || at->x > 720 - kEdge || at->y > 1280 - kEdge) return false;
     eng::Scene& scene = gameObject().scene();
     return eng::UiSystem::For(scene).Raycast(scene, *at) == nullptr;
@@ -540,7 +540,7 @@ bool BuilderPilot::OnScreen(eng::Vec2 world) const {
 
 bool BuilderPilot::TapWorld(eng::Vec2 world) {
     eng::Input* input = eng::Input::Active();
-    std::optional<eng::Vec2> at = TapPoints::OfWorld(world);
+    std::optional<eng::Vec2> at = tap_points::OfWorld(world);
     if (!input || !at || at->x < 0 || at->y < 0 || at->x > 720 || at->y > 1280) return false;
     ++taps_;
     return tapper_.Tap(*input, *at);
@@ -581,7 +581,7 @@ void BuilderPilot::Update() {
             auto* goods = entry ? entry->gameObject().GetComponent<Goods_obj>() : nullptr;
             eng::Button* button = goods ? goods->MainButton() : nullptr;
             auto* rect = button ? button->gameObject().GetComponent<eng::RectTransform>() : nullptr;
-            std::optional<eng::Vec2> at = rect ? TapPoints::OfUi(*rect) : std::nullopt;
+            std::optional<eng::Vec2> at = rect ? tap_points::OfUi(*rect) : std::nullopt;
             if (!at) at = eng::Vec2{360, 120};  // nothing to press: a tap on the blank area closes the menu
             ++taps_;
             tapper_.Tap(*input, *at);

@@ -94,7 +94,7 @@ private:
 
     enum class Phase { Idle, MenuOpening, Pressing };
     Phase phase_ = Phase::Idle;
-    TapPoints::Tapper tapper_;
+    tap_points::Tapper tapper_;
     Plan plan_;
     int frames_ = 0;
     float look_ = 0;  // seconds the open menu has been looked at

@@ -52,7 +52,7 @@ void MatchReporter::Awake() {
         Emit(e);
         if (onReward) onReward();
     };
-    PropBus::sent = [this](int slot, int number) { Emit(fmt::format("prop {} {}", slot, number)); };
+    prop_bus::sent = [this](int slot, int number) { Emit(fmt::format("prop {} {}", slot, number)); };
 }
 
 void MatchReporter::OnDestroy() {
@@ -62,7 +62,7 @@ void MatchReporter::OnDestroy() {
     MatchGuide::hintEvents = nullptr;
     DangerSigns::alarmEvents = nullptr;
     GameOverPanel::rewardEvents = nullptr;
-    PropBus::sent = nullptr;
+    prop_bus::sent = nullptr;
     BuildEvents::SetSink(nullptr);
     bus_.Clear();
 }

@@ -24,6 +24,7 @@
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/PropBus.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
@@ -37,7 +38,6 @@
 #include "game/roles/SelfRole.h"
 #include "game/ui/match/GameOverPanel.h"
 #include "game/ui/match/GamePanel.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/match/TryTipsPanel.h"
 #include "game/ui/menu/LoadMainPanel.h"
 #include "game/world/DataCenter.h"
@@ -312,7 +312,7 @@ bool Autopilot::Plan() {
         if (preferCompact && bestCompact && !compact) continue;
         // The way tile under the bed (the map's own beds work it out on their first frame,
         // before the tiles are in the physics world).
-        const int goal = WayTiles::NearestWithin(chair->position(), 0.7f);
+        const int goal = way_tiles::NearestWithin(chair->position(), 0.7f);
         if (!goal) continue;
         std::stack<MapPoint> path = MapManager::Ins().CreatAtPath(birth->GetInstanceID(), goal);
         const bool better = preferCompact && compact && !bestCompact;
@@ -379,7 +379,7 @@ void Autopilot::TakeReward() {
         button = "btn_Next";
     }
     if (!target) return;
-    eng::Transform* b = panel_parts::FindDeep(target->transform(), button);
+    eng::Transform* b = target->transform().FindDeep(button);
     auto* rect = b ? b->gameObject().GetComponent<eng::RectTransform>() : nullptr;
     eng::Vec2 corners[4];
     if (!rect || !rect->ScreenCorners(corners)) return;

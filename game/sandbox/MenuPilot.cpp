@@ -7,9 +7,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/PanelParts.h"
 #include "game/core/UiBase.h"
 #include "game/core/UiManager.h"
-#include "game/ui/match/PanelParts.h"
 
 namespace MatchSandbox {
 
@@ -23,7 +23,7 @@ UiBase* Loaded(PanelName name) {
 
 eng::Transform* Control(PanelName name, std::string_view control) {
     UiBase* panel = Loaded(name);
-    eng::Transform* t = panel ? panel_parts::FindDeep(panel->transform(), control) : nullptr;
+    eng::Transform* t = panel ? panel->transform().FindDeep(control) : nullptr;
     return t && t->gameObject().activeInHierarchy() ? t : nullptr;
 }
 
@@ -48,7 +48,7 @@ bool MenuPilot::ControlCentre(PanelName name, std::string_view control, eng::Vec
     eng::Transform* t = Control(name, control);
     auto* rect = t ? t->gameObject().GetComponent<eng::RectTransform>() : nullptr;
     if (!rect) return false;
-    auto centre = TapPoints::OfUi(*rect);
+    auto centre = tap_points::OfUi(*rect);
     if (!centre) return false;
     at = *centre;
     return true;

@@ -41,7 +41,7 @@ private:
     void Update() override;
     bool TapControl(PanelName name, std::string_view control);
 
-    TapPoints::Tapper tapper_{8};
+    tap_points::Tapper tapper_{8};
     float seen_ = 0;  // seconds the current screen has been looked at
     PanelName screen_ = PanelName::LoadPanel;
     bool hasScreen_ = false;

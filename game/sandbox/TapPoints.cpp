@@ -4,7 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
-namespace TapPoints {
+namespace tap_points {
 
 std::optional<eng::Vec2> OfWorld(eng::Vec2 world) {
     eng::Camera* cam = eng::Camera::Main();
@@ -35,4 +35,4 @@ void Tapper::Update(eng::Input& input) {
     }
 }
 
-}  // namespace TapPoints
+}  // namespace tap_points

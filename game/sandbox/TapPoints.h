@@ -11,7 +11,7 @@ class RectTransform;
 class Input;
 }  // namespace eng
 
-namespace TapPoints {
+namespace tap_points {
 
 /// The screen pixel of a world point (nullopt without a world camera).
 std::optional<eng::Vec2> OfWorld(eng::Vec2 world);
@@ -35,4 +35,4 @@ private:
     eng::Vec2 at_;
 };
 
-}  // namespace TapPoints
+}  // namespace tap_points

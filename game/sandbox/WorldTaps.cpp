@@ -39,7 +39,7 @@ void WorldTapPlayer::Update() {
     if (!input || !playing_) return;
     tapper_.Update(*input);
     while (next_ < taps.size() && taps[next_].frame <= frame_ && !tapper_.Busy()) {
-        if (auto at = TapPoints::OfWorld(taps[next_].world)) tapper_.Tap(*input, *at);
+        if (auto at = tap_points::OfWorld(taps[next_].world)) tapper_.Tap(*input, *at);
         ++next_;
     }
     ++frame_;

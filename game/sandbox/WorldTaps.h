@@ -29,7 +29,7 @@ public:
 
 private:
     void Update() override;
-    TapPoints::Tapper tapper_{6};
+    tap_points::Tapper tapper_{6};
     bool playing_ = false;
     int frame_ = 0;
     size_t next_ = 0;

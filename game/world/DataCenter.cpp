@@ -58,7 +58,7 @@ void DataCenter::Init() {
 void DataCenter::AddMarker(eng::Transform* markers, const char* name) {
     eng::Transform* m = markers ? markers->Find(name) : nullptr;
     if (!m) {
-        eng::Log::Error("出生点缺失！！ (spawn marker {})", name);
+        eng::Log::Error("出生点缺失！！ (spawn marker {})", name);  // "spawn point missing!!"
         return;
     }
     list_MonsterBorth.push_back(&m->gameObject());
@@ -69,12 +69,15 @@ void DataCenter::SetCameraBounds(int boundsChild) {
     eng::Transform* shape = holder ? holder->GetChild(2) : nullptr;
     cameraBoundsShape = shape ? &shape->gameObject() : nullptr;
     if (!shape) {
-        eng::Log::Error("相机边界缺失！！ (map child {} has no bounds shape)", boundsChild);
+        eng::Log::Error("相机边界缺失！！ (map child {} has no bounds shape)",  // "camera bounds missing!!"
+                        boundsChild);                                           // "camera bounds missing!!"
         return;
     }
     auto* poly = shape->gameObject().GetComponent<eng::PolygonCollider2D>();
     if (!poly) {
-        eng::Log::Error("相机边界缺失！！ (map child {} has no polygon collider at its child 2)", boundsChild);
+        eng::Log::Error(
+            "相机边界缺失！！ (map child {} has no polygon collider at its child 2)",  // "camera bounds missing!!"
+            boundsChild);                                                              // "camera bounds missing!!"
         return;
     }
     if (_followCamera) _followCamera->SetBoundsPolygon(poly->WorldPoints());
@@ -96,7 +99,7 @@ void DataCenter::InitCommonData() {
         for (int r = 1; r <= 10; ++r) {
             eng::Transform* room = rooms->GetChild(r);
             if (!room) {
-                eng::Log::Error("房间缺失！！ (room {})", r);
+                eng::Log::Error("房间缺失！！ (room {})", r);  // "room missing!!"
                 continue;
             }
             for (eng::Transform* c : room->children())
@@ -153,7 +156,7 @@ void DataCenter::ShowBois() {
 void DataCenter::SetPlayerCity() {
     eng::GameObject* room = CityPlayer.get();
     if (!room) return;
-    const int floorLayer = WorldLayers::Get("Floor");
+    const int floorLayer = world_layers::Get("Floor");
     if (floorLayer < 0) return;
     auto& children = room->transform().children();
     for (size_t i = 1; i < children.size(); ++i) {
@@ -254,7 +257,7 @@ void DataCenter::CreatRandomBuild(int obj) {
         if (!build) return;
         IOtherBuildPort* other = build->GetComponent<IOtherBuildPort>();
         if (!other) {
-            eng::Log::Error("otherBuild_obj 缺少组件！！");
+            eng::Log::Error("otherBuild_obj 缺少组件！！");  // "otherBuild_obj lacks its component!!"
             return;
         }
         other->InitOther(ConfigTools::Ins().GetOtherBuildData(obj), tile);

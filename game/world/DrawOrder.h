@@ -2,7 +2,7 @@
 // The world's draw orders (SpriteRenderer / ParticleSystem "sortingOrder"), back to front, on the
 // one sorting layer the match uses. Templates in assets/ write these numbers; a test checks that
 // every shipped template uses a value from this list, so a new picture finds its place here.
-namespace DrawOrder {
+namespace draw_order {
 
 constexpr int kTiles = 0;       ///< the baked tile map (MapTile)
 constexpr int kFloor = 1;       ///< room floor tiles
@@ -24,4 +24,4 @@ constexpr int kGift = 60;         ///< gifts falling onto the map
 constexpr int kAll[] = {kTiles,     kFloor,     kCrack,   kBed,         kDoor,   kMarker, kEffect,     kBuilding,
                         kSelection, kCharacter, kMonster, kMonsterPart, kPayout, kShot,   kDamageMark, kGift};
 
-}  // namespace DrawOrder
+}  // namespace draw_order

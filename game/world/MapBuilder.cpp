@@ -13,7 +13,7 @@
 #include "game/world/TileLayerData.h"
 #include "game/world/WorldLayers.h"
 
-namespace MapBuild {
+namespace map_build {
 namespace {
 
 using nlohmann::json;
@@ -144,7 +144,7 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     std::string orientation = "orthogonal";
     if (!reader.Read(tmj, "orientation", orientation)) return wrong();
     if (orientation != "orthogonal") return fail("only orthogonal maps are supported");
-    if (TiledData::IsInfinite(tmj)) return fail(TiledData::kInfiniteMap);
+    if (tiled_data::IsInfinite(tmj)) return fail(tiled_data::kInfiniteMap);
     MapPlan plan;
     plan.name = std::move(name);
     plan.mode = StringProperty(tmj, "mode");
@@ -202,7 +202,7 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
     if (!ground || TextField(*ground, "type") != "tilelayer") return fail("no tile layer named \"MapTile\"");
     std::string dataError;
     const auto data =
-        TiledData::TileNumbers(*ground, static_cast<size_t>(plan.cols) * static_cast<size_t>(plan.rows), dataError);
+        tiled_data::TileNumbers(*ground, static_cast<size_t>(plan.cols) * static_cast<size_t>(plan.rows), dataError);
     if (!data) return fail(dataError);
 
     plan.cells.assign(static_cast<size_t>(plan.cols * plan.rows), Kind::Void);
@@ -345,7 +345,7 @@ std::optional<MapPlan> ReadTiled(const json& tmj, std::string name, std::string&
 }
 
 json MapTemplate(const MapPlan& plan) {
-    const int wayLayer = WorldLayers::Get("Way");
+    const int wayLayer = world_layers::Get("Way");
     json root = Obj(plan.name);
 
     for (int b = 0; b < 2; ++b) {
@@ -421,7 +421,7 @@ json MapTemplate(const MapPlan& plan) {
     json markers = Obj("MonsterBirth");
     for (const Marker& m : plan.markers) {
         json o = Obj(m.name, m.pos);
-        json look = Sprite("Img/Monster1", DrawOrder::kMarker);
+        json look = Sprite("Img/Monster1", draw_order::kMarker);
         look["color"] = {1, 1, 1, 0.6};
         AddComp(o, look);
         AddChild(markers, std::move(o));
@@ -445,7 +445,9 @@ json MapTemplate(const MapPlan& plan) {
 
     json mapTile = Obj("MapTile");
     json tiles = Obj("Tiles");
-    AddComp(tiles, {{"type", "StaticLayer"}, {"sortingOrder", DrawOrder::kTiles}});
+    // The map's pictures are drawn ahead while matchmaking shows it: the match's first frames
+    // and the camera's later moves then find them ready.
+    AddComp(tiles, {{"type", "StaticLayer"}, {"sortingOrder", draw_order::kTiles}, {"drawAhead", true}});
     for (int r = plan.rows - 1; r >= 0; --r) {
         for (int c = 0; c < plan.cols; ++c) {
             const Kind k = plan.At(r, c);
@@ -458,7 +460,7 @@ json MapTemplate(const MapPlan& plan) {
             }  // blocked cells are solid through the merged wall runs below
             std::string sprite = k == Kind::Way ? roomFloor[cell] : std::string();
             if (sprite.empty()) sprite = DefaultSprite(k, r, c);
-            if (!sprite.empty()) AddComp(t, Sprite(sprite, DrawOrder::kTiles));
+            if (!sprite.empty()) AddComp(t, Sprite(sprite, draw_order::kTiles));
             AddChild(tiles, std::move(t));
         }
     }
@@ -494,7 +496,7 @@ json MapTemplate(const MapPlan& plan) {
     for (eng::Vec2 p : plan.groundCracks) {
         json crack = Obj("GroundCrack", p);
         crack["active"] = false;
-        AddComp(crack, Sprite("Img/GroundCrack" + std::to_string(n++ % 3), DrawOrder::kCrack));
+        AddComp(crack, Sprite("Img/GroundCrack" + std::to_string(n++ % 3), draw_order::kCrack));
         AddChild(breach, std::move(crack));
     }
     AddChild(root, std::move(breach));
@@ -503,35 +505,59 @@ json MapTemplate(const MapPlan& plan) {
     return root;
 }
 
-}  // namespace MapBuild
+}  // namespace map_build
 
-eng::GameObject* BuildMapObject(const nlohmann::json& tmj, std::string name, eng::Transform* parent) {
+MapBuildJob::MapBuildJob(const nlohmann::json& tmj, std::string name, eng::Transform* parent) {
     std::string error;
-    auto plan = MapBuild::ReadTiled(tmj, name, error);
+    auto plan = map_build::ReadTiled(tmj, name, error);
     if (!plan) {
-        eng::Log::Error("地图错误！！ {}: {}", name, error);
+        eng::Log::Error("地图错误！！ {}: {}", name, error);  // "map error!! {}: {}"
+        return;
+    }
+    build_ = std::make_unique<eng::TemplateBuild>(std::make_shared<const nlohmann::json>(map_build::MapTemplate(*plan)),
+                                                  parent, std::move(name));
+}
+
+MapBuildJob::~MapBuildJob() = default;
+
+std::unique_ptr<MapBuildJob> MapBuildJob::Named(std::string_view name, eng::Transform* parent) {
+    const std::string path = "MapGrid/" + std::string(name);
+    auto doc = eng::AssetStore::Get().Load<eng::JsonAsset>(path);
+    if (!doc) {
+        eng::Log::Error("加载路径错误！！ {}", path);  // "wrong load path!! {}"
         return nullptr;
     }
-    eng::GameObject* map = eng::InstantiateJson(MapBuild::MapTemplate(*plan), parent);
+    return std::make_unique<MapBuildJob>(doc->json, std::string(name), parent);
+}
+
+bool MapBuildJob::Step(long steps) {
+    if (!build_ || done_) return true;
+    if (!build_->Step(steps)) return false;
+    done_ = true;
     // In a match every moving body (characters, monsters) touches only static ones: walls, doors,
     // beds, buildings; monsters pass through each other and through the characters. One body
     // against fixed shapes settles in a pass or two, so Box2D's 8 and 3 solver passes (meant for
     // stacks of moving bodies) are halved: they were a third of a crowded match's frame.
-    if (map) eng::PhysicsWorld::Of(map->scene()).SetSolverIterations(4, 2);
-    return map;
+    if (eng::GameObject* map = build_->Result()) eng::PhysicsWorld::Of(map->scene()).SetSolverIterations(4, 2);
+    return true;
+}
+
+eng::GameObject* MapBuildJob::Result() const { return done_ && build_ ? build_->Result() : nullptr; }
+
+eng::GameObject* BuildMapObject(const nlohmann::json& tmj, std::string name, eng::Transform* parent) {
+    MapBuildJob job(tmj, std::move(name), parent);
+    job.Step(eng::TemplateBuild::kEverything);
+    return job.Result();
 }
 
 std::vector<std::string> MapPieceTemplates() {
-    return {MapBuild::kFloorTemplate,   MapBuild::kBedTemplate,  MapBuild::kDoorTemplate[0],
-            MapBuild::kDoorTemplate[1], MapBuild::kWallTemplate, MapBuild::kWallCrackTemplate};
+    return {map_build::kFloorTemplate,   map_build::kBedTemplate,  map_build::kDoorTemplate[0],
+            map_build::kDoorTemplate[1], map_build::kWallTemplate, map_build::kWallCrackTemplate};
 }
 
 eng::GameObject* BuildMapObject(std::string_view name, eng::Transform* parent) {
-    const std::string path = "MapGrid/" + std::string(name);
-    auto doc = eng::AssetStore::Get().Load<eng::JsonAsset>(path);
-    if (!doc) {
-        eng::Log::Error("加载路径错误！！ {}", path);
-        return nullptr;
-    }
-    return BuildMapObject(doc->json, std::string(name), parent);
+    auto job = MapBuildJob::Named(name, parent);
+    if (!job) return nullptr;
+    job->Step(eng::TemplateBuild::kEverything);
+    return job->Result();
 }

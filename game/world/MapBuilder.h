@@ -19,6 +19,7 @@
 // carries (PlaneTxt) are attached only when their type is registered.
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/Template.h"
 
-namespace MapBuild {
+namespace map_build {
 
 /// What a grid cell is, by its tile's tag in the map.
 enum class Kind { Void, Wall, Way, Birth };
@@ -84,7 +86,31 @@ bool Walkable(Kind k);
 /// door in a vertical wall, 0.5 left for any other. The gap is the door's position minus this.
 inline eng::Vec2 OpenDoorOffset(bool vertical) { return vertical ? eng::Vec2{0, -0.58f} : eng::Vec2{-0.5f, 0}; }
 
-}  // namespace MapBuild
+}  // namespace map_build
+
+/// A map built a slice at a time, so a screen that waits anyway (matchmaking) spreads it over its
+/// frames; BuildMapObject is the same build in one go. The objects, their identities, random
+/// draws and physics bodies come in the same order however it is sliced (eng::TemplateBuild).
+class MapBuildJob {
+public:
+    /// Reads the map (a malformed one is logged and finishes at once with no result).
+    MapBuildJob(const nlohmann::json& tmj, std::string name, eng::Transform* parent = nullptr);
+    MapBuildJob(const MapBuildJob&) = delete;
+    MapBuildJob& operator=(const MapBuildJob&) = delete;
+    /// Destroyed unfinished, it takes its half-built map away.
+    ~MapBuildJob();
+    /// The map asset MapGrid/<name>; nullptr (and a log line) when it is missing.
+    static std::unique_ptr<MapBuildJob> Named(std::string_view name, eng::Transform* parent = nullptr);
+    /// About `steps` steps of the build (an object, a component's data, the wake-up); true once
+    /// finished.
+    bool Step(long steps);
+    /// The map once finished; nullptr before, and when it could not be built.
+    eng::GameObject* Result() const;
+
+private:
+    std::unique_ptr<eng::TemplateBuild> build_;
+    bool done_ = false;
+};
 
 /// Builds the map named `name` ("Planetxt", "Plane2": the asset MapGrid/<name>.tmj) under
 /// `parent`. nullptr (and a log line) when the map is missing or malformed.

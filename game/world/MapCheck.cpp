@@ -10,7 +10,7 @@
 #include "game/world/MapBuilder.h"
 #include "game/world/WorldLayers.h"
 
-namespace MapCheck {
+namespace map_check {
 namespace {
 
 constexpr float kBedReach = 0.7f;    // a bed finds its way tile within this distance
@@ -137,7 +137,7 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
     for (int r = 1; r <= roomCount; ++r) {
         eng::Transform* door = citys->transform().GetChild(r)->Find("Door");
         if (!door) continue;
-        const eng::Vec2 gap = door->position() - MapBuild::OpenDoorOffset(door->gameObject().CompareTag("doorV"));
+        const eng::Vec2 gap = door->position() - map_build::OpenDoorOffset(door->gameObject().CompareTag("doorV"));
         doorways.push_back({r, static_cast<int>(std::floor(gap.y)), static_cast<int>(std::floor(gap.x))});
     }
     // After a search that found the way to room `room`'s bed: the other doorways on it.
@@ -181,7 +181,7 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
     }
 
     // The "Way" layer holds the walkable tiles and nothing else.
-    const int wayLayer = WorldLayers::Get("Way");
+    const int wayLayer = world_layers::Get("Way");
     std::vector<eng::GameObject*> all;
     Walk(map, all);
     for (eng::GameObject* o : all) {
@@ -197,4 +197,4 @@ std::vector<std::string> Check(eng::GameObject& map, const Rules& rules) {
     return bad;
 }
 
-}  // namespace MapCheck
+}  // namespace map_check

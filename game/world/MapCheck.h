@@ -6,7 +6,7 @@
 
 #include "engine/scene/GameObject.h"
 
-namespace MapCheck {
+namespace map_check {
 
 struct Rules {
     bool endless = false;    ///< endless mode: markers M1..M4, no room count; normal: M1, M2 and ten rooms
@@ -19,4 +19,4 @@ Rules RulesFor(const std::string& mapName, int cols, int rows, bool endless);
 
 std::vector<std::string> Check(eng::GameObject& map, const Rules& rules);
 
-}  // namespace MapCheck
+}  // namespace map_check

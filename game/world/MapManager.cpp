@@ -14,12 +14,14 @@ void MapManager::InitMap(int X, int y) {
     eng::Transform* mapTile = map ? map->transform().Find("MapTile") : nullptr;
     eng::Transform* tiles = mapTile ? mapTile->GetChild(0) : nullptr;
     if (!tiles) {
-        eng::Log::Error("地图格子缺失！！ (no MapTile tiles under the map object)");
+        eng::Log::Error("地图格子缺失！！ (no MapTile tiles under the map object)");  // "map tiles missing!!"
         finder_.SetGrid(map_Arr, _mapX + 1, _mapY + 1);
         return;
     }
     if (tiles->childCount() < _mapX * _mapY)
-        eng::Log::Error("地图格子不足！！ ({} tiles for a {} x {} grid)", tiles->childCount(), _mapX, _mapY);
+        eng::Log::Error("地图格子不足！！ ({} tiles for a {} x {} grid)", tiles->childCount(),
+                        _mapX,   // "too few map tiles!!"
+                        _mapY);  // "too few map tiles!!"
 
     int k = 0;
     for (int i = _mapY - 1; i >= 0; --i) {
@@ -50,7 +52,9 @@ std::stack<MapPoint> MapManager::CreatAtPath(int sHash, int eHash) {
     auto s = dic_Maps.find(sHash);
     auto e = dic_Maps.find(eHash);
     if (s == dic_Maps.end() || e == dic_Maps.end()) {
-        eng::Log::Error("寻路格子不存在！！ (tile {} or {} is not on the grid)", sHash, eHash);
+        eng::Log::Error("寻路格子不存在！！ (tile {} or {} is not on the grid)",
+                        sHash,   // "path-finding tile does not exist!!"
+                        eHash);  // "path-finding tile does not exist!!"
         return result;
     }
     if (!finder_.FindPath({s->second.x, s->second.y}, {e->second.x, e->second.y}, true)) return result;

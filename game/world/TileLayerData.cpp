@@ -9,7 +9,7 @@
 
 #include "engine/assets/JsonRead.h"
 
-namespace TiledData {
+namespace tiled_data {
 namespace {
 
 std::string_view Text(const nlohmann::json& o, const char* key) {
@@ -143,4 +143,4 @@ std::optional<std::vector<std::uint32_t>> TileNumbers(const nlohmann::json& laye
     return tiles;
 }
 
-}  // namespace TiledData
+}  // namespace tiled_data

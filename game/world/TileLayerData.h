@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace TiledData {
+namespace tiled_data {
 
 /// The layer's `width` x `height` = `count` tile numbers, top row first, or nothing with
 /// `error` set (the layer's name leads the message). Decompression stops at `count` numbers,
@@ -25,4 +25,4 @@ bool IsInfinite(const nlohmann::json& map);
 inline constexpr const char* kInfiniteMap =
     "infinite maps are not supported: untick \"Infinite\" in Tiled's map properties and save again";
 
-}  // namespace TiledData
+}  // namespace tiled_data

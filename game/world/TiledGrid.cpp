@@ -44,12 +44,12 @@ std::optional<TiledGrid> GridFromTiledMap(const nlohmann::json& map, std::string
         error = "MapTile is larger than " + std::to_string(kMaxTiledGridSide) + " tiles a side";
         return std::nullopt;
     }
-    if (TiledData::IsInfinite(map)) {
-        error = TiledData::kInfiniteMap;
+    if (tiled_data::IsInfinite(map)) {
+        error = tiled_data::kInfiniteMap;
         return std::nullopt;
     }
     const auto data =
-        TiledData::TileNumbers(*layer, static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), error);
+        tiled_data::TileNumbers(*layer, static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), error);
     if (!data) return std::nullopt;
 
     // gid -> tag, from the tilesets embedded in the map

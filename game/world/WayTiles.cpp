@@ -7,11 +7,11 @@
 #include "engine/scene/GameObject.h"
 #include "game/world/WorldLayers.h"
 
-namespace WayTiles {
+namespace way_tiles {
 
 int NearestWithin(eng::Vec2 at, float radius) {
     eng::Collider2D* found[16] = {};
-    const int n = eng::Physics2D::OverlapCircle(at, radius, 1u << WorldLayers::Get("Way"), found);
+    const int n = eng::Physics2D::OverlapCircle(at, radius, 1u << world_layers::Get("Way"), found);
     int nearest = 0;
     float best = std::numeric_limits<float>::max();
     for (int i = 0; i < n; ++i) {
@@ -25,4 +25,4 @@ int NearestWithin(eng::Vec2 at, float radius) {
     return nearest;
 }
 
-}  // namespace WayTiles
+}  // namespace way_tiles

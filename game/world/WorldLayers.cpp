@@ -4,7 +4,7 @@
 
 #include "engine/scene/Layers.h"
 
-namespace WorldLayers {
+namespace world_layers {
 
 int Get(std::string_view name) {
     for (int i = 0; i < eng::Layers::kCount; ++i)
@@ -27,4 +27,4 @@ int Get(std::string_view name) {
     return -1;
 }
 
-}  // namespace WorldLayers
+}  // namespace world_layers

@@ -17,6 +17,7 @@
 #include "game/builds/Door_D.h"
 #include "game/builds/Floor_F.h"
 #include "game/core/MessageManager.h"
+#include "game/core/PanelParts.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/ProfileFile.h"
@@ -24,10 +25,10 @@
 #include "game/roles/RoleManager.h"
 #include "game/ui/match/GameOverPanel.h"
 #include "game/ui/match/MatchGuide.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
 #include "kit/PhoneMatch.h"
+#include "kit/ProfileFolder.h"
 #include "kit/ToolRun.h"
 
 namespace {
@@ -50,12 +51,8 @@ int IndexOf(const std::vector<Line>& lines, const std::string& prefix, int from 
 
 /// A data folder of the test's own, so "first match" means a fresh profile.
 struct OwnHome {
-    OwnHome() {
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~OwnHome() { fs::remove_all(root); }
-    fs::path root = fs::temp_directory_path() / ("snooze-first-match-" + std::to_string(::getpid()));
+    testkit::ProfileFolder folder{"snooze-first-match"};
+    const fs::path& root = folder.path();
 };
 
 TEST(FirstMatchLines, HintsOnAFreshProfileOnlyAndTheAlarmWhenThePlayersDoorBreaks) {
@@ -150,8 +147,7 @@ TEST_F(FirstMatchScreen, AnArrowAndAGlowingDoorwayLeadToAFreeRoomThenAnArrowToAT
     ASSERT_TRUE(guide->GlowShown());
     EXPECT_TRUE(match.First("hint bed"));
     // The arrow is drawn where it stands: gold on the screen.
-    eng::Transform* arrow =
-        panel_parts::FindDeep(UiManager::Ins().uidic[PanelName::GamePanel]->transform(), "img_GuideArrow");
+    eng::Transform* arrow = UiManager::Ins().uidic[PanelName::GamePanel]->transform().FindDeep("img_GuideArrow");
     ASSERT_NE(arrow, nullptr);
     const eng::Vec2 at = testkit::CentreOf(*arrow->gameObject().GetComponent<eng::RectTransform>());
     EXPECT_GT(phone().Screen().Count(static_cast<int>(at.x) - 20, static_cast<int>(at.y) - 20, 40, 40,

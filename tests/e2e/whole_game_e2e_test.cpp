@@ -22,18 +22,20 @@
 #include "game/GameMain.h"
 #include "game/builds/Special_obj.h"
 #include "game/config/ConfigTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/Pre_PropData.h"
 #include "game/profile/ProfileFile.h"
 #include "game/profile/Progress.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/LoadMainPanel.h"
 #include "game/ui/menu/SpecialShopPanel.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
 #include "kit/FreshServices.h"
+#include "kit/Panels.h"
 #include "kit/Phone.h"
+#include "kit/ProfileFolder.h"
 #include "kit/ToolRun.h"
 
 namespace {
@@ -44,12 +46,6 @@ using Line = testkit::TimedLine;
 
 class WholeGame : public ::testing::Test {
 protected:
-    void SetUp() override {
-        home = fs::temp_directory_path() / fmt::format("snooze-whole-{}-{}", ::getpid(), Name());
-        fs::remove_all(home);
-        fs::create_directories(home);
-    }
-    void TearDown() override { fs::remove_all(home); }
     static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
     testkit::ToolRun Play(const std::string& args) {
@@ -119,7 +115,8 @@ protected:
         return -1;
     }
 
-    fs::path home;
+    testkit::ProfileFolder folder{"snooze-whole-" + Name()};
+    const fs::path& home = folder.path();
 };
 
 TEST_F(WholeGame, NormalModeTwiceInARowFromStartToTheMenuKeepsTheProfile) { TwiceInARow("", 7); }
@@ -152,10 +149,7 @@ TEST_F(WholeGame, APropBoughtBeforeARestartWorksInTheNextMatch) {
         ASSERT_NE(eng::Instantiate(GameMain::kMainScene), nullptr);
         UiManager::Ins().ResetForTests();
         phone.Step();
-        auto panel = [](PanelName name) -> UiBase* {
-            auto it = UiManager::Ins().uidic.find(name);
-            return it != UiManager::Ins().uidic.end() ? it->second.get() : nullptr;
-        };
+        auto panel = [](PanelName name) { return testkit::LoadedPanel(name); };
         auto tap = [&phone](eng::Transform* t) {
             ASSERT_NE(t, nullptr);
             phone.Tap(testkit::CentreOf(*t->gameObject().GetComponent<eng::RectTransform>()));
@@ -163,10 +157,10 @@ TEST_F(WholeGame, APropBoughtBeforeARestartWorksInTheNextMatch) {
         auto* load = dynamic_cast<LoadMainPanel*>(panel(PanelName::LoadPanel));
         ASSERT_NE(load, nullptr);
         ASSERT_TRUE(phone.StepUntil([load] { return load->Ready(); }, 9));
-        tap(panel_parts::FindDeep(load->transform(), "btn_Start"));
+        tap(load->transform().FindDeep("btn_Start"));
         ASSERT_TRUE(phone.StepUntil([] { return ConfigTools::Ins().isReady; }, 10));
         ASSERT_NE(panel(PanelName::MainPanel), nullptr);
-        tap(panel_parts::FindDeep(panel(PanelName::MainPanel)->transform(), "btn_shop"));
+        tap(panel(PanelName::MainPanel)->transform().FindDeep("btn_shop"));
         auto* shop = dynamic_cast<SpecialShopPanel*>(panel(PanelName::SpecialShopPanel));
         ASSERT_NE(shop, nullptr);
         ASSERT_EQ(shop->Entries().size(), 7u);

@@ -8,39 +8,34 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/builds/Door_D.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/roles/RoleBlood.h"
 #include "game/roles/RoleManager.h"
 #include "game/ui/match/MatchStory.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 
 std::function<void(const std::string&)> DangerSigns::alarmEvents;
 
 namespace {
+constexpr std::string_view kPanel = "DangerSigns";
+using panel_parts::Part;
 constexpr eng::Color kWhite{1, 1, 1, 1};
 constexpr eng::Color kShortTint{1, 0.25f, 0.25f, 1};
 constexpr float kPi = 3.14159265f;
 
-template <class T>
-T* Part(eng::Transform& root, const char* name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    T* c = t ? t->gameObject().GetComponent<T>() : nullptr;
-    if (!c) eng::Log::Error("DangerSigns: missing control {}", name);
-    return c;
-}
 // On for the first half of every `period` seconds of `left`.
 bool Blink(float left, float period) { return std::fmod(left, period) > period / 2; }
 }  // namespace
 
 void DangerSigns::Awake() {
     eng::Transform& root = transform();
-    if (eng::Transform* b = panel_parts::FindDeep(root, "obj_DoorBar")) bar_ = &b->gameObject();
+    if (eng::Transform* b = root.FindDeep("obj_DoorBar")) bar_ = &b->gameObject();
     else eng::Log::Error("DangerSigns: missing control obj_DoorBar");
-    barFill_ = Part<eng::Image>(root, "img_DoorFill");
-    edge_ = Part<eng::Image>(root, "img_EdgeFlash");
-    coins_ = Part<eng::Text>(root, "txt_Money");
-    power_ = Part<eng::Text>(root, "txt_Power");
+    barFill_ = Part<eng::Image>(root, "img_DoorFill", kPanel);
+    edge_ = Part<eng::Image>(root, "img_EdgeFlash", kPanel);
+    coins_ = Part<eng::Text>(root, "txt_Money", kPanel);
+    power_ = Part<eng::Text>(root, "txt_Power", kPanel);
     if (eng::Image* f = barFill_.get()) barColour_ = f->color;
     if (eng::Image* e = edge_.get()) e->raycastTarget = false;
     bus_.Listen(LocalMsg::PlayerSit, this, &DangerSigns::OnPlayerSit)

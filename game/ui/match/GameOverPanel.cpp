@@ -10,32 +10,28 @@
 #include "game/config/ConfigData.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/ui/match/MatchStory.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 
 std::function<void(const std::string&)> GameOverPanel::rewardEvents;
 std::function<void()> GameOverPanel::backToMenu;
 
 namespace {
+constexpr std::string_view kPanel = "GameOverPanel";
+using panel_parts::EmptyText;
+using panel_parts::Part;
 // How far below its resting place a reward picture starts (canvas units).
 constexpr float kRise = 90.f;
 
-template <class T>
-T* Part(eng::Transform& root, const char* name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    T* c = t ? t->gameObject().GetComponent<T>() : nullptr;
-    if (!c) eng::Log::Error("GameOverPanel: missing control {}", name);
-    return c;
-}
-eng::Button* ButtonAt(eng::Transform& root, const char* name) { return Part<eng::Button>(root, name); }
+eng::Button* ButtonAt(eng::Transform& root, const char* name) { return Part<eng::Button>(root, name, kPanel); }
 eng::Text* AmountOf(eng::Transform& root, const char* button) {
-    eng::Transform* b = panel_parts::FindDeep(root, button);
-    eng::Transform* t = b ? panel_parts::FindDeep(*b, "txt_Amount") : nullptr;
+    eng::Transform* b = root.FindDeep(button);
+    eng::Transform* t = b ? b->FindDeep("txt_Amount") : nullptr;
     return t ? t->gameObject().GetComponent<eng::Text>() : nullptr;
 }
 void Transparent(const eng::Ref<eng::Image>& i) {
@@ -47,10 +43,6 @@ void Transparent(const eng::Ref<eng::Text>& t) {
 eng::Vec2 PlaceOf(const eng::Ref<eng::Image>& i) {
     eng::Image* img = i.get();
     return img ? img->rectTransform().anchoredPosition() : eng::Vec2{};
-}
-const std::string& EmptyText() {
-    static const std::string e;
-    return e;
 }
 // Fades a picture to opaque white: its colour goes white at once (still transparent), then the alpha rises.
 eng::Tweener FadeIn(eng::Image& img, float seconds) {
@@ -65,16 +57,16 @@ eng::Tweener FadeIn(eng::Image& img, float seconds) {
 void GameOverPanel::InitPanel() {
     UiBase::InitPanel();
     eng::Transform& root = transform();
-    txt_title = Part<eng::Text>(root, "txt_title");
-    img_icon = Part<eng::Image>(root, "img_icon");
-    img_light = Part<eng::Image>(root, "img_light");
-    img_money = Part<eng::Image>(root, "img_money");
-    img_Spmoney = Part<eng::Image>(root, "img_Spmoney");
-    txt_Spmoney = Part<eng::Text>(root, "txt_Spmoney");
-    txt_Wave = Part<eng::Text>(root, "txt_Wave");
-    txt_MatchTime = Part<eng::Text>(root, "txt_MatchTime");
-    txt_Record = Part<eng::Text>(root, "txt_Record");
-    txt_Reason = Part<eng::Text>(root, "txt_Reason");
+    txt_title = Part<eng::Text>(root, "txt_title", kPanel);
+    img_icon = Part<eng::Image>(root, "img_icon", kPanel);
+    img_light = Part<eng::Image>(root, "img_light", kPanel);
+    img_money = Part<eng::Image>(root, "img_money", kPanel);
+    img_Spmoney = Part<eng::Image>(root, "img_Spmoney", kPanel);
+    txt_Spmoney = Part<eng::Text>(root, "txt_Spmoney", kPanel);
+    txt_Wave = Part<eng::Text>(root, "txt_Wave", kPanel);
+    txt_MatchTime = Part<eng::Text>(root, "txt_MatchTime", kPanel);
+    txt_Record = Part<eng::Text>(root, "txt_Record", kPanel);
+    txt_Reason = Part<eng::Text>(root, "txt_Reason", kPanel);
     txt_NextAmount = AmountOf(root, "btn_Next");
     txt_DoubleAmount = AmountOf(root, "btn_double");
     audio = GetComponent<eng::AudioSource>();
@@ -208,7 +200,7 @@ void GameOverPanel::OnGameOver(bool win) {
     if (eng::Image* icon = img_icon.get())
         icon->SetSprite(ResManager::Ins().MyLoad<eng::Sprite>(
             fmt::format("Photo{0}", dc.SelectRoleIndex > 0 ? dc.SelectRoleIndex : 1), ResFile::Img));
-    eng::Log::Info("视频停止录制");
+    eng::Log::Info("视频停止录制");  // "video recording stopped"
     ResManager::Ins().ClearRes();
     dc.ClearData();
     if (eng::AudioSource* a = audio.get()) {

@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/MessageManager.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
@@ -17,15 +18,17 @@
 #include "game/roles/RoleManager.h"
 #include "game/ui/match/MatchGuide.h"
 #include "game/ui/match/MatchStory.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/match/TryTipsPanel.h"
 #include "game/world/DataCenter.h"
 
 std::function<void()> GamePanel::backToMenu;
 
 namespace {
+using panel_parts::EmptyText;
+using panel_parts::On;
+using panel_parts::SetText;
 eng::Text* TextAt(eng::Transform& root, const char* name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
+    eng::Transform* t = root.FindDeep(name);
     if (!t) {
         eng::Log::Error("GamePanel: missing control {}", name);
         return nullptr;
@@ -34,19 +37,8 @@ eng::Text* TextAt(eng::Transform& root, const char* name) {
     return text ? text : t->gameObject().AddComponent<eng::Text>();
 }
 eng::GameObject* ObjAt(eng::Transform& root, const char* name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
+    eng::Transform* t = root.FindDeep(name);
     return t ? &t->gameObject() : nullptr;
-}
-void SetText(const eng::Ref<eng::Text>& t, std::string s) {
-    if (eng::Text* text = t.get()) text->SetText(std::move(s));
-}
-template <class T>
-T* PartAt(eng::Transform* t) {
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
-const std::string& EmptyText() {
-    static const std::string e;
-    return e;
 }
 }  // namespace
 
@@ -68,28 +60,28 @@ void GamePanel::InitPanel() {
     // its cross (child 1); the props bar holds the three props, then the repair button.
     list_Photo.assign(6, {});
     list_X.assign(5, {});
-    if (eng::Transform* roles = panel_parts::FindDeep(root, "obj_Roles"))
+    if (eng::Transform* roles = root.FindDeep("obj_Roles"))
         for (int i = 0; i < 6 && i < roles->childCount(); ++i) {
             eng::Transform* slot = roles->GetChild(i);
-            list_Photo[static_cast<size_t>(i)] = PartAt<eng::Image>(slot->GetChild(0));
+            list_Photo[static_cast<size_t>(i)] = On<eng::Image>(slot->GetChild(0));
             if (i < 5 && slot->GetChild(1)) list_X[static_cast<size_t>(i)] = &slot->GetChild(1)->gameObject();
         }
     list_Buttons.assign(3, {});
     list_TxtPropNum.assign(3, {});
-    if (eng::Transform* bar = panel_parts::FindDeep(root, "obj_Prop"))
+    if (eng::Transform* bar = root.FindDeep("obj_Prop"))
         for (int j = 0; j < 3 && j < bar->childCount(); ++j) {
             eng::Transform* b = bar->GetChild(j);
-            list_Buttons[static_cast<size_t>(j)] = PartAt<eng::Button>(b);
+            list_Buttons[static_cast<size_t>(j)] = On<eng::Button>(b);
             // The count label is the prop button's first child (or the label on that badge).
             if (eng::Transform* first = b->GetChild(0)) {
-                eng::Text* num = PartAt<eng::Text>(first);
-                if (!num && first->childCount() > 0) num = PartAt<eng::Text>(first->GetChild(0));
+                eng::Text* num = On<eng::Text>(first);
+                if (!num && first->childCount() > 0) num = On<eng::Text>(first->GetChild(0));
                 list_TxtPropNum[static_cast<size_t>(j)] = num;
             }
         }
-    btn_fixDoor = PartAt<eng::Button>(panel_parts::FindDeep(root, "btn_fixDoor"));
-    btn_Back = PartAt<eng::Button>(panel_parts::FindDeep(root, "btn_Back"));
-    btn_System = PartAt<eng::Button>(panel_parts::FindDeep(root, "btn_System"));
+    btn_fixDoor = On<eng::Button>(root.FindDeep("btn_fixDoor"));
+    btn_Back = On<eng::Button>(root.FindDeep("btn_Back"));
+    btn_System = On<eng::Button>(root.FindDeep("btn_System"));
     trs_Click = ObjAt(root, "trs_Click");
     if (eng::GameObject* click = trs_Click.get()) {
         click_CD = click->GetComponent<eng::CanvasGroup>();
@@ -283,7 +275,7 @@ void GamePanel::OnStopButton() {
         if (profile->ListRoleSkinS && skin >= 0 && skin < static_cast<int>(profile->ListRoleSkinS->size()))
             if (auto& record = (*profile->ListRoleSkinS)[static_cast<size_t>(skin)]; record && record->Count > 0) {
                 record->Count -= 1;
-                eng::Log::Info("开减");
+                eng::Log::Info("开减");  // "slowing started"
             }
     }
     dc.SelectRoleIndex = 1;
@@ -328,9 +320,9 @@ void GamePanel::LateUpdate() {
     DataCenter& dc = DataCenter::Ins();
     if (!dc.roleIns) return;
     dc.roleIns = false;
-    eng::Log::Info("玩家已创建");
+    eng::Log::Info("玩家已创建");  // "player created"
     if (dc.mainMusicInit >= 2) {
-        eng::Log::Info("初始化过后的第二次进入游戏");
+        eng::Log::Info("初始化过后的第二次进入游戏");  // "entering the game again after the first start"
         OpenMusic();
         dc.mainMusicInit = 1;
     }

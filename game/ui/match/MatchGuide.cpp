@@ -14,11 +14,11 @@
 #include "game/builds/Door_D.h"
 #include "game/builds/Floor_F.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/profile/Progress.h"
 #include "game/roles/RoleManager.h"
 #include "game/ui/match/GamePanel.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 
 std::function<void(const std::string&)> MatchGuide::hintEvents;
@@ -69,7 +69,7 @@ void Show(eng::GameObject* o, bool on) {
 }  // namespace
 
 void MatchGuide::Awake() {
-    if (eng::Transform* a = panel_parts::FindDeep(transform(), "img_GuideArrow")) {
+    if (eng::Transform* a = transform().FindDeep("img_GuideArrow")) {
         arrow_ = a->gameObject().GetComponent<eng::Image>();
         a->gameObject().SetActive(false);
     } else {

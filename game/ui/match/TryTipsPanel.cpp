@@ -9,39 +9,24 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/MessageManager.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
 #include "game/roles/RoleManager.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 
 std::function<void(const std::string&)> TryTipsPanel::tipEvents;
 
 namespace {
+constexpr std::string_view kPanel = "TryTipsPanel";
+using panel_parts::EmptyText;
+using panel_parts::Named;
+using panel_parts::Part;
+using panel_parts::SetShown;
+using panel_parts::Shown;
 // How far the tip rises (canvas units) over its second on screen.
 constexpr float kTipRise = 110.f;
 
-eng::GameObject* Named(eng::Transform& root, const char* name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    if (!t) {
-        eng::Log::Error("TryTipsPanel: missing control {}", name);
-        return nullptr;
-    }
-    return &t->gameObject();
-}
-template <class T>
-T* Part(eng::Transform& root, const char* name) {
-    eng::GameObject* o = Named(root, name);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-void SetShown(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (eng::GameObject* g = o.get()) g->SetActive(on);
-}
-bool Shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeSelf(); }
-const std::string& EmptyText() {
-    static const std::string e;
-    return e;
-}
 eng::AudioSource* SoundOf(PanelName name) {
     auto& panels = UiManager::Ins().uidic;
     auto it = panels.find(name);
@@ -62,19 +47,19 @@ void TryTipsPanel::InitPanel() {
 
     UiBase::InitPanel();
     eng::Transform& root = transform();
-    if (eng::GameObject* bg = Named(root, "img_Bg")) {
+    if (eng::GameObject* bg = Named(root, "img_Bg", kPanel)) {
         img_Bg = bg->GetComponent<eng::Image>();
         bg->AddComponent<Backdrop>()->owner = this;
     }
-    btn_no = Named(root, "btn_no");
-    obj_Tip = Named(root, "obj_Tip");
-    txt_Tipstxt = Part<eng::Text>(root, "txt_Tipstxt");
-    obj_System = Named(root, "obj_System");
-    tog_CloseMusic = Part<eng::Toggle>(root, "tog_CloseMusic");
-    tog_CloseSound = Part<eng::Toggle>(root, "tog_CloseSound");
-    _GiftObj = Named(root, "_GiftObj");
-    _PropGamePanel = Named(root, "_PropGamePanel");
-    img_iconProp = Part<eng::Image>(root, "img_iconProp");
+    btn_no = Named(root, "btn_no", kPanel);
+    obj_Tip = Named(root, "obj_Tip", kPanel);
+    txt_Tipstxt = Part<eng::Text>(root, "txt_Tipstxt", kPanel);
+    obj_System = Named(root, "obj_System", kPanel);
+    tog_CloseMusic = Part<eng::Toggle>(root, "tog_CloseMusic", kPanel);
+    tog_CloseSound = Part<eng::Toggle>(root, "tog_CloseSound", kPanel);
+    _GiftObj = Named(root, "_GiftObj", kPanel);
+    _PropGamePanel = Named(root, "_PropGamePanel", kPanel);
+    img_iconProp = Part<eng::Image>(root, "img_iconProp", kPanel);
     _audio = GetComponent<eng::AudioSource>();
     // Every button and switch clicks, unless the sound switch is off.
     if (eng::GameObject* c = scene().CreateGameObject("ClickSound", &root)) {
@@ -89,9 +74,9 @@ void TryTipsPanel::InitPanel() {
 
     if (eng::Toggle* t = tog_CloseMusic.get()) t->onValueChanged.AddListener([this](bool c) { OnCloseMusic(c); });
     if (eng::Toggle* t = tog_CloseSound.get()) t->onValueChanged.AddListener([this](bool c) { OnCloseSound(c); });
-    if (auto* b = Part<eng::Button>(root, "btn_no")) b->onClick.AddListener([this] { CloseTips(); });
-    if (auto* b = Part<eng::Button>(root, "btnLookV")) b->onClick.AddListener([this] { OnLookVideo(); });
-    if (auto* b = Part<eng::Button>(root, "btn_GetProp")) b->onClick.AddListener([this] { OnGetProp(); });
+    if (auto* b = Part<eng::Button>(root, "btn_no", kPanel)) b->onClick.AddListener([this] { CloseTips(); });
+    if (auto* b = Part<eng::Button>(root, "btnLookV", kPanel)) b->onClick.AddListener([this] { OnLookVideo(); });
+    if (auto* b = Part<eng::Button>(root, "btn_GetProp", kPanel)) b->onClick.AddListener([this] { OnGetProp(); });
 
     if (eng::GameObject* tip = obj_Tip.get()) {
         auto* rect = tip->GetComponent<eng::RectTransform>();

@@ -9,30 +9,19 @@
 #include "engine/tween/Tween.h"
 #include "game/config/ConfigData.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/SkinRental.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/MainPanel.h"
 #include "game/ui/menu/MenuBurst.h"
 #include "game/ui/menu/SelectRole_obj.h"
 #include "game/world/DataCenter.h"
 
 namespace {
-
-template <class T>
-T* Part(eng::Transform& root, const char* name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    T* c = t ? t->gameObject().GetComponent<T>() : nullptr;
-    if (!c) eng::Log::Error("ClothPanel: missing control {}", name);
-    return c;
-}
-
-eng::GameObject* ObjectNamed(eng::Transform& root, const char* name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    if (!t) eng::Log::Error("ClothPanel: missing control {}", name);
-    return t ? &t->gameObject() : nullptr;
-}
+constexpr std::string_view kPanel = "ClothPanel";
+using panel_parts::Named;
+using panel_parts::Part;
 
 RoleSkinList* Skins() {
     PlayerData* profile = DataCenter::Ins().player_data.get();
@@ -50,22 +39,22 @@ RoleSkinList* Skins() {
 void ClothPanel::InitPanel() {
     UiBase::InitPanel();
     eng::Transform& root = transform();
-    img_icon = Part<eng::Image>(root, "img_icon");
-    animator = Part<eng::Animator>(root, "img_icon");
+    img_icon = Part<eng::Image>(root, "img_icon", kPanel);
+    animator = Part<eng::Animator>(root, "img_icon", kPanel);
     if (eng::Animator* a = animator.get()) {
         eng::Ref<eng::Image> preview = img_icon;
         a->frameSink = [preview](const std::shared_ptr<eng::Sprite>& frame) {
             if (eng::Image* img = preview.get()) img->SetSprite(frame);
         };
     }
-    teXiao = Part<MenuBurst>(root, "teXiao");
-    teXiao2 = Part<MenuBurst>(root, "teXiao2");
-    teXiao3 = ObjectNamed(root, "teXiao3");
+    teXiao = Part<MenuBurst>(root, "teXiao", kPanel);
+    teXiao2 = Part<MenuBurst>(root, "teXiao2", kPanel);
+    teXiao3 = Named(root, "teXiao3", kPanel);
     if (eng::GameObject* glow = teXiao3.get())  // turns for as long as it is shown
         eng::Tween::LocalRotate(glow->transform(), -360, 12).SetRelative().SetEase(eng::Ease::Linear).SetLoops(-1);
-    txt_RoleName = Part<eng::Text>(root, "txt_RoleName");
-    btn_UseCloths = Part<eng::Button>(root, "btn_UseCloths");
-    btn_Back = Part<eng::Button>(root, "btn_Back");
+    txt_RoleName = Part<eng::Text>(root, "txt_RoleName", kPanel);
+    btn_UseCloths = Part<eng::Button>(root, "btn_UseCloths", kPanel);
+    btn_Back = Part<eng::Button>(root, "btn_Back", kPanel);
     if (eng::Button* use = btn_UseCloths.get()) {
         if (eng::Transform* f = use->transform().Find("use")) face_use = &f->gameObject();
         if (eng::Transform* f = use->transform().Find("look")) face_look = &f->gameObject();
@@ -73,7 +62,7 @@ void ClothPanel::InitPanel() {
 
     // The skin buttons, each with its skin's entry under it.
     auto entryTemplate = ResManager::Ins().MyLoad<TemplateAsset>("SelectRole_obj", ResFile::UiPrefab);
-    if (eng::Transform* all = panel_parts::FindDeep(root, "btn_AllRole")) {
+    if (eng::Transform* all = root.FindDeep("btn_AllRole")) {
         for (eng::Transform* b : all->children()) {
             if (static_cast<int>(btn_AllRole.size()) == kSkins) break;
             btn_AllRole.emplace_back(b->gameObject().GetComponent<eng::Button>());
@@ -244,7 +233,7 @@ void ClothPanel::CloseJing() {
     }
     if (index_ != 0) {
         MarkFrame(0, false);
-        eng::Log::Info("关闭第一个玩家的金");
+        eng::Log::Info("关闭第一个玩家的金");  // "the first player's gold switched off"
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/menu/LoadMainPanel.h"
 
+#include <chrono>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -116,18 +117,27 @@ void LoadMainPanel::Update() {
 void LoadMainPanel::PrepareNext() {
     // The match's panels the start button prepares, one a frame while this screen waits: made in
     // one frame they had frozen it for a quarter of a second. They need the tables and the profile.
+    // Each panel's pictures are decoded first, a few a frame, so making the panel decodes nothing.
+    // Then the main menu's pictures: decoded all on its opening frame they had frozen it.
     // (The main menu is made when it opens: making it runs the day's login check.)
     static constexpr PanelName kAhead[] = {PanelName::GameOverPanel, PanelName::TryTipsPanel,
                                            PanelName::ClickTipsPanel};
     if (!ConfigTools::Ins().isReady || !DataCenter::Ins().player_data) return;
-    if (prepared_ < std::size(kAhead)) {
-        UiManager::Ins().Preload(kAhead[prepared_++]);
-        if (prepared_ == std::size(kAhead))
-            menuPictures_ = ResManager::PicturesOf(ResManager::FullPath("MainPanel", ResFile::UIPanel));
+    if (picturesFor_ != prepared_) {
+        picturesFor_ = prepared_;
+        pictures_ = ResManager::PicturesOf(ResManager::FullPath(
+            prepared_ < std::size(kAhead) ? PanelNameText(kAhead[prepared_]) : "MainPanel", ResFile::UIPanel));
+        picturesDecoded_ = 0;
+    }
+    if (picturesDecoded_ < pictures_.size()) {
+        // As many as fit in a slice of the frame: all of them must be in before the 7.5 s are up.
+        constexpr auto kSlice = std::chrono::milliseconds(4);
+        const auto start = std::chrono::steady_clock::now();
+        do eng::LoadSprite(pictures_[picturesDecoded_++]);
+        while (picturesDecoded_ < pictures_.size() && std::chrono::steady_clock::now() - start < kSlice);
         return;
     }
-    // Then the main menu's pictures: decoded all on its opening frame they had frozen it.
-    if (menuPicturesDecoded_ < menuPictures_.size()) eng::LoadSprite(menuPictures_[menuPicturesDecoded_++]);
+    if (prepared_ < std::size(kAhead)) UiManager::Ins().Preload(kAhead[prepared_++]);
 }
 
 void LoadMainPanel::OnStart() {

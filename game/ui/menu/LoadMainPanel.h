@@ -57,7 +57,8 @@ private:
     bool isOpen = false;
     float waitTime = 0.9f;
     size_t prepared_ = 0;  // panels loaded ahead so far
-    // The main menu's pictures, decoded one a frame after those panels.
-    std::vector<std::string> menuPictures_;
-    size_t menuPicturesDecoded_ = 0;
+    // The pictures of the panel made next (after the last one: the main menu's), decoded ahead.
+    size_t picturesFor_ = static_cast<size_t>(-1);
+    std::vector<std::string> pictures_;
+    size_t picturesDecoded_ = 0;
 };

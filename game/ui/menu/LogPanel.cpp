@@ -6,21 +6,15 @@
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/profile/DailyLogin.h"
 #include "game/profile/PlayerData.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 
 namespace {
-
-template <class T>
-T* Part(eng::Transform* root, const char* name) {
-    eng::Transform* t = root ? panel_parts::FindDeep(*root, name) : nullptr;
-    T* c = t ? t->gameObject().GetComponent<T>() : nullptr;
-    if (!c) eng::Log::Error("LogPanel: missing control {}", name);
-    return c;
-}
+constexpr std::string_view kPanel = "LogPanel";
+using panel_parts::Part;
 
 // The seventh picture is drawn larger than the other six (its sprite's size, times this).
 constexpr float kSeventhPictureSize = 2.5f;
@@ -34,20 +28,21 @@ constexpr float kGlowSeconds = 0.8f;
 
 void LogPanel::InitPanel() {
     UiBase::InitPanel();
-    eng::Transform* days = panel_parts::FindDeep(transform(), "obj_Days");
+    eng::Transform* days = transform().FindDeep("obj_Days");
     if (!days || days->childCount() < kSlots) eng::Log::Error("LogPanel: obj_Days needs {} day slots", kSlots);
     for (int i = 0; i < kSlots; ++i) {
         eng::Transform* s = days && i < days->childCount() ? days->GetChild(i) : nullptr;
         Slot& slot = slots_[static_cast<size_t>(i)];
-        slot.picture = Part<eng::Image>(s, "img_Icon");
+        if (!s) continue;  // the missing slots are logged above
+        slot.picture = Part<eng::Image>(*s, "img_Icon", kPanel);
         if (eng::Image* pic = slot.picture.get(); pic && pic->transform().childCount() > 0)
             slot.taken = &pic->transform().GetChild(0)->gameObject();
-        slot.kind = Part<eng::Text>(s, "txt_Text2");
-        slot.amount = Part<eng::Text>(s, "txt_Text1");
-        if (eng::Transform* t = s ? panel_parts::FindDeep(*s, "img_Today") : nullptr) slot.today = &t->gameObject();
+        slot.kind = Part<eng::Text>(*s, "txt_Text2", kPanel);
+        slot.amount = Part<eng::Text>(*s, "txt_Text1", kPanel);
+        if (eng::Transform* t = s->FindDeep("img_Today")) slot.today = &t->gameObject();
     }
 
-    if (eng::Transform* sheet = panel_parts::FindDeep(transform(), "obj_Sheet")) _sheet = &sheet->gameObject();
+    if (eng::Transform* sheet = transform().FindDeep("obj_Sheet")) _sheet = &sheet->gameObject();
 
     PlayerData* player = DataCenter::Ins().player_data.get();
     if (!player) eng::Log::Error("LogPanel: no profile");
@@ -57,9 +52,9 @@ void LogPanel::InitPanel() {
     // Every opening of the daily panel leaves the seventh skin with its uses.
     if (player) daily_login::SetGiftSkinUses(*player);
 
-    if (auto* b = Part<eng::Button>(&transform(), "btn_Get"))
+    if (auto* b = Part<eng::Button>(transform(), "btn_Get", kPanel))
         b->onClick.AddListener([this] { GetDayAward(dayCount, false); });
-    if (auto* b = Part<eng::Button>(&transform(), "btn_Doule"))
+    if (auto* b = Part<eng::Button>(transform(), "btn_Doule", kPanel))
         b->onClick.AddListener([this] {
             GetDayAward(dayCount, true);
             Hide();
@@ -99,7 +94,7 @@ bool LogPanel::Shown() const { return _canvasGroup && _canvasGroup->alpha > 0; }
 
 void LogPanel::GetDayAward(int day, bool isDouble) {
     if (taken_) {
-        eng::Log::Warning("今日奖励已领取");
+        eng::Log::Warning("今日奖励已领取");  // "today's reward was already taken"
         Hide();
         return;
     }

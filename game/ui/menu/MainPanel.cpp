@@ -13,6 +13,7 @@
 #include "game/config/ConfigData.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/BattlePass.h"
@@ -20,7 +21,6 @@
 #include "game/profile/Pre_PropData.h"
 #include "game/profile/Progress.h"
 #include "game/profile/SkinRental.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/DailyCheck.h"
 #include "game/world/DataCenter.h"
 
@@ -29,33 +29,20 @@ namespace UIPanel {
 eng::Ref<eng::Image> MainPanel::img_SelectIcon;
 
 namespace {
+constexpr std::string_view kPanel = "MainPanel";
+using panel_parts::Named;
+using panel_parts::Part;
+using panel_parts::SetShown;
+using panel_parts::SetText;
+using panel_parts::Shown;
 constexpr const char* kNormal = "Planetxt";
 constexpr const char* kEndless = "Plane2";
 constexpr float kLeg = 0.5f;  // seconds of one bobbing move
 
-template <class T>
-T* Part(eng::Transform& root, const char* name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    T* c = t ? t->gameObject().GetComponent<T>() : nullptr;
-    if (!c) eng::Log::Error("MainPanel: missing control {}", name);
-    return c;
-}
-eng::GameObject* ObjectNamed(eng::Transform& root, const char* name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    if (!t) eng::Log::Error("MainPanel: missing control {}", name);
-    return t ? &t->gameObject() : nullptr;
-}
 void OnClick(eng::Transform& root, const char* name, std::function<void()> action) {
-    if (eng::Button* b = Part<eng::Button>(root, name)) b->onClick.AddListener(std::move(action));
-}
-void SetText(const eng::Ref<eng::Text>& label, std::string text) {
-    if (eng::Text* t = label.get()) t->SetText(std::move(text));
+    if (eng::Button* b = Part<eng::Button>(root, name, kPanel)) b->onClick.AddListener(std::move(action));
 }
 std::string TextOf(const eng::Ref<eng::Text>& label) { return label ? label->text() : std::string(); }
-void SetShown(const eng::Ref<eng::GameObject>& obj, bool on) {
-    if (eng::GameObject* g = obj.get()) g->SetActive(on);
-}
-bool Shown(const eng::Ref<eng::GameObject>& obj) { return obj && obj->activeSelf(); }
 // The glow under the lower bobbing picture shows by its alpha: switching it on and off twice a
 // second would make the scene gather its frame lists again each time.
 void SetGlow(const eng::Ref<eng::GameObject>& obj, bool on) {
@@ -69,25 +56,25 @@ void MainPanel::InitPanel() {
     // 1. Set-up and controls.
     UiBase::InitPanel();
     eng::Transform& root = transform();
-    obj_notice = ObjectNamed(root, "obj_notice");
-    txt_notice = Part<eng::Text>(root, "txt_notice");
+    obj_notice = Named(root, "obj_notice", kPanel);
+    txt_notice = Part<eng::Text>(root, "txt_notice", kPanel);
     if (std::string notice = TextYingShi::NoticeText(); !notice.empty()) SetText(txt_notice, std::move(notice));
-    if (eng::Transform* n = panel_parts::FindDeep(root, "btn_notice"))
+    if (eng::Transform* n = root.FindDeep("btn_notice"))
         if (eng::Transform* icon = n->GetChild(0))
             if (eng::Transform* b = icon->GetChild(0)) badge = &b->gameObject();
     if (!badge) eng::Log::Error("MainPanel: missing control btn_notice's badge");
-    img_SelectIcon = Part<eng::Image>(root, "img_SelectIcon");
-    ImgUp = Part<eng::RectTransform>(root, "ImgUp");
-    ImgDown = Part<eng::RectTransform>(root, "ImgDown");
+    img_SelectIcon = Part<eng::Image>(root, "img_SelectIcon", kPanel);
+    ImgUp = Part<eng::RectTransform>(root, "ImgUp", kPanel);
+    ImgDown = Part<eng::RectTransform>(root, "ImgDown", kPanel);
     if (eng::RectTransform* d = ImgDown.get())
         if (eng::Transform* c = d->transform().GetChild(0)) imgDownGlow = &c->gameObject();
-    txt_money = Part<eng::Text>(root, "txt_money");
-    txt_rare = Part<eng::Text>(root, "txt_rare");
-    txt_Round = Part<eng::Text>(root, "txt_Round");
-    txt_mode = Part<eng::Text>(root, "txt_mode");
-    obj_com = ObjectNamed(root, "obj_com");
-    tog_con = Part<eng::Toggle>(root, "tog_con");
-    tog_endless = Part<eng::Toggle>(root, "tog_endless");
+    txt_money = Part<eng::Text>(root, "txt_money", kPanel);
+    txt_rare = Part<eng::Text>(root, "txt_rare", kPanel);
+    txt_Round = Part<eng::Text>(root, "txt_Round", kPanel);
+    txt_mode = Part<eng::Text>(root, "txt_mode", kPanel);
+    obj_com = Named(root, "obj_com", kPanel);
+    tog_con = Part<eng::Toggle>(root, "tog_con", kPanel);
+    tog_endless = Part<eng::Toggle>(root, "tog_endless", kPanel);
     if (eng::RectTransform* r = ImgUp.get()) up = r->anchoredPosition();
     if (eng::RectTransform* r = ImgDown.get()) down = r->anchoredPosition();
 
@@ -243,7 +230,7 @@ void MainPanel::OnPointerDown(const eng::PointerEvent&) {
     if (DataCenter::Ins().isShowMoShi) SetShown(obj_com, false);
 }
 
-void MainPanel::ShareDouYing() { eng::Log::Info("分享"); }
+void MainPanel::ShareDouYing() { eng::Log::Info("分享"); }  // "share"
 
 void MainPanel::ShowTip(const std::string& text) { MessageManager::Ins().BroadCast(LocalMsg::ShowTipsText, text); }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
@@ -14,59 +15,48 @@
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
+#include "game/core/StringCon.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/roles/RoleManager.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 #include "game/world/MapBuilder.h"
 
 namespace {
+constexpr std::string_view kPanel = "MatePanel";
+using panel_parts::Named;
+using panel_parts::Part;
+using panel_parts::SetShown;
 
 constexpr const char* kNormalMap = "Planetxt";
 constexpr const char* kEndlessMap = "Plane2";
 constexpr const char* kWaiting = "等待...";
 constexpr float kPictureSize = 2.5f;
 
-template <class T>
-T* Part(eng::Transform& root, const std::string& name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    T* c = t ? t->gameObject().GetComponent<T>() : nullptr;
-    if (!c) eng::Log::Error("MatePanel: missing control {}", name);
-    return c;
-}
-eng::GameObject* Named(eng::Transform& root, const std::string& name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    if (!t) eng::Log::Error("MatePanel: missing object {}", name);
-    return t ? &t->gameObject() : nullptr;
-}
-void SetActive(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (eng::GameObject* g = o.get()) g->SetActive(on);
-}
-
 }  // namespace
 
 void MatePanel::InitPanel() {
     UiBase::InitPanel();
     eng::Transform& root = transform();
-    btn_Back = Part<eng::Button>(root, "btn_Back");
-    btn_Ready = Part<eng::Button>(root, "btn_Ready");
-    txt_Ready = Part<eng::Text>(root, "txt_Ready");
-    txt_Timer = Part<eng::Text>(root, "txt_Timer");
-    txt_mate = Part<eng::Text>(root, "txt_mate");
-    txt_MoShiName = Part<eng::Text>(root, "txt_MoShiName");
-    roleView = Named(root, "RoleView");
-    endlessView = Named(root, "EndlessView");
+    btn_Back = Part<eng::Button>(root, "btn_Back", kPanel);
+    btn_Ready = Part<eng::Button>(root, "btn_Ready", kPanel);
+    txt_Ready = Part<eng::Text>(root, "txt_Ready", kPanel);
+    txt_Timer = Part<eng::Text>(root, "txt_Timer", kPanel);
+    txt_mate = Part<eng::Text>(root, "txt_mate", kPanel);
+    txt_MoShiName = Part<eng::Text>(root, "txt_MoShiName", kPanel);
+    roleView = Named(root, "RoleView", kPanel);
+    endlessView = Named(root, "EndlessView", kPanel);
     for (int i = 0; i < kSlots; ++i) {
-        eng::GameObject* slot = Named(root, fmt::format("Slot{}", i));
+        eng::GameObject* slot = Named(root, fmt::format("Slot{}", i), kPanel);
         if (!slot) continue;
-        img_AllRole[static_cast<size_t>(i)] = Part<eng::Image>(slot->transform(), "img_Role");
-        txt_AllRole[static_cast<size_t>(i)] = Part<eng::Text>(slot->transform(), "txt_Name");
+        img_AllRole[static_cast<size_t>(i)] = Part<eng::Image>(slot->transform(), "img_Role", kPanel);
+        txt_AllRole[static_cast<size_t>(i)] = Part<eng::Text>(slot->transform(), "txt_Name", kPanel);
     }
-    monster2 = Part<eng::Image>(root, "monster2");
-    monster3 = Part<eng::Image>(root, "monster3");
-    roleWuJing = Part<eng::Image>(root, "roleWuJing");
+    monster2 = Part<eng::Image>(root, "monster2", kPanel);
+    monster3 = Part<eng::Image>(root, "monster3", kPanel);
+    roleWuJing = Part<eng::Image>(root, "roleWuJing", kPanel);
     if (eng::Button* b = btn_Back.get()) b->onClick.AddListener([this] { OnBack(); });
     if (eng::Button* b = btn_Ready.get()) b->onClick.AddListener([this] { OnReady(); });
     icon_null = ResManager::Ins().MyLoad<eng::Sprite>("icon_null", ResFile::Img);
@@ -77,9 +67,19 @@ void MatePanel::Show() {
     // The map's pieces' pictures are decoded while the search runs, before the map is built.
     preparing_.clear();
     prepared_ = 0;
+    framesShown_ = 0;
     for (const auto& piece : MapPieceTemplates())
         for (auto& picture : ResManager::PicturesOf(piece))
             preparing_.emplace_back([picture] { eng::LoadSprite(picture); });
+    // And what the match's set-up loads (DataCenter::Init): its sounds, the crack pictures and
+    // the tile marker, one a frame; read all on the set-up's frame they had frozen it.
+    for (const char* clip : StringCon::Musics)
+        preparing_.emplace_back([clip] { ResManager::Ins().MyLoad<eng::AudioClip>(clip, ResFile::Music); });
+    for (int n = 1; n <= 7; ++n)
+        preparing_.emplace_back(
+            [n] { ResManager::Ins().MyLoad<eng::Sprite>(fmt::format("{0}{1}", StringCon::Breach, n), ResFile::Img); });
+    for (auto& picture : ResManager::PicturesOf(ResManager::FullPath("select_obj", ResFile::Prefab)))
+        preparing_.emplace_back([picture] { eng::LoadSprite(picture); });
     DataCenter& dc = DataCenter::Ins();
     // Opened again while a search still ticks (it never should): one ticking, the new one.
     if (TickTime >= 0) TimeManager::Ins().CloseToTime(TickTime);
@@ -89,8 +89,8 @@ void MatePanel::Show() {
         SetLabel(txt_mate, "匹配中");
         SetLabel(txt_MoShiName, "普通模式");
         RoleManager::Ins().TrueWuJing = false;
-        SetActive(endlessView, false);
-        SetActive(roleView, true);
+        SetShown(endlessView, false);
+        SetShown(roleView, true);
         for (const auto& img : img_AllRole)
             if (eng::Image* i = img.get()) i->gameObject().SetActive(true);
         dc.list_Head.clear();
@@ -102,8 +102,8 @@ void MatePanel::Show() {
         SetLabel(txt_MoShiName, "无尽模式");
         SetLabel(txt_mate, "加载中");
         RoleManager::Ins().TrueWuJing = true;
-        SetActive(roleView, false);
-        SetActive(endlessView, true);
+        SetShown(roleView, false);
+        SetShown(endlessView, true);
         TickTime = TimeManager::Ins().StartActionToTick(
             1000, [this](int id) { TickEndless(id); }, [this](int id) { OpenStart(id); }, 0, true);
         SetPicture(roleWuJing, fmt::format("Role{0}", dc.SelectRoleIndex));
@@ -174,11 +174,22 @@ void MatePanel::TickEndless(int id) {
 }
 
 void MatePanel::LoadMap(const char* map, bool endless) {
+    mapEndless_ = endless;
+    mapBuild_ = MapBuildJob::Named(map);
+    if (!mapBuild_) MapBuilt();
+}
+
+void MatePanel::StepMapBuild(long steps) {
+    if (mapBuild_ && mapBuild_->Step(steps)) MapBuilt();
+}
+
+void MatePanel::MapBuilt() {
     DataCenter& dc = DataCenter::Ins();
-    eng::GameObject* grid = BuildMapObject(map);
+    eng::GameObject* grid = mapBuild_ ? mapBuild_->Result() : nullptr;
+    mapBuild_.reset();
     if (!grid) {
         // Nothing to play on: the player can only go back.
-        eng::Log::Error("MatePanel: the map {} could not be built", map);
+        eng::Log::Error("MatePanel: the match's map could not be built");
         if (eng::Button* b = btn_Back.get()) b->gameObject().SetActive(true);
         return;
     }
@@ -186,6 +197,7 @@ void MatePanel::LoadMap(const char* map, bool endless) {
     // The rest on the frames after, one small part a frame: all of it in the tick's frame had
     // frozen the screen; the monsters', buildings' and build sheet's pictures are decoded one a
     // frame while the player waits, not on the frame the match opens or the sheet first shows.
+    const bool endless = mapEndless_;
     preparing_.emplace_back([endless] {
         if (endless) DataCenter::Ins().InitEndlessData();
         else DataCenter::Ins().InitCommonData();
@@ -196,8 +208,18 @@ void MatePanel::LoadMap(const char* map, bool endless) {
 }
 
 void MatePanel::Update() {
-    // A few parts a frame, within a slice of the frame, so a fast machine is ready sooner and a
-    // slow one still draws every frame; the parts run in the same order either way.
+    // The map first, a fixed share of it a frame (the same frames on every machine), then the
+    // other parts within a slice of the frame, so a fast machine is ready sooner and a slow one
+    // still draws every frame; the parts run in the same order either way.
+    if (mapBuild_) {
+        StepMapBuild(kMapStepsPerFrame);
+        return;
+    }
+    // Nothing on the frames that open the screen: it has its own pictures and labels to draw.
+    if (framesShown_ < kQuietOpeningFrames) {
+        ++framesShown_;
+        return;
+    }
     constexpr auto kSlice = std::chrono::milliseconds(8);
     const auto start = std::chrono::steady_clock::now();
     while (prepared_ < preparing_.size()) {
@@ -207,6 +229,7 @@ void MatePanel::Update() {
 }
 
 void MatePanel::FinishPreparing() {
+    StepMapBuild(eng::TemplateBuild::kEverything);
     while (prepared_ < preparing_.size()) preparing_[prepared_++]();
 }
 
@@ -224,6 +247,7 @@ void MatePanel::OnBack() {
     TickTime = -1;
     preparing_.clear();  // the map goes: nothing is left to set up on it
     prepared_ = 0;
+    mapBuild_.reset();  // a half-built map goes with it
     DataCenter::Ins().ClearData();
     if (eng::Button* b = btn_Back.get()) b->gameObject().SetActive(true);
 }

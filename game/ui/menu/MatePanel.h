@@ -21,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/UiBase.h"
+#include "game/world/MapBuilder.h"
 
 class MatePanel : public UiBase {
 public:
@@ -53,11 +54,21 @@ private:
     void FinishPreparing();
     void TickNormal(int id);
     void TickEndless(int id);
-    /// Builds the map of this mode into DataCenter._grid and sets the match up.
+    /// Starts building the map of this mode: a share of it a frame, then DataCenter._grid and
+    /// the match's set-up (MapBuilt).
     void LoadMap(const char* map, bool endless);
+    void StepMapBuild(long steps);
+    void MapBuilt();
     void SetPicture(const eng::Ref<eng::Image>& img, const std::string& sprite);
     static void SetLabel(const eng::Ref<eng::Text>& t, const std::string& s);
 
+    // Steps of the map's build a frame (objects, their components' data): a fixed number, so
+    // the build takes the same frames on every machine, and a small share of a frame.
+    static constexpr long kMapStepsPerFrame = 600;
+    std::unique_ptr<MapBuildJob> mapBuild_;
+    static constexpr int kQuietOpeningFrames = 2;
+    int framesShown_ = 0;
+    bool mapEndless_ = false;
     std::vector<std::function<void()>> preparing_;  // the map's set-up, one part a frame
     size_t prepared_ = 0;
     eng::Ref<eng::Button> btn_Back, btn_Ready;

@@ -8,9 +8,9 @@
 #include "engine/ui/Widgets.h"
 #include "game/builds/Special_obj.h"
 #include "game/config/ConfigTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/profile/PlayerData.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 
 void SpecialShopPanel::InitPanel() {
@@ -24,8 +24,7 @@ void SpecialShopPanel::InitPanel() {
     eng::Button* b = close ? close->gameObject().GetComponent<eng::Button>() : nullptr;
     if (b) b->onClick.AddListener([this] { Hide(); });
     else eng::Log::Error("SpecialShopPanel: no close button at child 1");
-    if (eng::Transform* t = panel_parts::FindDeep(root, "txt_Coins"))
-        txt_Coins = t->gameObject().GetComponent<eng::Text>();
+    if (eng::Transform* t = root.FindDeep("txt_Coins")) txt_Coins = t->gameObject().GetComponent<eng::Text>();
     listeners_.Listen(LocalMsg::BuyForSpecialShop, this, &SpecialShopPanel::OnRefreshShop);
 }
 

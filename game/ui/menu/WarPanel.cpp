@@ -10,22 +10,17 @@
 #include "engine/ui/Widgets.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/StringCon.h"
 #include "game/profile/BattlePass.h"
 #include "game/profile/PlayerData.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/War_obj.h"
 #include "game/world/DataCenter.h"
 
 namespace {
-template <class T>
-T* Part(eng::Transform& root, const char* name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    T* c = t ? t->gameObject().GetComponent<T>() : nullptr;
-    if (!c) eng::Log::Error("WarPanel: missing control {}", name);
-    return c;
-}
+constexpr std::string_view kPanel = "WarPanel";
+using panel_parts::Part;
 std::string GainsText(int left) { return fmt::format(" {0} / 3", left); }
 constexpr float kFillSeconds = 0.35f;  // a gain runs the bar up to its new length
 }  // namespace
@@ -33,10 +28,10 @@ constexpr float kFillSeconds = 0.35f;  // a gain runs the bar up to its new leng
 void WarPanel::InitPanel() {
     UiBase::InitPanel();
     eng::Transform& root = transform();
-    txt_Ex = Part<eng::Text>(root, "txt_Ex");
-    txt_Count = Part<eng::Text>(root, "txt_Count");
-    img_sliderEx = Part<eng::Image>(root, "img_sliderEx");
-    _content = Part<eng::RectTransform>(root, "Content");
+    txt_Ex = Part<eng::Text>(root, "txt_Ex", kPanel);
+    txt_Count = Part<eng::Text>(root, "txt_Count", kPanel);
+    img_sliderEx = Part<eng::Image>(root, "img_sliderEx", kPanel);
+    _content = Part<eng::RectTransform>(root, "Content", kPanel);
     count = ConfigTools::Ins().GetWarDataLen();
 
     // The markers are the bar's siblings after it, one per level in level order.
@@ -62,8 +57,8 @@ void WarPanel::InitPanel() {
             rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
         }
     }
-    if (auto* b = Part<eng::Button>(root, "btn_Look")) b->onClick.AddListener([this] { OnLook(); });
-    if (auto* b = Part<eng::Button>(root, "btn_back")) b->onClick.AddListener([this] { Hide(); });
+    if (auto* b = Part<eng::Button>(root, "btn_Look", kPanel)) b->onClick.AddListener([this] { OnLook(); });
+    if (auto* b = Part<eng::Button>(root, "btn_back", kPanel)) b->onClick.AddListener([this] { Hide(); });
 }
 
 void WarPanel::Show() {

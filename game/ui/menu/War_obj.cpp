@@ -6,20 +6,15 @@
 #include "engine/scene/GameObject.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/profile/BattlePass.h"
 #include "game/profile/PlayerData.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 
 namespace {
-template <class T>
-T* Part(eng::Transform& root, const char* name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
-    T* c = t ? t->gameObject().GetComponent<T>() : nullptr;
-    if (!c) eng::Log::Error("War_obj: missing control {}", name);
-    return c;
-}
+constexpr std::string_view kPanel = "War_obj";
+using panel_parts::Part;
 }  // namespace
 
 void War_obj::Awake() { FindParts(); }
@@ -28,12 +23,12 @@ void War_obj::FindParts() {
     if (found_) return;
     found_ = true;
     eng::Transform& root = transform();
-    txt_lv = Part<eng::Text>(root, "txt_lv");
-    img_icon = Part<eng::Image>(root, "img_icon");
-    txt_des = Part<eng::Text>(root, "txt_des");
-    btn_Get = Part<eng::Button>(root, "btn_Get");
+    txt_lv = Part<eng::Text>(root, "txt_lv", kPanel);
+    img_icon = Part<eng::Image>(root, "img_icon", kPanel);
+    txt_des = Part<eng::Text>(root, "txt_des", kPanel);
+    btn_Get = Part<eng::Button>(root, "btn_Get", kPanel);
     img_Get = btn_Get ? btn_Get->GetComponent<eng::Image>() : nullptr;
-    txt_Get = Part<eng::Text>(root, "txt_Get");
+    txt_Get = Part<eng::Text>(root, "txt_Get", kPanel);
     // The template's colours are the look of a level that cannot be claimed yet.
     if (img_Get) oldColr = img_Get->color;
     if (txt_Get) oldtxt = txt_Get->color;

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "kit/ProfileFolder.h"
 #include "kit/ToolRun.h"
 
 namespace {
@@ -27,17 +28,12 @@ int IndexOf(const std::vector<Line>& lines, const std::string& prefix, int from 
 
 class SandboxScreens : public ::testing::Test {
 protected:
-    void SetUp() override {
-        home = fs::temp_directory_path() / ("snooze-sandbox-screens-" + std::to_string(::getpid()));
-        fs::remove_all(home);
-        fs::create_directories(home);
-    }
-    void TearDown() override { fs::remove_all(home); }
     // The profile goes to a folder of the test's own.
     std::string Env() const {
         return "SNOOZE_ASSETS_DIR='" SNOOZE_TEST_ASSETS "' XDG_DATA_HOME='" + home.string() + "'";
     }
-    fs::path home;
+    testkit::ProfileFolder folder{"snooze-sandbox-screens"};
+    const fs::path& home = folder.path();
 };
 
 TEST_F(SandboxScreens, PropsTakeEffectOnLyingDownTipsAreToldAndTheRewardOpensAFreshMatch) {

@@ -277,6 +277,29 @@ TEST(Render, StaticLayerBakesItsTilesIntoFewDraws) {
     EXPECT_GT(w.Frame({17, 0}).r + w.Frame({17, 0}).b, 200);  // a tile, not the background
 }
 
+// Drawn ahead, the chunks out of view get their pictures one a frame, the nearest first, so a
+// camera that jumps later draws none; on a frame where a chunk comes into view none is added.
+TEST(Render, AStaticLayerDrawnAheadHasEveryChunkReadyOneAFrame) {
+    RenderWorld w;
+    auto* map = w.Create("map");
+    auto* layer = map->AddComponent<StaticLayer>();
+    layer->drawAhead = true;
+    for (int r = 0; r < 46; ++r)
+        for (int c = 0; c < 41; ++c)
+            w.AddSprite("tile", (r + c) % 2 ? "Img/Red" : "Img/Blue", {c - 20.f, r - 23.f}, 0, &map->transform());
+    w.Step();
+    const int inView = layer->drawnChunkCount();
+    ASSERT_GE(inView, 1);
+    ASSERT_LT(inView, 9);
+    w.Step();
+    EXPECT_EQ(layer->drawnChunkCount(), inView + 1) << "one ahead a frame";
+    w.Step(9);
+    EXPECT_EQ(layer->drawnChunkCount(), 9);
+    w.camera->transform().SetPosition({17, 20});
+    w.Step();
+    EXPECT_GT(w.Frame({17, 20}).r + w.Frame({17, 20}).b, 200);  // drawn from a picture made ahead
+}
+
 // The bake follows the camera's zoom, so chunks are copied pixel for pixel; the picture is the
 // one the tiles give drawn one by one, holes in the map included (they show the background).
 TEST(Render, StaticLayerBakesAtTheScreensZoomAndLooksLikeItsTiles) {
@@ -333,7 +356,8 @@ TEST(Render, LayersRunAfterTheWorldInOrder) {
     w.renderer->RemoveLayer(ui);
     order.clear();
     w.Step();
-    EXPECT_EQ(order, (std::vector<std::string>{"debug"}));
+    // A frame that changed runs its layers twice: once to note what it asks for, once to draw it.
+    EXPECT_EQ(order, (std::vector<std::string>{"debug", "debug"}));
 }
 
 TEST(Render, ChineseLabelsAreCachedUntilUnused) {

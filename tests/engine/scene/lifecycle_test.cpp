@@ -198,6 +198,24 @@ TEST(Identity, IdsAreUniqueAndHierarchyQueriesWork) {
     EXPECT_EQ(GameObject::Find("deep"), nullptr);  // only active objects are found by name
 }
 
+// A deep find walks the whole tree below, first match in depth-first sibling order, so a
+// control nested in an earlier bar wins over a later sibling of the same name.
+TEST(Identity, DeepFindTakesTheFirstMatchDepthFirstBelowTheRoot) {
+    testkit::TestWorld w;
+    auto* root = w.Create("item");
+    auto* bar = w.Create("bar", &root->transform());
+    auto* nested = w.Create("item", &bar->transform());
+    auto* later = w.Create("item", &root->transform());
+    EXPECT_EQ(root->transform().FindDeep("item"), &nested->transform());  // not the root itself
+    EXPECT_EQ(bar->transform().FindDeep("item"), &nested->transform());
+    EXPECT_EQ(nested->transform().FindDeep("item"), nullptr);
+    EXPECT_EQ(root->transform().FindDeep("none"), nullptr);
+    bar->SetActive(false);  // unlike the scene's find, inactive controls are found too
+    EXPECT_EQ(root->transform().FindDeep("item"), &nested->transform());
+    w.scene().DestroyImmediate(bar);
+    EXPECT_EQ(root->transform().FindDeep("item"), &later->transform());
+}
+
 TEST(TransformTest, WorldPlacementFollowsParentAndReparentingKeepsOrNot) {
     testkit::TestWorld w;
     auto* p = w.Create("p");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/scene/Scene.h"
 #include "kit/TestWorld.h"
 
 using namespace eng;
@@ -12,6 +13,7 @@ struct Probe : Component {
     GameObject* link = nullptr;
     bool awokeWithChildren = false;
     static inline int awakes = 0, destroys = 0;
+    static inline std::vector<std::string> awakeOrder;
     void OnDestroy() override { ++destroys; }
     void Load(const nlohmann::json& data, const TemplateContext& ctx) override {
         value = data.value("value", 0);
@@ -19,6 +21,7 @@ struct Probe : Component {
     }
     void Awake() override {
         ++awakes;
+        awakeOrder.push_back(gameObject().name() + std::to_string(value));
         awokeWithChildren = transform().childCount() > 0;
     }
 };
@@ -93,4 +96,78 @@ TEST_F(TemplateTest, PreloadReadsEverythingOnceAndWakesNothing) {
     EXPECT_GT(Probe::awakes, awakes);
     EXPECT_FALSE(Preload("Prefab/NoSuchThing"));
     EXPECT_TRUE(w.LogContains("Prefab/NoSuchThing"));
+}
+
+namespace {
+// The tree as text, depth first: names, tags, places, activity, data and identities counted from
+// the root's, so two builds of one template compare whole.
+void Describe(const GameObject& g, int rootId, std::string& out) {
+    const Vec2 p = g.transform().localPosition();
+    out += g.name() + "/" + g.tag() + "/" + std::to_string(g.layer()) + "@" + std::to_string(p.x) + "," +
+           std::to_string(p.y) + (g.activeSelf() ? "" : " off") + " #" + std::to_string(g.GetInstanceID() - rootId);
+    for (const auto& c : g.components()) {
+        out += " " + std::string(c->typeName()) + "#" + std::to_string(c->GetInstanceID() - rootId);
+        if (const auto* probe = dynamic_cast<const Probe*>(c.get())) out += "=" + std::to_string(probe->value);
+    }
+    out += "\n";
+    for (const Transform* child : g.transform().children()) Describe(child->gameObject(), rootId, out);
+}
+std::string Describe(const GameObject& root) {
+    std::string out;
+    Describe(root, root.GetInstanceID(), out);
+    return out;
+}
+}  // namespace
+
+TEST_F(TemplateTest, ATreeBuiltAStepAFrameIsTheTreeBuiltAtOnce) {
+    auto asset = AssetStore::Get().Load<JsonAsset>("Prefab/Room");
+    ASSERT_NE(asset, nullptr);
+    Probe::awakeOrder.clear();
+    GameObject* whole = InstantiateJson(asset->json, nullptr, "Prefab/Room");
+    ASSERT_NE(whole, nullptr);
+    const std::string expected = Describe(*whole);
+    const std::vector<std::string> expectedAwakes = Probe::awakeOrder;
+    w.scene().DestroyImmediate(whole);
+
+    Probe::awakeOrder.clear();
+    TemplateBuild build(asset->json, nullptr, "Prefab/Room");
+    int steps = 0;
+    while (!build.Step(1)) {
+        ++steps;
+        w.Step();  // frames run in between: the half-built tree is neither found nor woken
+        EXPECT_EQ(build.Result(), nullptr);
+        EXPECT_EQ(w.scene().Find("Room"), nullptr);
+        EXPECT_TRUE(Probe::awakeOrder.empty());
+    }
+    EXPECT_GT(steps, 10);  // objects, data and wake-up each took steps of their own
+    GameObject* sliced = build.Result();
+    ASSERT_NE(sliced, nullptr);
+    EXPECT_EQ(Describe(*sliced), expected);
+    EXPECT_EQ(Probe::awakeOrder, expectedAwakes);
+    EXPECT_EQ(w.scene().Find("Room"), sliced);
+    EXPECT_EQ(sliced->GetComponent<Probe>()->link, &sliced->transform().Find("Parts/Bed")->gameObject());
+}
+
+TEST_F(TemplateTest, ABuildGivenUpOrMalformedLeavesNothingBehind) {
+    const size_t before = w.scene().objectCount();
+    const int destroys = Probe::destroys;
+    {
+        auto asset = AssetStore::Get().Load<JsonAsset>("Prefab/Room");
+        ASSERT_NE(asset, nullptr);
+        TemplateBuild build(asset->json, nullptr, "Prefab/Room");
+        for (int i = 0; i < 5; ++i) EXPECT_FALSE(build.Step(1));
+        EXPECT_GT(w.scene().objectCount(), before);
+    }
+    w.Step();
+    EXPECT_EQ(w.scene().objectCount(), before);
+    EXPECT_EQ(Probe::destroys, destroys);  // nothing had woken, so nothing is told it goes
+
+    // A bad child found halfway: the objects made before it go too.
+    const nlohmann::json bad = {{"name", "Half"}, {"children", {{{"name", "Fine"}}, {{"template", "Prefab/Missing"}}}}};
+    TemplateBuild build(bad, nullptr, "half");
+    while (!build.Step(1)) w.Step();
+    EXPECT_EQ(build.Result(), nullptr);
+    EXPECT_TRUE(testkit::TestWorld::LogContains("template 'Prefab/Missing' is missing"));
+    w.Step();
+    EXPECT_EQ(w.scene().objectCount(), before);
 }

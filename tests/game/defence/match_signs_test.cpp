@@ -7,8 +7,8 @@
 #include <string>
 
 #include "DefenceMatchKit.h"
+#include "game/core/PanelParts.h"
 #include "game/ui/match/DangerSigns.h"
-#include "game/ui/match/PanelParts.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(MatchSigns, TheBuildSheetLeavesThePlayersDoorInSight) {
         SCOPED_TRACE(c.what);
         c.tap();
         ASSERT_TRUE(MenuShown());
-        eng::Transform* sheet = panel_parts::FindDeep(Menu()->transform(), "Sheet");
+        eng::Transform* sheet = Menu()->transform().FindDeep("Sheet");
         ASSERT_NE(sheet, nullptr);
         eng::Vec2 corners[4];
         ASSERT_TRUE(sheet->gameObject().GetComponent<eng::RectTransform>()->ScreenCorners(corners));
@@ -102,8 +102,7 @@ TEST_F(MatchSigns, TheDoorBarByThePurseFollowsTheDoorsHealthAndFlashesWhenHit) {
     ASSERT_TRUE(signs->DoorBarShown());
     EXPECT_FALSE(signs->DoorBarFlashing());
     Role::RoleBlood* blood = door->Blood();
-    eng::Transform* fill =
-        panel_parts::FindDeep(UiManager::Ins().uidic[PanelName::GamePanel]->transform(), "img_DoorFill");
+    eng::Transform* fill = UiManager::Ins().uidic[PanelName::GamePanel]->transform().FindDeep("img_DoorFill");
     ASSERT_NE(fill, nullptr);
     auto drawnShare = [&] {
         eng::Vec2 c[4];

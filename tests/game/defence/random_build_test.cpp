@@ -219,21 +219,13 @@ TEST_F(RandomBuild, AWreckedBuildingClosesItsEntryAndPaysNothing) {
     phone().Step();
 }
 
-/// The first object named `name` under `t`.
-eng::GameObject* FindNamed(eng::Transform& t, const std::string& name) {
-    for (eng::Transform* c : t.children()) {
-        if (c->gameObject().name() == name) return &c->gameObject();
-        if (eng::GameObject* f = FindNamed(*c, name)) return f;
-    }
-    return nullptr;
-}
-
 TEST_F(RandomBuild, ATakenGiftOfferPutsAPayingOrCollectableBuildingInTheRoom) {
     MessageManager::Ins().BroadCast(LocalMsg::ShowGiftVideo, MsgNone{});
     phone().Step();
     UiBase* offer = UiManager::Ins().LoadUiBase(PanelName::TryTipsPanel);
     ASSERT_NE(offer, nullptr);
-    eng::GameObject* take = FindNamed(offer->transform(), "btnLookV");
+    eng::Transform* found = offer->transform().FindDeep("btnLookV");
+    eng::GameObject* take = found ? &found->gameObject() : nullptr;
     ASSERT_NE(take, nullptr);
     TapUi(take);
     phone().Step();

@@ -109,7 +109,7 @@ protected:
                            eng::Transform* parent = nullptr) {
         eng::GameObject* o = w.Create(name, parent);
         o->SetTag(tag);
-        if (layer) o->SetLayer(WorldLayers::Get(layer));
+        if (layer) o->SetLayer(world_layers::Get(layer));
         o->transform().SetPosition(at);
         return o;
     }

@@ -107,7 +107,7 @@ TEST_F(DoorTest, TheFirstToLeaveClosesTheDoorAsItsMaster) {
     EXPECT_FLOAT_EQ(door->transform().localPosition().x, 0.5f) << "a horizontal door slides half a tile along x";
     EXPECT_FALSE(door->GetComponent<eng::BoxCollider2D>()->isTrigger()) << "solid once closed";
     EXPECT_TRUE(ear.occupied.empty()) << "a rival's door is nobody's news";
-    EXPECT_NE(door->gameObject().layer(), WorldLayers::Get("Touch"));
+    EXPECT_NE(door->gameObject().layer(), world_layers::Get("Touch"));
 }
 
 TEST_F(DoorTest, NoTurnAwayInEndlessMode) {
@@ -130,7 +130,7 @@ TEST_F(DoorTest, LyingDownInEndlessModeClosesEveryOpenDoorForThePlayer) {
     for (Door_D* d : {door, door2}) {
         EXPECT_TRUE(d->IsClose());
         EXPECT_EQ(d->MasterTrs(), &player->transform());
-        EXPECT_EQ(d->gameObject().layer(), WorldLayers::Get("Touch"));
+        EXPECT_EQ(d->gameObject().layer(), world_layers::Get("Touch"));
     }
     EXPECT_EQ(ear.occupied, (std::vector<int>{room->GetInstanceID(), room2->GetInstanceID()}));
     w.StepSeconds(0.4f);
@@ -138,7 +138,7 @@ TEST_F(DoorTest, LyingDownInEndlessModeClosesEveryOpenDoorForThePlayer) {
 }
 
 TEST_F(DoorTest, TheShieldLastsFiveSecondsFromItsFirstUse) {
-    door->gameObject().SetLayer(WorldLayers::Get("Touch"));
+    door->gameObject().SetLayer(world_layers::Get("Touch"));
     auto& bus = MessageManager::Ins();
     bus.BroadCast(LocalMsg::UsingShield, MsgNone{});
     EXPECT_FALSE(door->OnHurt(500));
@@ -158,7 +158,7 @@ TEST_F(DoorTest, PropsAndRepairsOnlyReachThePlayersDoor) {
     bus.BroadCast(LocalMsg::UsingShield, MsgNone{});
     EXPECT_FLOAT_EQ(door->Blood()->maxHealth, 100);
     EXPECT_FALSE(door->Blood()->isInvincible);
-    door->gameObject().SetLayer(WorldLayers::Get("Touch"));
+    door->gameObject().SetLayer(world_layers::Get("Touch"));
     bus.BroadCast(LocalMsg::DoorBloodAdd, 20);
     EXPECT_FLOAT_EQ(door->Blood()->maxHealth, 120);
     EXPECT_FLOAT_EQ(door->Blood()->NowHealth, 100);
@@ -180,7 +180,7 @@ TEST_F(DoorTest, TheShopsDoorHealthItemAddsWhatItsTextSays) {
     const int said = std::stoi(item.des.substr(from, pct - from));
     EXPECT_EQ(item.hurt, said) << "the effect is the number the text shows";
 
-    door->gameObject().SetLayer(WorldLayers::Get("Touch"));
+    door->gameObject().SetLayer(world_layers::Get("Touch"));
     const float before = door->Blood()->maxHealth;
     MessageManager::Ins().BroadCast(LocalMsg::DoorBloodAdd, item.hurt);
     EXPECT_FLOAT_EQ(door->Blood()->maxHealth, before * (1 + said / 100.f));

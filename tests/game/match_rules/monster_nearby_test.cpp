@@ -13,7 +13,7 @@ namespace {
 using matchkit::MatchRulesTest;
 
 TEST_F(MatchRulesTest, MonsterNearbySeesTheLivingMonstersWhereTheyStandThisFrame) {
-    EXPECT_FALSE(MonsterNearby::Any({0, 0}, 100)) << "no monsters";
+    EXPECT_FALSE(monster_nearby::Any({0, 0}, 100)) << "no monsters";
     eng::GameObject* obj = RoleManager::Ins().CreatMonster(false);
     ASSERT_NE(obj, nullptr);
     auto* m = obj->GetComponent<Role::MonsterRole>();
@@ -24,16 +24,16 @@ TEST_F(MatchRulesTest, MonsterNearbySeesTheLivingMonstersWhereTheyStandThisFrame
         float radius;
         bool near;
     } cases[] = {{{10, 12}, 2.f, true}, {{10, 12.1f}, 2.f, false}, {{13, 14}, 5.f, true}, {{0, 0}, 14.f, false}};
-    for (const Case& c : cases) EXPECT_EQ(MonsterNearby::Any(c.at, c.radius), c.near) << c.at.x << "," << c.at.y;
+    for (const Case& c : cases) EXPECT_EQ(monster_nearby::Any(c.at, c.radius), c.near) << c.at.x << "," << c.at.y;
 
     w.Step();
     obj->transform().SetPosition({30, 30});
     w.Step();
-    EXPECT_FALSE(MonsterNearby::Any({10, 10}, 1)) << "a new frame, a new look";
-    EXPECT_TRUE(MonsterNearby::Any({30, 30}, 1));
+    EXPECT_FALSE(monster_nearby::Any({10, 10}, 1)) << "a new frame, a new look";
+    EXPECT_TRUE(monster_nearby::Any({30, 30}, 1));
 
     RoleManager::Ins().OnCutMonsterNum(m->SelfHash());
-    EXPECT_FALSE(MonsterNearby::Any({30, 30}, 1)) << "a dead monster is gone from the look that frame";
+    EXPECT_FALSE(monster_nearby::Any({30, 30}, 1)) << "a dead monster is gone from the look that frame";
 }
 
 // The look goes through the monsters in order of x: with many of them, at every distance and at
@@ -54,7 +54,7 @@ TEST_F(MatchRulesTest, MonsterNearbyAmongManyAnswersAsALookAtEachWould) {
             for (float r : {0.f, 0.5f, 1.25f, 4.25f}) {
                 bool want = false;
                 for (eng::Vec2 m : at) want = want || (m.x - x) * (m.x - x) + (m.y - y) * (m.y - y) <= r * r;
-                ASSERT_EQ(MonsterNearby::Any({x, y}, r), want) << x << "," << y << " r " << r;
+                ASSERT_EQ(monster_nearby::Any({x, y}, r), want) << x << "," << y << " r " << r;
                 (want ? near : far) += 1;
             }
     EXPECT_GT(near, 100);  // both answers were asked for, the edge included (r 0 on a monster)

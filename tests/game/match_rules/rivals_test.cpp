@@ -162,7 +162,7 @@ TEST_F(RivalTest, WalksThePathAtItsSpeedAndLiesDownInOrder) {
     ASSERT_NE(door, nullptr);
     EXPECT_TRUE(door->IsClose());
     EXPECT_EQ(door->MasterTrs(), &npc->transform());
-    EXPECT_NE(door->gameObject().layer(), WorldLayers::Get("Touch")) << "a rival's door is not the player's";
+    EXPECT_NE(door->gameObject().layer(), world_layers::Get("Touch")) << "a rival's door is not the player's";
     EXPECT_TRUE(ear.occupied.empty()) << "nobody hears of a rival taking a room";
     w.Step();  // the spot goes at the end of the frame
     Chair_C* bed = BedSpot(room);

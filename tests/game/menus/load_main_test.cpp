@@ -22,12 +22,12 @@
 #include "game/GameMain.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/Pre_PropData.h"
 #include "game/profile/ProfileFile.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/match/TryTipsPanel.h"
 #include "game/ui/menu/DailyCheck.h"
 #include "game/ui/menu/LoadMainPanel.h"
@@ -35,7 +35,10 @@
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
 #include "kit/FreshServices.h"
+#include "kit/Panels.h"
 #include "kit/Phone.h"
+#include "kit/ProfileFolder.h"
+#include "kit/WholeRedraw.h"
 
 namespace {
 
@@ -44,15 +47,8 @@ using namespace std::chrono;
 using testkit::Phone;
 using UIPanel::MainPanel;
 
-UiBase* Loaded(PanelName name) {
-    auto& panels = UiManager::Ins().uidic;
-    auto it = panels.find(name);
-    return it != panels.end() ? it->second.get() : nullptr;
-}
-template <class T>
-T* PanelOf(PanelName name) {
-    return dynamic_cast<T*>(Loaded(name));
-}
+using testkit::PanelOf;
+UiBase* Loaded(PanelName name) { return testkit::LoadedPanel(name); }
 bool PanelDrawn(PanelName name) {
     UiBase* p = Loaded(name);
     return p && p->_canvasGroup && p->_canvasGroup->alpha > 0 && testkit::IsDrawn(&p->gameObject());
@@ -77,10 +73,7 @@ std::shared_ptr<PlayerData> SavedProfile(int firstUses = 9999) {
 class GameStart : public ::testing::Test {
 protected:
     void SetUp() override {
-        profileDir = fs::temp_directory_path() / ("snooze-menus-" + std::to_string(::getpid()));
-        fs::remove_all(profileDir);
-        fs::create_directories(profileDir);
-        eng::DataFolders::SetPersistent(profileDir);
+        folder.UseAsPersistent();
         eng::LocalClock::SetFixed(eng::LocalDateTime{year{2027} / March / 10, 9, 0, 0});
         eng::Browser::SetOpenerForTests([this](const std::string& url) { opened.push_back(url); });
     }
@@ -88,7 +81,6 @@ protected:
         eng::Browser::SetOpenerForTests({});
         eng::LocalClock::SetFixed(std::nullopt);
         eng::DataFolders::SetPersistent({});
-        fs::remove_all(profileDir);
     }
 
     void SaveProfile(const PlayerData& p) {
@@ -122,7 +114,7 @@ protected:
     }
 
     static eng::Vec2 CentreOf(UiBase* panel, const char* name) {
-        eng::Transform* t = panel ? panel_parts::FindDeep(panel->transform(), name) : nullptr;
+        eng::Transform* t = panel ? panel->transform().FindDeep(name) : nullptr;
         auto* rect = t ? t->gameObject().GetComponent<eng::RectTransform>() : nullptr;
         return rect ? testkit::CentreOf(*rect) : eng::Vec2{-1, -1};
     }
@@ -144,7 +136,8 @@ protected:
     /// The daily login panel is shown over the menu.
     bool LoginPanelOpened() const { return PanelDrawn(PanelName::LogPanel); }
 
-    fs::path profileDir;
+    testkit::ProfileFolder folder{"snooze-menus"};
+    const fs::path& profileDir = folder.path();
     bool profileSaved = false;
     std::vector<std::string> opened;
     Phone phone;
@@ -243,8 +236,8 @@ TEST_F(GameStart, TheTogglesLinkOpensTheNotesPageAndEitherButtonClosesIt) {
 
 TEST_F(GameStart, TheTwoPicturesBobForEver) {
     StartToMenu();
-    auto* upper = panel_parts::FindDeep(menu->transform(), "ImgUp")->gameObject().GetComponent<eng::RectTransform>();
-    auto* lower = panel_parts::FindDeep(menu->transform(), "ImgDown")->gameObject().GetComponent<eng::RectTransform>();
+    auto* upper = menu->transform().FindDeep("ImgUp")->gameObject().GetComponent<eng::RectTransform>();
+    auto* lower = menu->transform().FindDeep("ImgDown")->gameObject().GetComponent<eng::RectTransform>();
     ASSERT_NE(upper, nullptr);
     ASSERT_NE(lower, nullptr);
     auto* glow = lower->transform().GetChild(0)->gameObject().GetComponent<eng::Image>();
@@ -269,6 +262,28 @@ TEST_F(GameStart, TheTwoPicturesBobForEver) {
     EXPECT_NEAR(downHigh - downBottom, 25, 0.5);
     EXPECT_TRUE(glowWhileRising) << "the lower picture's glow shows while it rises";
     EXPECT_TRUE(glowSeenOff) << "and goes while it sinks";
+}
+
+// The software screen keeps its pixels, so the menu is drawn again only where something moves
+// (the two bobbing pictures), and what is on the screen is still the whole menu, before and after
+// a tap opens the mode chooser.
+TEST_F(GameStart, TheMenuIsDrawnAgainOnlyWhereItMovesAndStaysRight) {
+    StartToMenu();
+    phone.StepSeconds(1);  // the menu's opening has played
+    eng::Renderer& r = phone.renderer();
+    auto whole = [&r] { return r.framesDrawn() - r.framesPartlyDrawn(); };
+    const long wholeBefore = whole(), partlyBefore = r.framesPartlyDrawn();
+    phone.Step(60);
+    EXPECT_EQ(whole(), wholeBefore) << "nothing but the bobbing pictures changes";
+    EXPECT_GE(r.framesPartlyDrawn() - partlyBefore, 30) << "and they are drawn again while they move";
+    EXPECT_TRUE(testkit::LooksLikeAWholeRedraw(phone));
+
+    const double lumaBefore = phone.Screen().MeanLuma(0, 0, 720, 1280);
+    TapOn(menu, "btn_pattern");
+    ASSERT_TRUE(menu->ChooserShown());
+    phone.Step();
+    EXPECT_NE(phone.Screen().MeanLuma(0, 0, 720, 1280), lumaBefore) << "the chooser is on the screen at once";
+    EXPECT_TRUE(testkit::LooksLikeAWholeRedraw(phone));
 }
 
 TEST_F(GameStart, MenuLabelsFollowTheProfileEveryFrame) {

@@ -14,22 +14,24 @@
 
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/LocalClock.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameMain.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/ProfileFile.h"
 #include "game/roles/RoleManager.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/LoadMainPanel.h"
 #include "game/ui/menu/MatePanel.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
 #include "kit/FreshServices.h"
 #include "kit/Phone.h"
+#include "kit/ProfileFolder.h"
 
 namespace {
 
@@ -52,10 +54,7 @@ bool Shows(eng::Image* img, const std::string& sprite) {
 class Matchmaking : public ::testing::Test {
 protected:
     void SetUp() override {
-        profileDir = fs::temp_directory_path() / ("snooze-mate-" + std::to_string(::getpid()));
-        fs::remove_all(profileDir);
-        fs::create_directories(profileDir);
-        eng::DataFolders::SetPersistent(profileDir);
+        folder.UseAsPersistent();
         // A profile that has had today's daily reward: the menu opens no daily login panel.
         eng::LocalClock::SetFixed(eng::LocalDateTime{year{2027} / March / 10, 9, 0, 0});
         PlayerData p;
@@ -73,7 +72,6 @@ protected:
     void TearDown() override {
         eng::LocalClock::SetFixed(std::nullopt);
         eng::DataFolders::SetPersistent({});
-        fs::remove_all(profileDir);
     }
 
     /// Start, the loading screen, the main menu (with `endless` the mode chooser first), start:
@@ -107,7 +105,7 @@ protected:
     }
     void TapOn(PanelName panel, const char* name) {
         UiBase* p = Loaded(panel);
-        eng::Transform* t = p ? panel_parts::FindDeep(p->transform(), name) : nullptr;
+        eng::Transform* t = p ? p->transform().FindDeep(name) : nullptr;
         auto* rect = t ? t->gameObject().GetComponent<eng::RectTransform>() : nullptr;
         ASSERT_NE(rect, nullptr) << name;
         phone.Tap(testkit::CentreOf(*rect));
@@ -117,7 +115,7 @@ protected:
         return phone.StepUntil([this, n] { return mate->Timer() >= n; }, static_cast<float>(n - mate->Timer()) + 0.5f);
     }
     bool BackDrawn() {
-        eng::Transform* t = panel_parts::FindDeep(mate->transform(), "btn_Back");
+        eng::Transform* t = mate->transform().FindDeep("btn_Back");
         return t && testkit::IsDrawn(&t->gameObject());
     }
     int FilledSlots() const {
@@ -138,7 +136,8 @@ protected:
         if (const char* dir = std::getenv("SNOOZE_TEST_SHOTS")) phone.Screen().Save(std::string(dir) + "/" + name);
     }
 
-    fs::path profileDir;
+    testkit::ProfileFolder folder{"snooze-mate"};
+    const fs::path& profileDir = folder.path();
     testkit::Phone phone;
     MatePanel* mate = nullptr;
 };
@@ -159,7 +158,13 @@ TEST_F(Matchmaking, ReadyAtOnceStillFillsSixSlotsOnSixTicksThenTheMatchStartsOnT
     for (int tick = 1; tick <= 6; ++tick) {
         ASSERT_TRUE(StepToTick(tick));
         EXPECT_EQ(FilledSlots(), tick) << "one slot a second";
-        EXPECT_EQ(static_cast<bool>(dc._grid), tick >= 4) << "the map comes on the fourth tick, tick " << tick;
+        EXPECT_EQ(static_cast<bool>(dc._grid), tick >= 5) << "the map is built after the fourth tick, tick " << tick;
+        if (tick == 4) {
+            int frames = 0;
+            ASSERT_TRUE(phone.StepUntil([&] { return ++frames, static_cast<bool>(dc._grid); }, 0.9f))
+                << "the map is in before the fifth tick";
+            EXPECT_GT(frames, 5) << "built over several frames, not in the tick's";
+        }
         EXPECT_EQ(BackDrawn(), tick < 4) << "no way back once the map is in, tick " << tick;
         EXPECT_EQ(Loaded(PanelName::GamePanel), nullptr) << "no match before the seventh tick, tick " << tick;
         phone.Step();  // drawn
@@ -272,16 +277,30 @@ TEST_F(Matchmaking, ThreeSearchesInOneRunBackThenAStoppedMatchThenAnotherMatch) 
     }
 }
 
-TEST_F(Matchmaking, BackAfterTheMapIsBuiltDestroysIt) {
+TEST_F(Matchmaking, BackWhileTheMapIsBuiltOrOnceItIsInDestroysIt) {
     // Only endless mode keeps its back button once the map is in.
     StartToMatchmaking(true);
-    ASSERT_TRUE(StepToTick(2));
-    eng::Ref<eng::GameObject> map = DataCenter::Ins()._grid;
-    ASSERT_TRUE(map);
-    TapOn(PanelName::MatePanel, "btn_Back");
-    EXPECT_FALSE(map) << "the endless map went with the back button";
-    phone.StepSeconds(3);
-    EXPECT_EQ(Loaded(PanelName::GamePanel), nullptr);
+    const size_t objects = eng::Scene::Active()->objectCount();
+    for (const bool built : {false, true}) {
+        SCOPED_TRACE(built ? "back once the map is in" : "back halfway through its build");
+        ASSERT_TRUE(StepToTick(1));
+        if (built) {
+            ASSERT_TRUE(StepToTick(2));
+            ASSERT_TRUE(DataCenter::Ins()._grid);
+        } else {
+            phone.Step(3);
+            ASSERT_FALSE(DataCenter::Ins()._grid) << "still building";
+            ASSERT_GT(eng::Scene::Active()->objectCount(), objects + 50) << "halfway";
+        }
+        eng::Ref<eng::GameObject> map = DataCenter::Ins()._grid;
+        TapOn(PanelName::MatePanel, "btn_Back");
+        EXPECT_FALSE(map) << "the endless map went with the back button";
+        phone.StepSeconds(3);
+        EXPECT_FALSE(DataCenter::Ins()._grid) << "no build goes on after back";
+        EXPECT_EQ(Loaded(PanelName::GamePanel), nullptr);
+        EXPECT_LT(eng::Scene::Active()->objectCount(), objects + 50) << "no half-built map is left";
+        OpenFromMenu();
+    }
 }
 
 TEST_F(Matchmaking, EndlessShowsTheMonstersBuildsItsMapOnTheFirstTickAndStartsOnTheSecond) {
@@ -296,7 +315,8 @@ TEST_F(Matchmaking, EndlessShowsTheMonstersBuildsItsMapOnTheFirstTickAndStartsOn
     TapOn(PanelName::MatePanel, "btn_Ready");
 
     ASSERT_TRUE(StepToTick(1));
-    ASSERT_TRUE(DataCenter::Ins()._grid);
+    ASSERT_TRUE(phone.StepUntil([] { return static_cast<bool>(DataCenter::Ins()._grid); }, 0.9f));
+    phone.Step();  // its set-up
     EXPECT_EQ(DataCenter::Ins().SelectPattern, "Plane2");
     EXPECT_TRUE(Shows(mate->Monster(2), "Monster2"));
     EXPECT_TRUE(Shows(mate->Monster(3), "Monster3"));

@@ -16,17 +16,18 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameMain.h"
 #include "game/config/ConfigTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/ProfileFile.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/LoadMainPanel.h"
 #include "game/ui/menu/MatePanel.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
 #include "kit/FreshServices.h"
 #include "kit/Phone.h"
+#include "kit/ProfileFolder.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ class FastFingers : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         testkit::FreshServices();
-        dir = fs::temp_directory_path() / ("snooze-fast-taps-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        eng::DataFolders::SetPersistent(dir);
+        folder.UseAsPersistent();
         eng::LocalClock::SetFixed(eng::LocalDateTime{year{2027} / March / 10, 9, 0, 0});
         // Yesterday's reward was taken: today's daily reward opens over the menu.
         PlayerData p;
@@ -87,14 +85,13 @@ protected:
     void TearDown() override {
         eng::LocalClock::SetFixed(std::nullopt);
         eng::DataFolders::SetPersistent({});
-        fs::remove_all(dir);
         TimeManager::Ins().StopTicking();
     }
     /// `GetParam()` taps on the control, about 0.07 s apart, the first once the screen has settled.
     void Burst(PanelName panel, const char* control) {
         UiBase* p = Loaded(panel);
         ASSERT_NE(p, nullptr) << PanelNameText(panel);
-        eng::Transform* t = panel_parts::FindDeep(p->transform(), control);
+        eng::Transform* t = p->transform().FindDeep(control);
         ASSERT_NE(t, nullptr) << control;
         const eng::Vec2 at = testkit::CentreOf(*t->gameObject().GetComponent<eng::RectTransform>());
         phone.Settle();
@@ -106,7 +103,8 @@ protected:
     }
     PlayerData& Profile() { return *DataCenter::Ins().player_data; }
 
-    fs::path dir;
+    testkit::ProfileFolder folder{"snooze-fast-taps"};
+    const fs::path& dir = folder.path();
     testkit::Phone phone;
 };
 

@@ -19,6 +19,7 @@
 #include "game/profile/ProfileFile.h"
 #include "game/profile/ProfileJson.h"
 #include "game/profile/ProfileSlot.h"
+#include "kit/ProfileFolder.h"
 #include "kit/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -30,15 +31,10 @@ protected:
     void SetUp() override {
         ConfigTools::Ins().InitConfigData();
         ConfigTools::Ins().OnRoleSkinText("h\n睡衣小子,1,9999,,,0\n小熊宝宝,2,0,,,0\n");
-        dir = fs::temp_directory_path() / ("snooze-profile-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         file = profile_file::ProfilePath(dir);
     }
     void TearDown() override {
         MyTools::Ins().profileLock.reset();
-        fs::remove_all(dir);
         eng::DataFolders::SetPersistent({});
         CurrentPlayerData().reset();
     }
@@ -55,7 +51,9 @@ protected:
     }
 
     testkit::TestWorld w;
-    fs::path dir, file;
+    testkit::ProfileFolder folder{"snooze-profile"};
+    const fs::path& dir = folder.path();
+    fs::path file;
 };
 
 const char* kNewPlayer =

@@ -12,8 +12,8 @@
 #include "game/GameMain.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/profile/ProfileFile.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
 #include "kit/ToolRun.h"
@@ -96,7 +96,7 @@ bool RewardsPhone::Ready() {
 PlayerData& RewardsPhone::Profile() { return *DataCenter::Ins().player_data; }
 
 bool RewardsPhone::TapOn(eng::Transform& root, const std::string& name) {
-    eng::Transform* t = panel_parts::FindDeep(root, name);
+    eng::Transform* t = root.FindDeep(name);
     auto* rect = t ? t->gameObject().GetComponent<eng::RectTransform>() : nullptr;
     const eng::Vec2 at = rect ? testkit::CentreOf(*rect) : eng::Vec2{-1, -1};
     if (at.x < 0) return false;
@@ -115,15 +115,6 @@ void RewardsPhone::Shot(const std::string& name) {
         phone_.Screen().Save((fs::path(dir) / (name + ".png")).string());
 }
 
-ProfileFolder::ProfileFolder() {
-    static int n = 0;
-    path_ = fs::temp_directory_path() / ("snooze-rewards-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-}
-
-ProfileFolder::~ProfileFolder() { fs::remove_all(path_); }
-
-fs::path ProfileFolder::File() const { return profile_file::ProfilePath(path_); }
+fs::path ProfileFolder::File() const { return profile_file::ProfilePath(path()); }
 
 }  // namespace rewards_test

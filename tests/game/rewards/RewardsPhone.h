@@ -11,7 +11,9 @@
 #include "game/core/UiBase.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
+#include "kit/Panels.h"
 #include "kit/Phone.h"
+#include "kit/ProfileFolder.h"
 
 namespace rewards_test {
 
@@ -30,8 +32,7 @@ public:
     T* Open(PanelName name) {
         UiManager::Ins().OpenUI(name);
         phone_.StepSeconds(0.4f);  // past the panel's opening motion
-        auto it = UiManager::Ins().uidic.find(name);
-        return it != UiManager::Ins().uidic.end() ? dynamic_cast<T*>(it->second.get()) : nullptr;
+        return testkit::PanelOf<T>(name);
     }
     /// Taps the control named `name` under `root` where it is drawn; false when it has no place.
     bool TapOn(eng::Transform& root, const std::string& name);
@@ -45,16 +46,11 @@ private:
     eng::GameObject* root_ = nullptr;
 };
 
-/// A folder of this test's own for the profile, emptied now and when it goes.
-class ProfileFolder {
+/// A folder of this test's own for the profile, with the profile file's place in it.
+class ProfileFolder : public testkit::ProfileFolder {
 public:
-    ProfileFolder();
-    ~ProfileFolder();
-    const std::filesystem::path& path() const { return path_; }
+    ProfileFolder() : testkit::ProfileFolder("snooze-rewards") {}
     std::filesystem::path File() const;
-
-private:
-    std::filesystem::path path_;
 };
 
 }  // namespace rewards_test

@@ -6,8 +6,8 @@
 #include "RewardsPhone.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
+#include "game/core/PanelParts.h"
 #include "game/profile/BattlePass.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/match/TryTipsPanel.h"
 #include "game/ui/menu/WarPanel.h"
 #include "game/ui/menu/War_obj.h"
@@ -38,7 +38,7 @@ protected:
         return panel;
     }
     std::string Label(const char* name) {
-        auto* t = panel_parts::FindDeep(panel->transform(), name);
+        auto* t = panel->transform().FindDeep(name);
         auto* text = t ? t->gameObject().GetComponent<eng::Text>() : nullptr;
         return text && testkit::IsDrawn(&t->gameObject()) ? text->text() : "(not drawn)";
     }
@@ -49,9 +49,9 @@ protected:
     // What an entry's claim button says, as drawn ("" when the button is not drawn).
     std::string ClaimText(int level) {
         War_obj* e = Entry(level);
-        auto* b = e ? panel_parts::FindDeep(e->transform(), "btn_Get") : nullptr;
+        auto* b = e ? e->transform().FindDeep("btn_Get") : nullptr;
         if (!b || !testkit::IsDrawn(&b->gameObject())) return "";
-        return panel_parts::FindDeep(*b, "txt_Get")->gameObject().GetComponent<eng::Text>()->text();
+        return b->FindDeep("txt_Get")->gameObject().GetComponent<eng::Text>()->text();
     }
     bool TapClaim(int level) {
         War_obj* e = Entry(level);
@@ -80,7 +80,7 @@ TEST_F(BattlePass, HalfTheExperienceFillsHalfTheBarAndMarkersStandAtTheirMarks) 
     run.Shot("pass_half_bar");
     EXPECT_EQ(Label("txt_Ex"), "1625");
     EXPECT_EQ(Label("txt_Count"), " 3 / 3");
-    auto* fill = panel_parts::FindDeep(panel->transform(), "img_sliderEx")->gameObject().GetComponent<eng::Image>();
+    auto* fill = panel->transform().FindDeep("img_sliderEx")->gameObject().GetComponent<eng::Image>();
     EXPECT_FLOAT_EQ(fill->fillAmount, 0.5f);
     // Markers: level 1's mark is 0, level 10's is 3250, level 2's is 300.
     eng::Transform* track = fill->transform().parent();
@@ -110,7 +110,7 @@ TEST_F(BattlePass, ThreeGainsADayThenTheComeBackTipUntilANewDay) {
     ASSERT_NE(Open(), nullptr);
     for (int i = 1; i <= 3; ++i) TapGain();
     run.phone().StepSeconds(0.4f);  // the bar runs up to its new length
-    auto* fill = panel_parts::FindDeep(panel->transform(), "img_sliderEx")->gameObject().GetComponent<eng::Image>();
+    auto* fill = panel->transform().FindDeep("img_sliderEx")->gameObject().GetComponent<eng::Image>();
     EXPECT_FLOAT_EQ(fill->fillAmount, 150.f / 3250);
     EXPECT_EQ(Label("txt_Ex"), "150");
     EXPECT_EQ(Label("txt_Count"), " 0 / 3");
@@ -198,11 +198,11 @@ TEST_F(BattlePass, SkinLevelsRentTheirSkinEvenWhenTheRowAlsoSaysCoins) {
     EXPECT_EQ(Profile().ComMoney, 0);
 
     // Level 10 is below the list's bottom edge until the list is dragged up.
-    auto* scroll = panel_parts::FindDeep(panel->transform(), "Scroll")->gameObject().GetComponent<eng::RectTransform>();
+    auto* scroll = panel->transform().FindDeep("Scroll")->gameObject().GetComponent<eng::RectTransform>();
     eng::Vec2 view[4];
     ASSERT_TRUE(scroll->ScreenCorners(view));
     auto claimCentre = [&] {
-        auto* b = panel_parts::FindDeep(Entry(9)->transform(), "btn_Get");
+        auto* b = Entry(9)->transform().FindDeep("btn_Get");
         return testkit::CentreOf(*b->gameObject().GetComponent<eng::RectTransform>());
     };
     EXPECT_GT(claimCentre().y, view[3].y);

@@ -8,9 +8,9 @@
 #include "RewardsPhone.h"
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
+#include "game/core/PanelParts.h"
 #include "game/profile/ProfileFile.h"
 #include "game/profile/SkinRental.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/LogPanel.h"
 #include "kit/DrawnText.h"
 
@@ -24,8 +24,8 @@ void CountRefresh(MsgNone) { ++refreshes; }
 
 // The taken mark of day slot i (0..6) is drawn.
 bool TakenMarkDrawn(LogPanel& panel, int i) {
-    eng::Transform* days = panel_parts::FindDeep(panel.transform(), "obj_Days");
-    eng::Transform* pic = days ? panel_parts::FindDeep(*days->GetChild(i), "img_Icon") : nullptr;
+    eng::Transform* days = panel.transform().FindDeep("obj_Days");
+    eng::Transform* pic = days ? days->GetChild(i)->FindDeep("img_Icon") : nullptr;
     return pic && pic->childCount() > 0 && testkit::IsDrawn(&pic->GetChild(0)->gameObject());
 }
 std::string MarksDrawn(LogPanel& panel) {
@@ -167,17 +167,17 @@ TEST(DailyLogin, TakenMarksAreDrawnAndTheSeventhPictureIsLarger) {
     run.Shot("daily_day4");
     EXPECT_EQ(MarksDrawn(*panel), "xxx....");
     // The tick's green is on the screen over a taken picture and not over an open one.
-    eng::Transform* days = panel_parts::FindDeep(panel->transform(), "obj_Days");
+    eng::Transform* days = panel->transform().FindDeep("obj_Days");
     auto centre = [&](int i) {
         return testkit::CentreOf(
-            *panel_parts::FindDeep(*days->GetChild(i), "img_Icon")->gameObject().GetComponent<eng::RectTransform>());
+            *days->GetChild(i)->FindDeep("img_Icon")->gameObject().GetComponent<eng::RectTransform>());
     };
     auto green = [](testkit::Pixel p) { return p.g > 150 && p.r < 140 && p.b < 150; };
     auto shot = run.phone().Screen();
     const eng::Vec2 taken = centre(2), open = centre(4);
     EXPECT_GT(shot.Count(static_cast<int>(taken.x) - 30, static_cast<int>(taken.y) - 30, 60, 60, green), 300);
     EXPECT_LT(shot.Count(static_cast<int>(open.x) - 30, static_cast<int>(open.y) - 30, 60, 60, green), 20);
-    auto* seventh = panel_parts::FindDeep(*days->GetChild(6), "img_Icon")->gameObject().GetComponent<eng::Image>();
+    auto* seventh = days->GetChild(6)->FindDeep("img_Icon")->gameObject().GetComponent<eng::Image>();
     ASSERT_TRUE(seventh && seventh->sprite);
     EXPECT_FLOAT_EQ(seventh->rectTransform().sizeDelta().x, seventh->sprite->rect.w * 2.5f);
     EXPECT_FLOAT_EQ(seventh->rectTransform().sizeDelta().y, seventh->sprite->rect.h * 2.5f);

@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/MessageManager.h"
+#include "game/core/PanelParts.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/Pre_PropData.h"
@@ -21,10 +22,11 @@
 #include "game/roles/RoleManager.h"
 #include "game/ui/match/GameOverPanel.h"
 #include "game/ui/match/GamePanel.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/match/TryTipsPanel.h"
 #include "game/world/DataCenter.h"
+#include "kit/Panels.h"
 #include "kit/PhoneMatch.h"
+#include "kit/ProfileFolder.h"
 
 namespace {
 
@@ -32,21 +34,13 @@ namespace fs = std::filesystem;
 using testkit::Phone;
 using testkit::PhoneMatch;
 
-template <class T>
-T* PanelOf(PanelName name) {
-    auto& panels = UiManager::Ins().uidic;
-    auto it = panels.find(name);
-    return it != panels.end() ? dynamic_cast<T*>(it->second.get()) : nullptr;
-}
+using testkit::PanelOf;
 
 class MatchScreens : public ::testing::Test {
 protected:
     void SetUp() override {
         // The profile lives in a folder of this test's own: reward buttons save it.
-        profileDir = fs::temp_directory_path() / ("snooze-screens-" + std::to_string(::getpid()));
-        fs::remove_all(profileDir);
-        fs::create_directories(profileDir);
-        eng::DataFolders::SetPersistent(profileDir);
+        folder.UseAsPersistent();
         ASSERT_TRUE(match.Open());
         panel = PanelOf<GamePanel>(PanelName::GamePanel);
         tips = PanelOf<TryTipsPanel>(PanelName::TryTipsPanel);
@@ -55,7 +49,6 @@ protected:
         ASSERT_NE(tips, nullptr);
         ASSERT_NE(over, nullptr);
     }
-    void TearDown() override { fs::remove_all(profileDir); }
 
     Phone& phone() { return match.phone(); }
     void LieDown() {
@@ -66,7 +59,7 @@ protected:
     }
     /// The screen centre of a control of `root`, found by name, as drawn.
     static eng::Vec2 CentreOf(eng::Transform& root, const char* name) {
-        eng::Transform* t = panel_parts::FindDeep(root, name);
+        eng::Transform* t = root.FindDeep(name);
         auto* rect = t ? t->gameObject().GetComponent<eng::RectTransform>() : nullptr;
         eng::Vec2 c[4];
         if (!rect || !rect->ScreenCorners(c)) return {-1, -1};
@@ -84,7 +77,8 @@ protected:
     }
     PlayerData& Profile() { return *DataCenter::Ins().player_data; }
 
-    fs::path profileDir;
+    testkit::ProfileFolder folder{"snooze-screens"};
+    const fs::path& profileDir = folder.path();
     PhoneMatch match;
     GamePanel* panel = nullptr;
     TryTipsPanel* tips = nullptr;
@@ -163,7 +157,7 @@ TEST_F(MatchScreens, TwoRepairTapsWithinHalfASecondRepairOnce) {
 
 TEST_F(MatchScreens, ASecondTipWithinASecondReplacesTheFirstAndRisesFromTheStart) {
     MessageManager& bus = MessageManager::Ins();
-    auto* tip = panel_parts::FindDeep(tips->transform(), "obj_Tip")->gameObject().GetComponent<eng::RectTransform>();
+    auto* tip = tips->transform().FindDeep("obj_Tip")->gameObject().GetComponent<eng::RectTransform>();
     phone().StepSeconds(1.2f);  // the match's first tip has gone
     ASSERT_FALSE(tips->TipShown());
     const float rest = tip->anchoredPosition().y;
@@ -377,9 +371,9 @@ INSTANTIATE_TEST_SUITE_P(, Rewards,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchScreens, TheGameOverScreenShownTwicePlaysItsAnimationFromTheStartBothTimes) {
-    auto* coin = panel_parts::FindDeep(over->transform(), "img_money")->gameObject().GetComponent<eng::Image>();
-    auto* token = panel_parts::FindDeep(over->transform(), "img_Spmoney")->gameObject().GetComponent<eng::Image>();
-    auto* amount = panel_parts::FindDeep(over->transform(), "txt_Spmoney")->gameObject().GetComponent<eng::Text>();
+    auto* coin = over->transform().FindDeep("img_money")->gameObject().GetComponent<eng::Image>();
+    auto* token = over->transform().FindDeep("img_Spmoney")->gameObject().GetComponent<eng::Image>();
+    auto* amount = over->transform().FindDeep("txt_Spmoney")->gameObject().GetComponent<eng::Text>();
     for (int showing = 0; showing < 2; ++showing) {
         SCOPED_TRACE(showing);
         MessageManager::Ins().BroadCast(LocalMsg::GameOver, true);
@@ -454,7 +448,7 @@ TEST_F(MatchScreens, TheSettingsSwitchesShowTheirStateAfterEveryTap) {
 
 TEST_F(MatchScreens, TheNextMatchShowsItsOwnPurseFromItsFirstFrameAndKeepsAThumbPutDownAsItOpens) {
     auto label = [this](const char* name) {
-        return panel_parts::FindDeep(panel->transform(), name)->gameObject().GetComponent<eng::Text>()->text();
+        return panel->transform().FindDeep(name)->gameObject().GetComponent<eng::Text>()->text();
     };
     DataCenter::Ins().AddMoney(700);
     DataCenter::Ins().AddPower(300);

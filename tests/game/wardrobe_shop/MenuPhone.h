@@ -19,15 +19,16 @@
 #include "game/config/ConfigTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/ProfileSlot.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
 #include "kit/FreshServices.h"
+#include "kit/Panels.h"
 #include "kit/Phone.h"
 #include "kit/ToolRun.h"
 
@@ -100,7 +101,7 @@ public:
     }
     void TapNamed(eng::Component* panel, const char* name) {
         ASSERT_NE(panel, nullptr);
-        TapOn(panel_parts::FindDeep(panel->transform(), name));
+        TapOn(panel->transform().FindDeep(name));
     }
 
     /// Saves the screen when SNOOZE_TEST_SHOTS names a folder (to look at it).
@@ -114,11 +115,6 @@ private:
     eng::GameObject* root_ = nullptr;
 };
 
-template <class T>
-T* PanelOf(PanelName name) {
-    auto& panels = UiManager::Ins().uidic;
-    auto it = panels.find(name);
-    return it != panels.end() ? dynamic_cast<T*>(it->second.get()) : nullptr;
-}
+using testkit::PanelOf;
 
 }  // namespace menu_test

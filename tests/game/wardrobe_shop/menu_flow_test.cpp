@@ -15,6 +15,7 @@
 #include "game/GameMain.h"
 #include "game/builds/Special_obj.h"
 #include "game/config/ConfigTools.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UiManager.h"
@@ -23,7 +24,6 @@
 #include "game/profile/ProfileFile.h"
 #include "game/profile/SkinRental.h"
 #include "game/ui/match/GamePanel.h"
-#include "game/ui/match/PanelParts.h"
 #include "game/ui/menu/ClothPanel.h"
 #include "game/ui/menu/LoadMainPanel.h"
 #include "game/ui/menu/MainPanel.h"
@@ -32,6 +32,7 @@
 #include "game/world/DataCenter.h"
 #include "kit/DrawnText.h"
 #include "kit/Phone.h"
+#include "kit/ProfileFolder.h"
 
 namespace {
 
@@ -46,10 +47,7 @@ class FromTheMenu : public ::testing::Test {
 protected:
     void SetUp() override {
         menu_test::FreshRun();
-        dir = fs::temp_directory_path() / ("snooze-cloth-menu-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        eng::DataFolders::SetPersistent(dir);
+        folder.UseAsPersistent();
         const year_month_day today = year{2027} / March / 10;
         eng::LocalClock::SetFixed(eng::LocalDateTime{today, 9, 0, 0});
         // A player who took today's reward already: the daily login stays shut.
@@ -86,12 +84,11 @@ protected:
     void TearDown() override {
         eng::LocalClock::SetFixed(std::nullopt);
         eng::DataFolders::SetPersistent({});
-        fs::remove_all(dir);
         TimeManager::Ins().StopTicking();
     }
     void TapOn(UiBase* panel, const char* name) {
         ASSERT_NE(panel, nullptr);
-        eng::Transform* t = panel_parts::FindDeep(panel->transform(), name);
+        eng::Transform* t = panel->transform().FindDeep(name);
         ASSERT_NE(t, nullptr) << name;
         TapOn(t);
     }
@@ -105,7 +102,8 @@ protected:
     }
     PlayerData& Profile() { return *DataCenter::Ins().player_data; }
 
-    fs::path dir;
+    testkit::ProfileFolder folder{"snooze-cloth-menu"};
+    const fs::path& dir = folder.path();
     testkit::Phone phone;
     UIPanel::MainPanel* menu = nullptr;
 };

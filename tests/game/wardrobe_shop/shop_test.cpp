@@ -14,6 +14,7 @@
 #include "game/profile/Pre_PropData.h"
 #include "game/ui/menu/SpecialShopPanel.h"
 #include "kit/PhoneMatch.h"
+#include "kit/ProfileFolder.h"
 
 namespace {
 
@@ -109,8 +110,7 @@ TEST_F(Shop, EveryPurchaseBuildsTheListAgainWithTheCoinsLeft) {
     EXPECT_TRUE(EntryAt(*shop, 4)->BadgeShown());
     m.TapOn(EntryAt(*shop, 1)->GetButton());
     EXPECT_EQ(m.Profile().ComMoney, 100);
-    EXPECT_EQ(panel_parts::FindDeep(shop->transform(), "txt_Coins")->gameObject().GetComponent<eng::Text>()->text(),
-              "100");
+    EXPECT_EQ(shop->transform().FindDeep("txt_Coins")->gameObject().GetComponent<eng::Text>()->text(), "100");
     EXPECT_TRUE(EntryAt(*shop, 0)->IsGet());
     EXPECT_TRUE(EntryAt(*shop, 1)->IsGet());
     EXPECT_FALSE(EntryAt(*shop, 3)->IsLook()) << "250 is beyond the 100 left";
@@ -153,11 +153,8 @@ TEST_F(Shop, TheBoxNotesOneOfTheFivePropsAndTheBuildingItemABuildingKind) {
 }
 
 TEST(ShopToMatch, ABoughtPropTakesEffectWhenThePlayerLiesDownInTheNextMatch) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("snooze-shop-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    eng::DataFolders::SetPersistent(dir);
+    const testkit::ProfileFolder folder{"snooze-shop"};
+    folder.UseAsPersistent();
     menu_test::FreshRun();
     {
         testkit::PhoneMatch match;
@@ -189,5 +186,4 @@ TEST(ShopToMatch, ABoughtPropTakesEffectWhenThePlayerLiesDownInTheNextMatch) {
         EXPECT_FALSE(DataCenter::Ins().pre_PropData->bool_list[0]) << "one match only";
     }
     eng::DataFolders::SetPersistent({});
-    fs::remove_all(dir);
 }

@@ -132,7 +132,7 @@ TEST_F(Wardrobe, UseOnALockedSkinUnlocksItWithOneUseSelectsItAndRedrawsTheMenuIc
     // The main menu's picture of the chosen skin.
     eng::GameObject* icon = eng::Instantiate("UiPrefab/Special_obj", &UiManager::Ins().Cas()->transform());
     UIPanel::MainPanel::img_SelectIcon =
-        panel_parts::FindDeep(icon->transform(), "img_icon")->gameObject().GetComponent<eng::Image>();
+        icon->transform().FindDeep("img_icon")->gameObject().GetComponent<eng::Image>();
     ClothPanel* p = Open();
     m.TapOn(p->SkinButton(6));
     ASSERT_TRUE(p->NeedLook());

@@ -258,7 +258,7 @@ TEST_F(DataCenterTest, RemoveFloorTakesTheFirstOccurrenceOnly) {
 }
 
 TEST_F(DataCenterTest, PlayerRoomFloorsMoveToTheFloorLayer) {
-    const int floor = WorldLayers::Get("Floor");
+    const int floor = world_layers::Get("Floor");
     ASSERT_GE(floor, 0);
     eng::GameObject* map = SetUpNormal();
     auto& dc = DataCenter::Ins();

@@ -26,7 +26,7 @@ void CollectOrders(const nlohmann::json& node, const std::string& file, std::vec
 }  // namespace
 
 TEST(DrawOrder, EveryShippedWorldTemplateDrawsOnTheScale) {
-    const std::set<int> scale(std::begin(DrawOrder::kAll), std::end(DrawOrder::kAll));
+    const std::set<int> scale(std::begin(draw_order::kAll), std::end(draw_order::kAll));
     std::vector<std::pair<std::string, int>> found;
     for (const char* folder : {"Prefab", "Role"}) {
         const std::filesystem::path dir = std::filesystem::path(SNOOZE_TEST_ASSETS) / folder;

@@ -89,14 +89,14 @@ TEST(HostileMaps, TheMapReaderRefusesWithTheFieldNamedOrReadsSafely) {
         const auto doc = ReadJson(kDir / (std::string(c.file) + ".tmj"));
         ASSERT_FALSE(doc.is_discarded());
         std::string error;
-        std::optional<MapBuild::MapPlan> plan;
-        ASSERT_NO_THROW(plan = MapBuild::ReadTiled(doc, c.file, error));
+        std::optional<map_build::MapPlan> plan;
+        ASSERT_NO_THROW(plan = map_build::ReadTiled(doc, c.file, error));
         if (c.mapError) {
             EXPECT_FALSE(plan);
             EXPECT_NE(error.find(c.mapError), std::string::npos) << error;
         } else {
             ASSERT_TRUE(plan) << error;
-            EXPECT_NO_THROW(MapBuild::MapTemplate(*plan));
+            EXPECT_NO_THROW(map_build::MapTemplate(*plan));
         }
     }
 }

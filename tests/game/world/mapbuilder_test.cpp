@@ -77,7 +77,7 @@ TEST_F(MapBuilderTest, TheNormalMapHasTheLayoutTheMatchReads) {
     EXPECT_FLOAT_EQ(tiles->children().back()->position().x, 40.5f);
     EXPECT_FLOAT_EQ(tiles->children().back()->position().y, 0.5f);
 
-    const int way = WorldLayers::Get("Way");
+    const int way = world_layers::Get("Way");
     // Blocked cells are solid through the merged wall runs beside the tiles.
     eng::Transform* runs = map->transform().Find("MapTile/WallRuns");
     ASSERT_NE(runs, nullptr);
@@ -152,7 +152,7 @@ TEST_F(MapBuilderTest, TheShippedMapsPassTheCheck) {
     for (const char* name : {"Planetxt", "Plane2"}) {
         eng::GameObject* map = BuildMapObject(name);
         ASSERT_NE(map, nullptr) << name;
-        auto bad = MapCheck::Check(*map, MapCheck::RulesFor(name, 0, 0, false));
+        auto bad = map_check::Check(*map, map_check::RulesFor(name, 0, 0, false));
         for (auto& line : bad) ADD_FAILURE() << name << ": " << line;
     }
 }
@@ -170,13 +170,13 @@ TEST_F(MapBuilderTest, BrokenMapsFailTheCheckWithTheirRule) {
     for (const Case& c : cases) {
         eng::GameObject* map = BuildMapObject(ReadFixture(c.fixture), c.fixture);
         ASSERT_NE(map, nullptr) << c.fixture;
-        auto bad = MapCheck::Check(*map, MapCheck::RulesFor(c.fixture, 9, 7, true));
+        auto bad = map_check::Check(*map, map_check::RulesFor(c.fixture, 9, 7, true));
         bool found = false;
         for (auto& line : bad) found = found || line.find(c.expected) != std::string::npos;
         EXPECT_TRUE(found) << c.fixture << " should report '" << c.expected << "'";
     }
     eng::GameObject* tiny = BuildMapObject(ReadFixture("Tiny"), "Tiny");
-    EXPECT_TRUE(MapCheck::Check(*tiny, MapCheck::RulesFor("Tiny", 9, 7, true)).empty());
+    EXPECT_TRUE(map_check::Check(*tiny, map_check::RulesFor("Tiny", 9, 7, true)).empty());
 }
 
 // Each door of the normal map has a post on either side of the cell in front of it, so no way
@@ -198,7 +198,7 @@ TEST_F(MapBuilderTest, TheCheckReportsAWayThroughAnotherRoomsDoorway) {
     }
     eng::GameObject* map = BuildMapObject(tmj, "Planetxt");
     ASSERT_NE(map, nullptr);
-    const auto bad = MapCheck::Check(*map, MapCheck::RulesFor("Planetxt", 0, 0, false));
+    const auto bad = map_check::Check(*map, map_check::RulesFor("Planetxt", 0, 0, false));
     const std::string expected =
         "room 4 (\"Room4\"): the way from the birth tile passes the doorway of room 3 (row 38, column 25)";
     EXPECT_NE(std::find(bad.begin(), bad.end(), expected), bad.end()) << testing::PrintToString(bad);
@@ -207,15 +207,15 @@ TEST_F(MapBuilderTest, TheCheckReportsAWayThroughAnotherRoomsDoorway) {
 TEST_F(MapBuilderTest, TheCheckCatchesLayoutFaultsOfTheObjectTree) {
     eng::GameObject* map = BuildMapObject(ReadFixture("Tiny"), "Tiny");
     ASSERT_NE(map, nullptr);
-    auto has = [&](const MapCheck::Rules& rules, const char* text) {
-        for (auto& line : MapCheck::Check(*map, rules))
+    auto has = [&](const map_check::Rules& rules, const char* text) {
+        for (auto& line : map_check::Check(*map, rules))
             if (line.find(text) != std::string::npos) return true;
         return false;
     };
     EXPECT_TRUE(has({false, 9, 7}, "ten rooms")) << "one room is not enough in normal mode";
     EXPECT_TRUE(has({true, 10, 7}, "the grid is 10 x 7"));
     eng::GameObject* chair = &Child(Child(map, 2), 1)->transform().Find("Chair")->gameObject();
-    chair->SetLayer(WorldLayers::Get("Way"));
+    chair->SetLayer(world_layers::Get("Way"));
     EXPECT_TRUE(has({true, 9, 7}, "\"Chair\" is on the \"Way\" layer"));
     chair->SetLayer(0);
     eng::DestroyImmediate(&Child(map, 4)->transform().Find("M3")->gameObject());
@@ -332,7 +332,7 @@ TEST_F(MapBuilderTest, RoomBuildingsAreTheirTemplatesAndDrawOnTheOneScale) {
         return out;
     };
     EXPECT_EQ(shape(spot), shape(bed));
-    const std::set<int> scale(std::begin(DrawOrder::kAll), std::end(DrawOrder::kAll));
+    const std::set<int> scale(std::begin(draw_order::kAll), std::end(draw_order::kAll));
     for (auto* r : map->GetComponentsInChildren<eng::SpriteRenderer>(true))
         EXPECT_TRUE(scale.count(r->sortingOrder)) << r->gameObject().name() << " draws at " << r->sortingOrder;
 }

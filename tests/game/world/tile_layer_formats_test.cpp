@@ -33,21 +33,21 @@ TEST(TileLayerFormats, EveryFormatTiledWritesBuildsTheSameMap) {
     for (const char* map : {"Planetxt", "Plane2"}) {
         const json shipped = ReadJson(fs::path(SNOOZE_TEST_ASSETS) / "MapGrid" / (std::string(map) + ".tmj"));
         std::string error;
-        const auto plan = MapBuild::ReadTiled(shipped, map, error);
+        const auto plan = map_build::ReadTiled(shipped, map, error);
         ASSERT_TRUE(plan) << map << ": " << error;
         const auto grid = Maze::GridFromTiledMap(shipped, error);
         ASSERT_TRUE(grid) << map << ": " << error;
-        const json built = MapBuild::MapTemplate(*plan);
+        const json built = map_build::MapTemplate(*plan);
 
         for (const char* format : {"csv", "base64", "zlib", "gzip", "zstd"}) {
             SCOPED_TRACE(std::string(map) + "-" + format);
             const json saved = ReadJson(kTiled / (std::string(map) + "-" + format + ".tmj"));
             ASSERT_FALSE(saved.is_discarded());
-            const auto again = MapBuild::ReadTiled(saved, map, error);
+            const auto again = map_build::ReadTiled(saved, map, error);
             ASSERT_TRUE(again) << error;
             EXPECT_EQ(again->cells, plan->cells);
             EXPECT_EQ(again->cellTags, plan->cellTags);
-            EXPECT_EQ(MapBuild::MapTemplate(*again), built) << "the whole map object, rooms and markers too";
+            EXPECT_EQ(map_build::MapTemplate(*again), built) << "the whole map object, rooms and markers too";
             const auto walk = Maze::GridFromTiledMap(saved, error);
             ASSERT_TRUE(walk) << error;
             EXPECT_EQ(walk->grid, grid->grid);
@@ -109,7 +109,7 @@ TEST(TileLayerFormats, DamagedOrUnusableLayersAreRefusedWithTheReason) {
         json map = ReadJson(kTiled / (std::string("Plane2-") + c.format + ".tmj"));
         c.spoil(map);
         std::string error;
-        EXPECT_FALSE(MapBuild::ReadTiled(map, "Plane2", error));
+        EXPECT_FALSE(map_build::ReadTiled(map, "Plane2", error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         error.clear();
         EXPECT_FALSE(Maze::GridFromTiledMap(map, error));
