@@ -1,8 +1,8 @@
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -129,7 +129,11 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 void RenderDevice::Note(uint64_t v) { drawHash_ = Mix(drawHash_, v); }
-void RenderDevice::Note(float v) { Note(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+void RenderDevice::Note(float v) {
+    uint32_t bits = 0;  // the float's bits (the browser build's C++ library has no std::bit_cast)
+    std::memcpy(&bits, &v, sizeof bits);
+    Note(static_cast<uint64_t>(bits));
+}
 void RenderDevice::Note(const ScreenRect& r) {
     Note(r.x);
     Note(r.y);

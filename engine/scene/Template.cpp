@@ -347,7 +347,8 @@ void TemplateBuild::Start(const nlohmann::json& tmpl, Transform* parent, std::st
         Log::Error("Instantiate without a scene");
         return;
     }
-    b_ = std::make_unique<TemplateBuilder>(*scene);
+    b_ = std::unique_ptr<TemplateBuilder>(
+        new TemplateBuilder{*scene});  // braces: the browser build's compiler has no aggregate ( )
     b_->parent = parent;
     b_->sources.push_back(std::move(source));
     b_->tasks.push_back({TemplateBuilder::Task::Node, &tmpl, nullptr, parent, 0, 0, 0});

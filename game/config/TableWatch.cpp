@@ -1,6 +1,7 @@
 #include "game/config/TableWatch.h"
 
 #include <functional>
+#include <sstream>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/WholeFile.h"

@@ -1,6 +1,8 @@
 // Templates: the tree, its child order, nested templates, data and references.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/assets/AssetStore.h"
 #include "engine/scene/Scene.h"
 #include "kit/TestWorld.h"
@@ -103,11 +105,12 @@ namespace {
 // the root's, so two builds of one template compare whole.
 void Describe(const GameObject& g, int rootId, std::string& out) {
     const Vec2 p = g.transform().localPosition();
-    out += g.name() + "/" + g.tag() + "/" + std::to_string(g.layer()) + "@" + std::to_string(p.x) + "," +
-           std::to_string(p.y) + (g.activeSelf() ? "" : " off") + " #" + std::to_string(g.GetInstanceID() - rootId);
+    // Formatted, not chained with +: GCC 12 at -O3 takes such chains for overlapping copies.
+    out += fmt::format("{}/{}/{}@{},{}{} #{}", g.name(), g.tag(), g.layer(), std::to_string(p.x), std::to_string(p.y),
+                       g.activeSelf() ? "" : " off", g.GetInstanceID() - rootId);
     for (const auto& c : g.components()) {
-        out += " " + std::string(c->typeName()) + "#" + std::to_string(c->GetInstanceID() - rootId);
-        if (const auto* probe = dynamic_cast<const Probe*>(c.get())) out += "=" + std::to_string(probe->value);
+        out += fmt::format(" {}#{}", c->typeName(), c->GetInstanceID() - rootId);
+        if (const auto* probe = dynamic_cast<const Probe*>(c.get())) out += fmt::format("={}", probe->value);
     }
     out += "\n";
     for (const Transform* child : g.transform().children()) Describe(child->gameObject(), rootId, out);
