@@ -8,6 +8,8 @@
 #include "game/config/ConfigData.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
+#include "game/core/PanelParts.h"
+#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/SkinRental.h"
@@ -15,12 +17,8 @@
 
 namespace {
 
-eng::Transform* Child(eng::Transform* t, int i) { return t ? t->GetChild(i) : nullptr; }
-
-template <class T>
-T* On(eng::Transform* t) {
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
+using panel_parts::Child;
+using panel_parts::On;
 
 /// Element `index` of the profile's skin list, or nullptr.
 RoleSkinData* SkinAt(int index) {
