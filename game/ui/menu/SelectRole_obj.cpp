@@ -9,7 +9,6 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MyTools.h"
 #include "game/core/PanelParts.h"
-#include "game/core/PanelParts.h"
 #include "game/core/ResManager.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/SkinRental.h"
