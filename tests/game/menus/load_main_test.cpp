@@ -38,6 +38,7 @@
 #include "kit/Panels.h"
 #include "kit/Phone.h"
 #include "kit/ProfileFolder.h"
+#include "kit/TenSkins.h"
 #include "kit/WholeRedraw.h"
 
 namespace {
@@ -63,10 +64,7 @@ std::shared_ptr<PlayerData> SavedProfile(int firstUses = 9999) {
     p->IsGetDay = true;
     p->WarNum = std::make_shared<std::vector<bool>>(10, true);
     p->WarCount = 3;
-    p->ListRoleSkinS = std::make_shared<RoleSkinList>();
-    for (int n = 1; n <= 10; ++n)
-        p->ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(
-            RoleSkinData{.Name = std::string("皮肤") + std::to_string(n), .Path = n, .Count = n == 1 ? firstUses : 0}));
+    p->ListRoleSkinS = testkit::TenSkins(firstUses);
     return p;
 }
 

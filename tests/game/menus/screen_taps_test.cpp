@@ -28,6 +28,7 @@
 #include "kit/FreshServices.h"
 #include "kit/Phone.h"
 #include "kit/ProfileFolder.h"
+#include "kit/TenSkins.h"
 
 namespace {
 
@@ -68,10 +69,7 @@ protected:
         p.Continuous = 1;
         p.IsGetDay = true;
         p.WarNum = std::make_shared<std::vector<bool>>(10, true);
-        p.ListRoleSkinS = std::make_shared<RoleSkinList>();
-        for (int n = 1; n <= 10; ++n)
-            p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(
-                RoleSkinData{.Name = std::string("皮肤") + std::to_string(n), .Path = n, .Count = n == 1 ? 9999 : 0}));
+        p.ListRoleSkinS = testkit::TenSkins();
         ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(dir), &p));
         TimeManager::Ins().UseGameClock();
         ASSERT_NE(eng::Instantiate(GameMain::kMainScene), nullptr);

@@ -33,6 +33,7 @@
 #include "kit/DrawnText.h"
 #include "kit/Phone.h"
 #include "kit/ProfileFolder.h"
+#include "kit/TenSkins.h"
 
 namespace {
 
@@ -58,10 +59,7 @@ protected:
         p.IsGetDay = true;
         p.WarCount = 3;
         p.WarNum = std::make_shared<std::vector<bool>>(10, true);
-        p.ListRoleSkinS = std::make_shared<RoleSkinList>();
-        for (int n = 1; n <= 10; ++n)
-            p.ListRoleSkinS->push_back(std::make_shared<RoleSkinData>(
-                RoleSkinData{.Name = std::string("皮肤") + std::to_string(n), .Path = n, .Count = n == 1 ? 9999 : 0}));
+        p.ListRoleSkinS = testkit::TenSkins();
         Customise(p);
         ASSERT_TRUE(profile_file::Save(profile_file::ProfilePath(dir), &p));
 
