@@ -33,12 +33,10 @@ struct Cells {
     std::vector<Entry> gathered;
     std::vector<int> cellOf, fill;
 
-    int Column(float x) const {
-        return static_cast<int>(std::clamp((x - lowest.x) * perCell.x, 0.f, static_cast<float>(cols - 1)));
-    }
-    int Row(float y) const {
-        return static_cast<int>(std::clamp((y - lowest.y) * perCell.y, 0.f, static_cast<float>(rows - 1)));
-    }
+    // max(0, v) first: a cell number that is not a number (spans beyond a float's) is cell 0.
+    static int Clamped(float v, int count) { return static_cast<int>(std::min(std::max(0.f, v), count - 1.f)); }
+    int Column(float x) const { return Clamped((x - lowest.x) * perCell.x, cols); }
+    int Row(float y) const { return Clamped((y - lowest.y) * perCell.y, rows); }
 
     void Build(const RoleManager& rm) {
         gathered.clear();

@@ -148,6 +148,13 @@ TEST_F(MatchRulesTest, NearestCopesWithMonstersFarOffAndNowhere) {
         << "between them: the shared edge cell is checked by distance";
     EXPECT_EQ(monster_nearby::Nearest({std::numeric_limits<float>::quiet_NaN(), 0}, 1), nullptr);
     EXPECT_FALSE(monster_nearby::Any({std::numeric_limits<float>::infinity(), 0}, 1));
+
+    // Spread wider than a float spans: one cell, every answer still right.
+    Role::MonsterRole* east = StillMonster({3e38f, 0});
+    ASSERT_TRUE(StillMonster({-3e38f, 5}));
+    EXPECT_EQ(monster_nearby::Nearest({0.5f, 0}, 1), home);
+    EXPECT_EQ(monster_nearby::Nearest({3e38f, 1}, 2), east);
+    EXPECT_EQ(monster_nearby::Nearest({1e38f, 0}, 10), nullptr);
 }
 
 }  // namespace
