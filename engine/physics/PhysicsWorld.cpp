@@ -26,6 +26,26 @@ float b2Timer::GetMilliseconds() const { return 0.f; }
 
 namespace eng {
 
+namespace {
+// A fixture's user data is its collider's address; the lowest bit (free: colliders are aligned)
+// marks the sensor fixtures of pass-through colliders, which touch as solid shapes. The mark is
+// the fixture's own, so a collider switched between trigger and solid still reports the exits of
+// its old shapes as what they were.
+constexpr uintptr_t kPassThroughMark = 1;
+
+}  // namespace
+
+namespace {
+// Box2D 2.4 only hands out a fixture's user data through a non-const accessor.
+uintptr_t UserWord(const b2Fixture& f) { return const_cast<b2Fixture&>(f).GetUserData().pointer; }
+}  // namespace
+
+Collider2D* ColliderOfFixture(const b2Fixture& f) {
+    return reinterpret_cast<Collider2D*>(UserWord(f) & ~kPassThroughMark);
+}
+
+bool FixtureIsTrigger(const b2Fixture& f) { return f.IsSensor() && !(UserWord(f) & kPassThroughMark); }
+
 // Physics2D.cpp owns the matrix; the world re-filters when its version moves.
 unsigned CollisionMatrixVersion();
 bool LayersCollide(int a, int b);
@@ -33,7 +53,7 @@ bool LayersCollide(int a, int b);
 namespace {
 constexpr size_t kMaxEventsPerStep = 1u << 20;  // a callback loop that keeps adding contacts stops here
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) { return ColliderOfFixture(*f); }
 
 uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
     auto x = static_cast<uint64_t>(static_cast<uint32_t>(a->GetInstanceID()));
@@ -63,6 +83,21 @@ void PlaceShape(b2Shape& shape, const b2Transform& xf) {
             Log::Error("physics: a shape of type {} cannot be placed in world space",
                        static_cast<int>(shape.GetType()));
     }
+}
+
+/// Where two touching shapes meet. A sensor pair (a pass-through collider's) has no manifold of
+/// its own, so one is worked out for the enter alone.
+Vec2 FirstContactPoint(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    const b2Transform& xa = fa->GetBody()->GetTransform();
+    const b2Transform& xb = fb->GetBody()->GetTransform();
+    b2Manifold m = *contact->GetManifold();
+    if (m.pointCount == 0 && (fa->IsSensor() || fb->IsSensor())) contact->Evaluate(&m, xa, xb);
+    if (m.pointCount == 0) return {};
+    b2WorldManifold wm;
+    wm.Initialize(&m, xa, fa->GetShape()->m_radius, xb, fb->GetShape()->m_radius);
+    return {wm.points[0].x, wm.points[0].y};
 }
 
 b2BodyType ToBox2D(BodyType t) {
@@ -254,8 +289,9 @@ void PhysicsWorld::CreateFixtures(Collider2D& c, PhysicsBody& pb) {
         def.shape = shape.get();
         def.density = c.density_;
         def.friction = c.friction_;
-        def.isSensor = c.isTrigger_;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        const bool passThrough = c.passThrough_ && !c.isTrigger_;
+        def.isSensor = c.isTrigger_ || passThrough;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c) | (passThrough ? kPassThroughMark : 0);
         def.filter.categoryBits = static_cast<uint16>(pb.layer);  // a cache of the layer, see Physics2D.h
         c.fixtures_.push_back(pb.body->CreateFixture(&def));
     }
@@ -391,7 +427,9 @@ void PhysicsWorld::SyncBody(PhysicsBody& pb, bool refilterAll, float dt) {
         pb.savedVelocity = pb.body->GetLinearVelocity();
         b2Vec2 to(rb->moveTarget_.x, rb->moveTarget_.y);
         b2Vec2 v = to - pb.body->GetPosition();
-        v *= 1.f / dt;
+        // Box2D damps a dynamic body's velocity before it moves it: the move is made whole.
+        const float damping = pb.body->GetType() == b2_dynamicBody ? pb.body->GetLinearDamping() : 0.f;
+        v *= (1.f + dt * damping) / dt;
         pb.body->SetLinearVelocity(v);
     }
 }
@@ -529,18 +567,14 @@ void PhysicsWorld::Record(b2Contact* contact, bool enter) {
     }
     Event e;
     e.enter = enter;
-    e.trigger = fa->IsSensor() || fb->IsSensor();
+    e.trigger = FixtureIsTrigger(*fa) || FixtureIsTrigger(*fb);
     auto side = [](Collider2D* c) {
         GameObject& g = c->gameObject();
         return Side{Ref<GameObject>(&g), Ref<Collider2D>(c), g.tag(), g.layer()};
     };
     e.a = side(a);
     e.b = side(b);
-    if (enter && !e.trigger && contact->GetManifold()->pointCount > 0) {
-        b2WorldManifold wm;
-        contact->GetWorldManifold(&wm);
-        e.point = {wm.points[0].x, wm.points[0].y};
-    }
+    if (enter && !e.trigger) e.point = FirstContactPoint(contact);
     if (held) heldExits_.insert_or_assign(key, std::move(e));
     else events_.push_back(std::move(e));
 }

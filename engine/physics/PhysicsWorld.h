@@ -44,6 +44,12 @@ class Rigidbody2D;
 /// both, so the test allows a slop far below anything a game can place.
 bool FixtureContainsPoint(const b2Fixture& f, b2Vec2 worldPoint);
 
+/// The collider a fixture was made for (nullptr once it is being taken down).
+Collider2D* ColliderOfFixture(const b2Fixture& f);
+/// Whether a fixture's touches are trigger touches. A pass-through collider's fixtures are Box2D
+/// sensors too (the solver leaves them alone), but they touch as solid shapes.
+bool FixtureIsTrigger(const b2Fixture& f);
+
 /// The world's record of one object's body.
 ///
 /// Static colliders that have never moved share one body, the world's ground, with their shapes
