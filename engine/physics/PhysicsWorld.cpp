@@ -540,6 +540,10 @@ void PhysicsWorld::AfterUpdate(Scene& scene, float) {
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     if (!ColliderOf(fa) || !ColliderOf(fb)) return false;
+    // A pass-through shape and a trigger never touch: Box2D would test the pair's overlap every
+    // step for a touch nobody is told of.
+    const bool passA = fa->IsSensor() && !FixtureIsTrigger(*fa), passB = fb->IsSensor() && !FixtureIsTrigger(*fb);
+    if ((passA && FixtureIsTrigger(*fb)) || (passB && FixtureIsTrigger(*fa))) return false;
     return LayersCollide(fa->GetFilterData().categoryBits, fb->GetFilterData().categoryBits);
 }
 
