@@ -31,8 +31,7 @@ public:
     /// runs into as a solid one would (collision callbacks, the contact point included); it and
     /// triggers pass through each other unheard. Queries see it as solid. Its touches cost the
     /// contact solver nothing, so a crowd that only needs to know what it runs into is cheap.
-    /// Like a trigger, it needs a dynamic body on one side of a touch. A trigger turning solid
-    /// around it is a fresh touch. Template data: "passThrough": true.
+    /// A trigger turning solid around it is a fresh touch. Template data: "passThrough": true.
     bool passesThrough() const { return passThrough_; }
     void SetPassThrough(bool on);
     Vec2 offset() const { return offset_; }

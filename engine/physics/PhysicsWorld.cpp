@@ -28,9 +28,8 @@ namespace eng {
 
 namespace {
 // A fixture's user data is its collider's address; the lowest bit (free: colliders are aligned)
-// marks the sensor fixtures of pass-through colliders, which touch as solid shapes. The mark is
-// the fixture's own, so a collider switched between trigger and solid still reports the exits of
-// its old shapes as what they were.
+// marks the fixtures of pass-through colliders: solid shapes to Box2D, whose touching contacts
+// the world switches off before the solver sees them (PreSolve).
 constexpr uintptr_t kPassThroughMark = 1;
 
 }  // namespace
@@ -44,7 +43,9 @@ Collider2D* ColliderOfFixture(const b2Fixture& f) {
     return reinterpret_cast<Collider2D*>(UserWord(f) & ~kPassThroughMark);
 }
 
-bool FixtureIsTrigger(const b2Fixture& f) { return f.IsSensor() && !(UserWord(f) & kPassThroughMark); }
+bool FixtureIsTrigger(const b2Fixture& f) { return f.IsSensor(); }
+
+bool FixturePassesThrough(const b2Fixture& f) { return (UserWord(f) & kPassThroughMark) != 0; }
 
 // Physics2D.cpp owns the matrix; the world re-filters when its version moves.
 unsigned CollisionMatrixVersion();
@@ -83,21 +84,6 @@ void PlaceShape(b2Shape& shape, const b2Transform& xf) {
             Log::Error("physics: a shape of type {} cannot be placed in world space",
                        static_cast<int>(shape.GetType()));
     }
-}
-
-/// Where two touching shapes meet. A sensor pair (a pass-through collider's) has no manifold of
-/// its own, so one is worked out for the enter alone.
-Vec2 FirstContactPoint(b2Contact* contact) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    const b2Transform& xa = fa->GetBody()->GetTransform();
-    const b2Transform& xb = fb->GetBody()->GetTransform();
-    b2Manifold m = *contact->GetManifold();
-    if (m.pointCount == 0 && (fa->IsSensor() || fb->IsSensor())) contact->Evaluate(&m, xa, xb);
-    if (m.pointCount == 0) return {};
-    b2WorldManifold wm;
-    wm.Initialize(&m, xa, fa->GetShape()->m_radius, xb, fb->GetShape()->m_radius);
-    return {wm.points[0].x, wm.points[0].y};
 }
 
 b2BodyType ToBox2D(BodyType t) {
@@ -290,7 +276,7 @@ void PhysicsWorld::CreateFixtures(Collider2D& c, PhysicsBody& pb) {
         def.density = c.density_;
         def.friction = c.friction_;
         const bool passThrough = c.passThrough_ && !c.isTrigger_;
-        def.isSensor = c.isTrigger_ || passThrough;
+        def.isSensor = c.isTrigger_;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c) | (passThrough ? kPassThroughMark : 0);
         def.filter.categoryBits = static_cast<uint16>(pb.layer);  // a cache of the layer, see Physics2D.h
         c.fixtures_.push_back(pb.body->CreateFixture(&def));
@@ -542,12 +528,18 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     if (!ColliderOf(fa) || !ColliderOf(fb)) return false;
     // A pass-through shape and a trigger never touch: Box2D would test the pair's overlap every
     // step for a touch nobody is told of.
-    const bool passA = fa->IsSensor() && !FixtureIsTrigger(*fa), passB = fb->IsSensor() && !FixtureIsTrigger(*fb);
-    if ((passA && FixtureIsTrigger(*fb)) || (passB && FixtureIsTrigger(*fa))) return false;
+    if ((FixturePassesThrough(*fa) && fb->IsSensor()) || (FixturePassesThrough(*fb) && fa->IsSensor())) return false;
     return LayersCollide(fa->GetFilterData().categoryBits, fb->GetFilterData().categoryBits);
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) { Record(contact, true); }
+
+void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
+    // Box2D enables every touching contact afresh each step; a pass-through pair is told of its
+    // touch but never solved (nor pushed apart).
+    if (FixturePassesThrough(*contact->GetFixtureA()) || FixturePassesThrough(*contact->GetFixtureB()))
+        contact->SetEnabled(false);
+}
 void PhysicsWorld::EndContact(b2Contact* contact) { Record(contact, false); }
 
 void PhysicsWorld::Record(b2Contact* contact, bool enter) {
@@ -571,14 +563,18 @@ void PhysicsWorld::Record(b2Contact* contact, bool enter) {
     }
     Event e;
     e.enter = enter;
-    e.trigger = FixtureIsTrigger(*fa) || FixtureIsTrigger(*fb);
+    e.trigger = fa->IsSensor() || fb->IsSensor();
     auto side = [](Collider2D* c) {
         GameObject& g = c->gameObject();
         return Side{Ref<GameObject>(&g), Ref<Collider2D>(c), g.tag(), g.layer()};
     };
     e.a = side(a);
     e.b = side(b);
-    if (enter && !e.trigger) e.point = FirstContactPoint(contact);
+    if (enter && !e.trigger && contact->GetManifold()->pointCount > 0) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        e.point = {wm.points[0].x, wm.points[0].y};
+    }
     if (held) heldExits_.insert_or_assign(key, std::move(e));
     else events_.push_back(std::move(e));
 }
