@@ -274,7 +274,7 @@ TEST_F(Contacts, APassThroughRunnerHearsTheSolidsItTouchesButIsNeitherStoppedNor
         SCOPED_TRACE(l.triggerDoor ? "trigger" : "solid");
         EXPECT_EQ(l.doorLog->log, heard(l.heardPast, kFromRunner));
         EXPECT_EQ(l.runnerLog->log, heard(l.heardPast, kFromDoor));
-        EXPECT_NEAR(l.runner->transform().position().x, 2.8f, 0.05f);
+        EXPECT_NEAR(l.runner->transform().position().x, 4.f, 0.05f);
         EXPECT_NEAR(l.runner->transform().position().y, l.y, 1e-4f);
     }
 }
