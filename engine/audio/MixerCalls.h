@@ -7,10 +7,23 @@
 
 namespace eng {
 
-#define SNOOZE_MIXER_CALLS(X)                                                                                  \
-    X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_Init) X(Mix_QuerySpec) X(Mix_SetPostMix) X(Mix_AllocateChannels) \
-    X(Mix_PlayChannel) X(Mix_HaltChannel) X(Mix_Volume) X(Mix_Pause) X(Mix_Resume) X(Mix_Playing)            \
-    X(Mix_LoadWAV) X(Mix_FreeChunk)
+// clang-format off
+#define SNOOZE_MIXER_CALLS(X) \
+    X(Mix_OpenAudio) \
+    X(Mix_CloseAudio) \
+    X(Mix_Init) \
+    X(Mix_QuerySpec) \
+    X(Mix_SetPostMix) \
+    X(Mix_AllocateChannels) \
+    X(Mix_PlayChannel) \
+    X(Mix_HaltChannel) \
+    X(Mix_Volume) \
+    X(Mix_Pause) \
+    X(Mix_Resume) \
+    X(Mix_Playing) \
+    X(Mix_LoadWAV) \
+    X(Mix_FreeChunk)
+// clang-format on
 
 struct MixerCalls {
     SNOOZE_MIXER_CALLS(SNOOZE_CALL_SLOT)

@@ -7,9 +7,18 @@
 
 namespace eng {
 
-#define SNOOZE_FONT_CALLS(X)                                                                           \
-    X(TTF_WasInit) X(TTF_Init) X(TTF_OpenFont) X(TTF_CloseFont) X(TTF_FontHeight) X(TTF_FontLineSkip) \
-    X(TTF_GlyphMetrics32) X(TTF_RenderUTF8_Blended) X(TTF_RenderUTF8_Blended_Wrapped)
+// clang-format off
+#define SNOOZE_FONT_CALLS(X) \
+    X(TTF_WasInit) \
+    X(TTF_Init) \
+    X(TTF_OpenFont) \
+    X(TTF_CloseFont) \
+    X(TTF_FontHeight) \
+    X(TTF_FontLineSkip) \
+    X(TTF_GlyphMetrics32) \
+    X(TTF_RenderUTF8_Blended) \
+    X(TTF_RenderUTF8_Blended_Wrapped)
+// clang-format on
 
 struct FontCalls {
     SNOOZE_FONT_CALLS(SNOOZE_CALL_SLOT)

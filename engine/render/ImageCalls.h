@@ -7,7 +7,13 @@
 
 namespace eng {
 
-#define SNOOZE_IMAGE_CALLS(X) X(IMG_LoadPNG_RW) X(IMG_LoadSVG_RW) X(IMG_LoadSizedSVG_RW) X(IMG_SavePNG_RW)
+// clang-format off
+#define SNOOZE_IMAGE_CALLS(X) \
+    X(IMG_LoadPNG_RW) \
+    X(IMG_LoadSVG_RW) \
+    X(IMG_LoadSizedSVG_RW) \
+    X(IMG_SavePNG_RW)
+// clang-format on
 
 struct ImageCalls {
     SNOOZE_IMAGE_CALLS(SNOOZE_CALL_SLOT)

@@ -35,7 +35,8 @@ std::string SavePng(SDL_Surface* surface, const std::filesystem::path& path) {
     rw->seek = NoSeek;
     rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
     rw->close = FreeOnClose;
-    if (img->IMG_SavePNG_RW(surface, rw, 1) != 0 || bytes.empty()) return std::string("cannot encode: ") + IMG_GetError();
+    if (img->IMG_SavePNG_RW(surface, rw, 1) != 0 || bytes.empty())
+        return std::string("cannot encode: ") + IMG_GetError();
     return WriteWholeFile(path, bytes);
 }
 

@@ -71,9 +71,9 @@ std::shared_ptr<Texture> TextCache::Label(std::string_view utf8, int pixelSize, 
     if (!f) return nullptr;
     const std::string& text = std::get<0>(key);
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = wrapWidth > 0
-                         ? Fonts()->TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
-                         : Fonts()->TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    SDL_Surface* s =
+        wrapWidth > 0 ? Fonts()->TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                      : Fonts()->TTF_RenderUTF8_Blended(f, text.c_str(), white);
     if (!s) {
         Log::Error("text could not be drawn: {}", TTF_GetError());
         return nullptr;

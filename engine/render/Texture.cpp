@@ -1,6 +1,5 @@
 #include "engine/render/Texture.h"
 
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>

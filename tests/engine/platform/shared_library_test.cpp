@@ -17,8 +17,7 @@ namespace {
 
 TEST(SharedLibrary, AMissingLibraryOrCallIsALogLineAndNull) {
     eng::Log::ClearCapture();
-    EXPECT_EQ(eng::SharedLibrary::Open("the pretend library", {"libsnooze-none-1.so", "libsnooze-none-2.so"}),
-              nullptr);
+    EXPECT_EQ(eng::SharedLibrary::Open("the pretend library", {"libsnooze-none-1.so", "libsnooze-none-2.so"}), nullptr);
     EXPECT_TRUE(eng::Log::Contains("the pretend library is not installed"));
     EXPECT_TRUE(eng::Log::Contains("libsnooze-none-2.so"));  // every file tried is named
 
