@@ -42,7 +42,7 @@ bool LoadSymbol(const SharedLibrary& lib, const char* name, Fn& slot) {
 }  // namespace eng
 
 // A table of a library's calls is a struct of typed pointers named as the functions are,
-// declared with SNOOZE_CALL_SLOT over a list of names and filled by SNOOZE_FILL_CALLS, which
+// declared with SNOOZE_CALL_SLOT over a list of names and filled by SNOOZE_FILL_CALL, which
 // takes the addresses from the link in the browser build and from `lib` elsewhere.
 #define SNOOZE_CALL_SLOT(fn) decltype(&::fn) fn = nullptr;
 #ifdef __EMSCRIPTEN__
@@ -51,9 +51,9 @@ bool LoadSymbol(const SharedLibrary& lib, const char* name, Fn& slot) {
 #define SNOOZE_FILL_CALL(fn) found = ::eng::LoadSymbol(*lib, #fn, table.fn) && found;
 #endif
 
+namespace eng {
 /// The table `Table` (filled by `fill(lib, table, found)`) of the library `what`, opened from the
 /// first of `files` that exists; null when it is missing or lacks a call (logged once).
-namespace eng {
 template <class Table, class Fill>
 const Table* OpenCalls(std::string_view what, std::initializer_list<const char*> files, Fill fill) {
     static Table table;
@@ -71,7 +71,8 @@ const Table* OpenCalls(std::string_view what, std::initializer_list<const char*>
         Log::Error("{} ({}) lacks calls this game needs; going on without it", what, lib->file());
         return nullptr;
     }
-    lib.release();  // stays loaded: see ~SharedLibrary
+    static std::unique_ptr<SharedLibrary> kept;  // the library itself stays loaded: see ~SharedLibrary
+    kept = std::move(lib);
     return &table;
 #endif
 }
