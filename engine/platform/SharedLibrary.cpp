@@ -13,7 +13,10 @@ std::unique_ptr<SharedLibrary> SharedLibrary::Open(std::string_view what, std::i
     Log::Error("{}: this build opens no libraries at run time", what);
     return nullptr;
 }
-void* SharedLibrary::Symbol(const char*) const { return nullptr; }
+void* SharedLibrary::Symbol(const char*) const {
+    (void)handle_;  // never set here: nothing is opened
+    return nullptr;
+}
 #else
 std::unique_ptr<SharedLibrary> SharedLibrary::Open(std::string_view what, std::initializer_list<const char*> files) {
     std::string why;
