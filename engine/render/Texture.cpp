@@ -91,22 +91,30 @@ std::optional<IntRect> ViewBoxSize(std::string_view bytes, float scale) {
     return IntRect{0, 0, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
 }
 
+// An SVG rasterised at `w` x `h` (the rasteriser keeps its aspect), or at its own size when both are 0.
+SDL_Surface* RasterizeSized(std::string_view bytes, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = w > 0 && h > 0 ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    return s;
+}
+
 // Only called on bytes Texture::Refusal let through (not empty, a measured size).
 // `ownSize` gets the picture's size at scale 1 (its logical size whatever the scale).
 SDL_Surface* DecodeSvg(std::string_view bytes, float scale, IntRect& ownSize) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSVG_RW(rw);
-    SDL_RWclose(rw);
-    if (s) ownSize = {0, 0, s->w, s->h};
-    if (!s || scale == 1.f) return s;
-    const int w = ScaledSide(s->w, scale), h = ScaledSide(s->h, scale);
-    SDL_FreeSurface(s);
-    rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    return s;
+    // A root element that gives its size spares rasterising it once at that size only to learn it.
+    std::optional<IntRect> own = scale == 1.f ? std::nullopt : Texture::MeasureImage(bytes, true, 1.f);
+    if (!own) {
+        SDL_Surface* s = RasterizeSized(bytes, 0, 0);
+        if (!s) return nullptr;
+        ownSize = {0, 0, s->w, s->h};
+        if (scale == 1.f) return s;
+        SDL_FreeSurface(s);
+        own = ownSize;
+    }
+    ownSize = *own;
+    return RasterizeSized(bytes, ScaledSide(own->w, scale), ScaledSide(own->h, scale));
 }
 }  // namespace
 
@@ -257,6 +265,29 @@ std::shared_ptr<Texture> Texture::LoadMemory(std::string_view bytes, bool svg, f
     auto t = std::make_shared<Texture>(s);
     if (!t->surface()) return nullptr;
     if (svg && svgScale != 1.f) t->SetRasterScale(svgScale, own.w, own.h);
+    if (svg) t->svg_ = std::make_shared<const std::string>(bytes);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::RasterizeSvg(const std::shared_ptr<const std::string>& svg, int ownW, int ownH,
+                                               float scale) {
+    // Rounded up: the rasteriser keeps the aspect with the smaller of the two sides' scales.
+    const auto side = [scale](int own) { return std::max(1, static_cast<int>(std::ceil(own * scale - 1e-3f))); };
+    const int w = side(ownW), h = side(ownH);
+    if (!svg || ownW <= 0 || ownH <= 0 || !(scale > 0) || w > kMaxSide || h > kMaxSide ||
+        static_cast<long long>(w) * h > kMaxPixels) {
+        Log::Error("picture not rasterised at {} x {}: no SVG, or beyond {} px a side or {} pixels", w, h, kMaxSide,
+                   kMaxPixels);
+        return nullptr;
+    }
+    SDL_Surface* s = RasterizeSized(*svg, w, h);
+    if (!s) {
+        Log::Error("picture could not be rasterised at {} x {}: {}", w, h, IMG_GetError());
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(s);
+    if (!t->surface()) return nullptr;
+    t->SetRasterScale(scale, ownW, ownH);
     return t;
 }
 
@@ -279,7 +310,12 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, fl
         return nullptr;
     }
     auto t = LoadMemory(bytes, svg, svgScale);
-    if (!t) Log::Error("picture {} could not be decoded", file.string());
+    if (!t) {
+        Log::Error("picture {} could not be decoded", file.string());
+        return nullptr;
+    }
+    // Its folder and file ("Img/Door0.svg"): enough to tell pictures apart in a log line.
+    t->SetName((file.parent_path().filename() / file.filename()).generic_string());
     return t;
 }
 
