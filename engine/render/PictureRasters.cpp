@@ -8,9 +8,8 @@
 
 namespace eng {
 namespace {
-// The texels a side gets at `scale` (as Texture::RasterizeSvg makes it): rounded up, so the
-// rasteriser, which keeps the aspect with the smaller of the two sides' scales, loses nothing.
-int ScaledSide(int side, float scale) { return std::max(1, static_cast<int>(std::ceil(side * scale - 1e-3f))); }
+// The texels a side gets at `scale` (as Texture::RasterizeSvg makes it).
+int ScaledSide(int side, float scale) { return Texture::RasterSize(side, side, scale).w; }
 }  // namespace
 
 PictureRasters& PictureRasters::Get() {
@@ -41,10 +40,12 @@ size_t PictureRasters::waiting() const {
 const Texture& PictureRasters::ForDrawn(const Texture& picture, float deviceW, float deviceH, bool ask) {
     const int ownW = picture.logicalWidth(), ownH = picture.logicalHeight();
     if (!picture.svgSource() || ownW <= 0 || ownH <= 0 || !(deviceW > 0) || !(deviceH > 0)) return picture;
-    // Output pixels per pixel of its own, rounded up to an eighth of the output scale; the give
-    // of half an eighth (6 %) keeps a picture drawn a pixel larger than itself on its own texels.
+    // Output pixels per pixel of its own, rounded up to an eighth of the output scale; a give of
+    // at most 6 % (half an eighth at its own size, less below it) keeps a picture drawn a pixel
+    // larger than itself on its own texels.
     const float perOwn = std::max(deviceW / static_cast<float>(ownW), deviceH / static_cast<float>(ownH));
-    const float eighths = std::max(1.f, std::ceil(perOwn / outputScale_ * 8.f - 0.5f));
+    const float wanted = perOwn / outputScale_ * 8.f;
+    const float eighths = std::max(1.f, std::ceil(wanted - 0.5f * std::min(1.f, wanted / 8.f)));
     float scale = outputScale_ * eighths / 8.f;
     const float largestSide = static_cast<float>(Texture::kMaxSide) / static_cast<float>(std::max(ownW, ownH));
     const float largestArea =
@@ -124,6 +125,7 @@ void PictureRasters::StartFrame() {
         Raster& r = it->second;
         const bool askedLastFrame = r.lastAsked == frame_ - 1;
         if (!r.texture && !askedLastFrame) {  // a wish that lapsed (a size passed through)
+            if (r.partial) pixels_ -= static_cast<long long>(r.partial->w) * r.partial->h;
             it = rasters_.erase(it);
             continue;
         }
@@ -136,44 +138,83 @@ void PictureRasters::StartFrame() {
         ++it;
     }
     const auto start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < due.size(); ++i) {
-        if (i > 0 && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
-                         kSliceMs)
-            break;
-        Make(rasters_.at(due[i]));
+    bool stepped = false;
+    for (const Key& key : due) {
+        Raster& r = rasters_.at(key);
+        while (!r.texture && !r.failed) {
+            if (stepped &&
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= kSliceMs)
+                return;
+            stepped = true;
+            if (!Step(r)) break;  // asked again next frame; drawn from the nearest raster meanwhile
+        }
     }
 }
 
-void PictureRasters::Make(Raster& r) {
-    const long long need = static_cast<long long>(ScaledSide(r.ownW, r.scale)) * ScaledSide(r.ownH, r.scale);
-    if (pixels_ + need > kPixelBudget) {
-        // Room from the rasters not drawn last frame, the longest unused first.
-        std::vector<std::map<Key, Raster>::iterator> idle;
-        for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
-            if (it->second.texture && it->second.lastAsked < frame_ - 1) idle.push_back(it);
-        std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastAsked < b->second.lastAsked; });
-        for (auto it : idle) {
-            if (pixels_ + need <= kPixelBudget) break;
-            pixels_ -= static_cast<long long>(it->second.texture->width()) * it->second.texture->height();
-            rasters_.erase(it);
+bool PictureRasters::Room(long long texels, const std::string& name) {
+    if (pixels_ + texels <= kPixelBudget) return true;
+    // Room from the rasters not drawn last frame, the longest unused first.
+    std::vector<std::map<Key, Raster>::iterator> idle;
+    for (auto it = rasters_.begin(); it != rasters_.end(); ++it)
+        if (it->second.texture && it->second.lastAsked < frame_ - 1) idle.push_back(it);
+    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastAsked < b->second.lastAsked; });
+    for (auto it : idle) {
+        if (pixels_ + texels <= kPixelBudget) break;
+        pixels_ -= static_cast<long long>(it->second.texture->width()) * it->second.texture->height();
+        rasters_.erase(it);
+    }
+    if (pixels_ + texels <= kPixelBudget) return true;
+    if (!budgetFullLogged_)
+        Log::Warning("pictures on the screen fill the {} texels kept for sharp copies; {} stays stretched",
+                     kPixelBudget, name.empty() ? "a picture" : name);
+    budgetFullLogged_ = true;
+    return false;
+}
+
+bool PictureRasters::Step(Raster& r) {
+    const IntRect size = Texture::RasterSize(r.ownW, r.ownH, r.scale);
+    const long long texels = static_cast<long long>(size.w) * size.h;
+    if (!r.partial) {
+        if (!Room(texels, r.name)) return false;
+        if (texels > kBandTexels) {
+            r.partial.reset(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_RGBA32));
+            r.rowsDone = 0;
+            if (r.partial) pixels_ += texels;  // its room taken now, its pixels come band by band
         }
-        if (pixels_ + need > kPixelBudget) {
-            if (!budgetFullLogged_)
-                Log::Warning("pictures on the screen fill the {} texels kept for sharp copies; {} stays stretched",
-                             kPixelBudget, r.name.empty() ? "a picture" : r.name);
-            budgetFullLogged_ = true;
-            return;  // asked again next frame; drawn from the nearest raster meanwhile
+    }
+    if (r.partial) {
+        const int rows = std::min(size.h - r.rowsDone, std::max(1, static_cast<int>(kBandTexels / size.w)));
+        if (SDL_Surface* band = Texture::RasterizeSvgRows(*r.svg, size.w, size.h, r.rowsDone, rows)) {
+            SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_NONE);
+            SDL_Rect at{0, r.rowsDone, size.w, rows};
+            SDL_BlitSurface(band, nullptr, r.partial.get(), &at);
+            SDL_FreeSurface(band);
+            r.rowsDone += rows;
+            if (r.rowsDone < size.h) return true;
+            r.texture = Texture::FromRaster(r.partial.release(), r.scale, r.ownW, r.ownH);
+            if (r.texture) {
+                r.texture->SetName(r.name);
+                return true;
+            }
+            pixels_ -= texels;
+            r.failed = true;
+            Log::Warning("{} stays stretched: its raster could not be kept", r.name.empty() ? "a picture" : r.name);
+            return true;
         }
+        // A picture that cannot be cut into bands is made whole.
+        r.partial.reset();
+        pixels_ -= texels;
     }
     r.texture = Texture::RasterizeSvg(r.svg, r.ownW, r.ownH, r.scale);
     if (!r.texture) {
         r.failed = true;  // drawn from the nearest raster for as long as it is asked for
-        Log::Warning("{} stays stretched: no raster of it at {:.2f} times its size", r.name.empty() ? "a picture" : r.name,
-                     r.scale);
-        return;
+        Log::Warning("{} stays stretched: no raster of it at {:.2f} times its size",
+                     r.name.empty() ? "a picture" : r.name, r.scale);
+        return true;
     }
     r.texture->SetName(r.name);
     pixels_ += static_cast<long long>(r.texture->width()) * r.texture->height();
+    return true;
 }
 
 std::vector<PictureRasters::Drawn> PictureRasters::DrawnPictures() const {

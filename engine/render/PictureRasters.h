@@ -6,8 +6,11 @@
 // covers, rounded up to an eighth of its own size at the output scale, so a small change of size
 // asks for the same raster. A raster is made at the start of a frame once the same size has been
 // asked for kSettleFrames frames running (a pop-in tween passes by without making any), a few
-// milliseconds' worth a frame; until then the nearest raster made so far is drawn. Rasters not
+// milliseconds' worth a frame (a large one a band at a time); until then the nearest raster made
+// so far is drawn. Rasters not
 // drawn for kKeepFrames frames are dropped, and all of them together stay within kPixelBudget.
+#include <SDL.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -50,8 +53,11 @@ public:
     static constexpr long long kPixelBudget = 12LL * 1024 * 1024;
     /// One raster is at most this many texels: a picture drawn larger is stretched from that.
     static constexpr long long kMaxRasterPixels = 4LL * 1024 * 1024;
-    /// Milliseconds of a frame spent rasterising (at least one raster a frame is made).
+    /// Milliseconds of a frame spent rasterising (at least one band a frame is made).
     static constexpr double kSliceMs = 4.0;
+    /// A raster larger than this is made a band of about this many texels at a time (a
+    /// screen-filling background costs over 100 ms made whole).
+    static constexpr long long kBandTexels = 128 * 1024;
 
     size_t rasterCount() const;
     long long rasterPixels() const { return pixels_; }
@@ -74,8 +80,13 @@ public:
 
 private:
     PictureRasters() = default;
+    struct FreeSurface {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
     struct Raster {
-        std::shared_ptr<Texture> texture;  ///< null until made (or when making it failed)
+        std::shared_ptr<Texture> texture;                   ///< null until made (or when making it failed)
+        std::unique_ptr<SDL_Surface, FreeSurface> partial;  ///< the bands made so far
+        int rowsDone = 0;
         std::shared_ptr<const std::string> svg;
         std::string name;
         int ownW = 0, ownH = 0;
@@ -84,7 +95,10 @@ private:
         bool failed = false;
     };
     using Key = std::tuple<uint64_t, int, int>;  // picture serial, raster width and height
-    void Make(Raster& r);
+    /// The whole raster or its next band; false when there is no room for it in the budget.
+    bool Step(Raster& r);
+    /// Room for `texels` more, from rasters not drawn last frame; false when there is none.
+    bool Room(long long texels, const std::string& name);
     const Texture* Nearest(const Texture& picture, int w) const;
     void Note(const Texture& picture, const Texture& drawn, float deviceW, float deviceH, bool settled);
 

@@ -62,6 +62,14 @@ public:
     /// logical size stays the own size). nullptr, with a log line, when it is refused or fails.
     static std::shared_ptr<Texture> RasterizeSvg(const std::shared_ptr<const std::string>& svg, int ownW, int ownH,
                                                  float scale);
+    /// The texels `svg` gets at `ownW` x `ownH` times `scale` (rounded up, as RasterizeSvg makes them).
+    static IntRect RasterSize(int ownW, int ownH, float scale);
+    /// Rows `y0` to `y0 + rows` of `svg` rasterised at `w` x `h` (a large picture made a band a
+    /// frame). nullptr when its root element is not the plain `<svg xmlns width height viewBox>`
+    /// this needs, or the rasteriser fails; RasterizeSvg then makes it whole.
+    static SDL_Surface* RasterizeSvgRows(std::string_view svg, int w, int h, int y0, int rows);
+    /// A texture of `surface` (taken over), rasterised at `scale` times its own size `ownW` x `ownH`.
+    static std::shared_ptr<Texture> FromRaster(SDL_Surface* surface, float scale, int ownW, int ownH);
 
     /// The largest picture decoded or measured: a side of at most kMaxSide pixels and at most
     /// kMaxPixels in all (64 MB of RGBA); an SVG's text at most kMaxSvgBytes. A picture beyond

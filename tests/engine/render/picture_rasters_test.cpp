@@ -33,6 +33,13 @@ constexpr const char* kStripes =
     R"(<rect width="5" height="10" fill="#f00"/><rect x="5" width="5" height="10" fill="#0f0"/>)"
     R"(<rect x="10" width="5" height="10" fill="#00f"/><rect x="15" width="5" height="10" fill="#fff"/></svg>)";
 
+// A plain root with a view box, as the shipped pictures have: a large one is made in bands.
+constexpr const char* kMoon =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="60" viewBox="0 0 20 30">)svg"
+    R"svg(<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#123"/>)svg"
+    R"svg(<stop offset="1" stop-color="#a6c"/></linearGradient></defs><rect width="20" height="30" fill="url(#sky)"/>)svg"
+    R"svg(<circle cx="10" cy="13" r="7.3" fill="#fe8"/><path d="M2 28 L18 3" stroke="#fff" stroke-width="0.4"/></svg>)svg";
+
 std::string Square(int side, const char* colour) {
     return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{0}">)"
                        R"(<rect width="{0}" height="{0}" fill="{1}"/></svg>)",
@@ -92,13 +99,15 @@ TEST_F(PictureRastersTest, APictureIsDrawnFromTexelsOfTheSizeItCoversOnTheOutput
         {"its own size at density 1: the loaded texels", *stripes, 1.f, 20, 20},
         {"a pixel larger than itself: still the loaded texels", *stripes, 1.f, 21, 20},
         {"a quarter of its size: a smaller raster", *stripes, 1.f, 5, 5},
+        {"a tenth over a quarter: the next eighth up, not down", *stripes, 1.f, 5.6f, 8},
         {"a PNG three times its size stays as loaded", *png, 1.f, 3 * pngWide, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rasters.Clear();
         rasters.SetOutputScale(c.outputScale);
-        const float high = c.drawnWidth * static_cast<float>(c.picture.height()) / static_cast<float>(c.picture.width());
+        const float high =
+            c.drawnWidth * static_cast<float>(c.picture.height()) / static_cast<float>(c.picture.width());
         Frames(PictureRasters::kSettleFrames + 1, c.picture, {0, 0, c.drawnWidth, high});
         EXPECT_EQ(DrawnWidth(c.picture), c.texelsWide);
         if (c.texelsWide == 0) EXPECT_EQ(rasters.rasterCount() + rasters.waiting(), 0u);
@@ -171,7 +180,8 @@ TEST_F(PictureRastersTest, APictureDrawnLargeInTheWorldBecomesSharpOnceItsSizeHo
 
 TEST_F(PictureRastersTest, RastersStayWithinTheirBudgetAndUnusedOnesAreDropped) {
     // Four pictures of 256 px drawn eight times larger: 4 M texels each, three fill the budget.
-    static_assert(3 * 2048LL * 2048 <= PictureRasters::kPixelBudget && 4 * 2048LL * 2048 > PictureRasters::kPixelBudget);
+    static_assert(3 * 2048LL * 2048 <= PictureRasters::kPixelBudget &&
+                  4 * 2048LL * 2048 > PictureRasters::kPixelBudget);
     std::shared_ptr<Texture> pictures[4];
     const char* colours[] = {"#f00", "#0f0", "#00f", "#fff"};
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(pictures[i] = Texture::LoadMemory(Square(256, colours[i]), true));
@@ -198,6 +208,41 @@ TEST_F(PictureRastersTest, RastersStayWithinTheirBudgetAndUnusedOnesAreDropped) 
     for (int f = 0; f <= PictureRasters::kKeepFrames + 1; ++f) rasters.StartFrame();
     EXPECT_EQ(rasters.rasterCount(), 0u);
     EXPECT_EQ(rasters.rasterPixels(), 0);
+}
+
+TEST_F(PictureRastersTest, ALargeRasterIsMadeABandAFrameAndComesOutAsIfMadeWhole) {
+    const auto moon = Texture::LoadMemory(kMoon, true);
+    ASSERT_TRUE(moon);
+    // 40 x 60 shown at 12 times: 480 x 720 texels, 346 k: three bands of 128 k or less.
+    static_assert(480LL * 720 > 2 * PictureRasters::kBandTexels && 480LL * 720 <= 3 * PictureRasters::kBandTexels);
+    int frames = PictureRasters::kSettleFrames;
+    Frames(frames, *moon, {0, 0, 480, 720});
+    while (DrawnWidth(*moon) != 480 && frames < 60) Frames(1, *moon, {0, 0, 480, 720}), ++frames;
+    ASSERT_EQ(DrawnWidth(*moon), 480);
+    EXPECT_EQ(rasters.rasterPixels(), 480 * 720);
+
+    auto whole = Texture::RasterizeSvg(std::make_shared<const std::string>(kMoon), 40, 60, 12.f);
+    ASSERT_TRUE(whole && whole->surface());
+    // The raster kept, texel by texel against the same made in one go.
+    const Texture* banded = &rasters.ForDrawn(*moon, 480, 720, false);
+    ASSERT_NE(banded, moon.get());
+    SDL_Surface* a = banded->surface();
+    SDL_Surface* b = whole->surface();
+    ASSERT_TRUE(a && a->w == b->w && a->h == b->h);
+    // Alike but for the antialiasing along the long thin line, where the rasteriser's stepping
+    // drifts less from a band's top than from the picture's (a band put a row off would differ by
+    // most of a level along the moon's rim, one left out by everything).
+    long long sum = 0;
+    int worst = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w * 4; ++x) {
+            const int d = std::abs(static_cast<Uint8*>(a->pixels)[y * a->pitch + x] -
+                                   static_cast<Uint8*>(b->pixels)[y * b->pitch + x]);
+            sum += d;
+            worst = std::max(worst, d);
+        }
+    EXPECT_LT(static_cast<double>(sum) / (a->w * 4.0 * a->h), 0.25);
+    EXPECT_LE(worst, 64);
 }
 
 TEST_F(PictureRastersTest, AHugeDrawIsCappedAndDrawingIntoATextureAsksForNothing) {
