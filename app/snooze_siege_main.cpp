@@ -68,6 +68,7 @@ struct RunOptions {
     std::string frameLog;                               // one line per frame: its times and screen
     bool drawEveryFrame = false;                        // also the frames that look like the last
     std::string windowSize;                             // "WIDTHxHEIGHT", or empty for the default
+    bool stretchedPictures = false;                     // no rasters at the size pictures are shown
 };
 
 // "1440x2560" as a window size; nothing for anything else.
@@ -253,6 +254,9 @@ int main(int argc, char** argv) {
     cli.add_option("--frame-log", o.frameLog,
                    "write every frame's wall time (and the part it worked) with the screen shown into FILE, "
                    "and at the end how many pictures were drawn stretched");
+    cli.add_flag("--stretched-pictures", o.stretchedPictures,
+                 "draw every picture from the texels it was loaded at, stretched when shown larger (to compare "
+                 "with the pictures rasterised at the size they are shown)");
     cli.add_option("--window", o.windowSize, "the window's size in screen points, WIDTHxHEIGHT (default 450x800)")
         ->check([](const std::string& size) -> std::string {
             return WindowSize(size) ? "" : "WIDTHxHEIGHT, each from 100 to 8192 (e.g. 1440x2560)";
@@ -305,6 +309,7 @@ int main(int argc, char** argv) {
         }
         eng::Renderer* renderer = eng::InstallRenderer(*app);
         renderer->skipUnchangedFrames = !o.drawEveryFrame;
+        eng::PictureRasters::Get().SetEnabled(!o.stretchedPictures);
         game::InstallPausedScreen(*renderer, *app);
         status = RunGame(*app, *renderer, o);
         if (!o.screenshot.empty() && !renderer->SaveScreenshot(o.screenshot)) status = 1;

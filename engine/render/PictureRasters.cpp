@@ -22,6 +22,7 @@ void PictureRasters::Clear() {
     drawn_.clear();
     pixels_ = 0;
     outputScale_ = 1.f;
+    enabled_ = true;
     budgetFullLogged_ = false;
 }
 
@@ -53,7 +54,7 @@ const Texture& PictureRasters::ForDrawn(const Texture& picture, float deviceW, f
     scale = std::min({scale, largestSide, largestArea});
     // The loaded texels serve a picture drawn at their size or down to half of it.
     const float loaded = picture.rasterScale();
-    if (scale <= loaded && scale >= loaded / 2) {
+    if (!enabled_ || (scale <= loaded && scale >= loaded / 2)) {
         if (ask) Note(picture, picture, deviceW, deviceH, true);
         return picture;
     }
@@ -119,7 +120,7 @@ void PictureRasters::Note(const Texture& picture, const Texture& drawn, float de
 
 void PictureRasters::StartFrame() {
     ++frame_;
-    // Those asked for on every one of the last kSettleFrames frames, in the order of the pictures.
+    // Those asked for on every one of the last kSettleFrames frames.
     std::vector<Key> due;
     for (auto it = rasters_.begin(); it != rasters_.end();) {
         Raster& r = it->second;
@@ -137,6 +138,12 @@ void PictureRasters::StartFrame() {
         if (!r.texture && !r.failed && frame_ - r.firstAsked >= kSettleFrames) due.push_back(it->first);
         ++it;
     }
+    // The smallest first: many pictures are sharp within a frame or two, a screen's background
+    // follows a band at a time.
+    std::stable_sort(due.begin(), due.end(), [](const Key& a, const Key& b) {
+        return static_cast<long long>(std::get<1>(a)) * std::get<2>(a) <
+               static_cast<long long>(std::get<1>(b)) * std::get<2>(b);
+    });
     const auto start = std::chrono::steady_clock::now();
     bool stepped = false;
     for (const Key& key : due) {

@@ -6,8 +6,8 @@
 // covers, rounded up to an eighth of its own size at the output scale, so a small change of size
 // asks for the same raster. A raster is made at the start of a frame once the same size has been
 // asked for kSettleFrames frames running (a pop-in tween passes by without making any), a few
-// milliseconds' worth a frame (a large one a band at a time); until then the nearest raster made
-// so far is drawn. Rasters not
+// milliseconds' worth a frame, the smallest first (a large one a band at a time); until then the
+// nearest raster made so far is drawn. Rasters not
 // drawn for kKeepFrames frames are dropped, and all of them together stay within kPixelBudget.
 #include <SDL.h>
 
@@ -31,6 +31,10 @@ public:
     void SetOutputScale(float scale) { outputScale_ = scale >= 1.f ? scale : 1.f; }
     float outputScale() const { return outputScale_; }
 
+    /// Off: every picture is drawn from its loaded texels, stretched as need be (to compare).
+    void SetEnabled(bool on) { enabled_ = on; }
+    bool enabled() const { return enabled_; }
+
     /// What to draw for `picture` whose whole covers `deviceW` x `deviceH` output pixels: a raster
     /// of it made at about that size, else the nearest one made so far, else `picture` itself
     /// (a PNG, a label, a picture drawn at about its loaded size). `ask`: note the wish so the
@@ -41,7 +45,7 @@ public:
     /// Called by the Renderer before each frame is drawn (or only noted): makes the rasters asked
     /// for kSettleFrames frames running, within a slice of the frame, and drops unused ones.
     void StartFrame();
-    /// Drops every raster and request, and puts the output scale back to 1.
+    /// Drops every raster and request, and puts the output scale back to 1 (and turns it on).
     void Clear();
 
     /// A raster is made once the same size is asked for this many frames running.
@@ -105,6 +109,7 @@ private:
     std::map<Key, Raster> rasters_;
     std::map<uint64_t, Drawn> drawn_;
     float outputScale_ = 1.f;
+    bool enabled_ = true;
     long frame_ = 0;
     long long pixels_ = 0;
     bool budgetFullLogged_ = false;

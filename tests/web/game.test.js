@@ -245,16 +245,20 @@ test('at 3 device pixels per CSS pixel the game\'s text and pictures are as cris
     const textInfo = await ask('snooze_text_on_screen', 'LoadPanel/Sub');
     assert.ok(textInfo, 'the loading screen\'s subtitle is drawn');
     // The loading bar once its fill covers the bar's left end (its picture's stars and shine on
-    // it, a fifth of the bar in a second of filling); by then the ghost, shown at more than twice
-    // its own size, has been drawn from its raster at that size for a while.
+    // it, a fifth of the bar in a second of filling) and the ghost, shown at more than twice its
+    // own size, is drawn from its raster at that size (made a few frames after it is first shown).
     let barInfo, fillInfo, ghostInfo;
+    const ghostSharp = (info) => {
+      const [x0, , x1, , , , texW] = info.split(' ').map(Number);
+      return texW >= (x1 - x0) * 1170 / 720 * 0.9;
+    };
     for (let i = 0; i < 600; ++i) {
       barInfo = await ask('snooze_picture_on_screen', 'LoadPanel/_slider');
       fillInfo = await ask('snooze_picture_on_screen', 'LoadPanel/Fill');
-      if (barInfo && fillInfo && Number(fillInfo.split(' ')[8]) >= 0.22) break;
+      ghostInfo = await ask('snooze_picture_on_screen', 'LoadPanel/Ghost');
+      if (barInfo && fillInfo && Number(fillInfo.split(' ')[8]) >= 0.22 && ghostInfo && ghostSharp(ghostInfo)) break;
       await phone.frames(1);
     }
-    ghostInfo = await ask('snooze_picture_on_screen', 'LoadPanel/Ghost');
     assert.ok(barInfo && fillInfo, 'the loading bar is drawn');
     assert.ok(ghostInfo, 'the ghost is drawn');
     const file = await phone.shot('02-crisp-at-dpr3');
