@@ -41,12 +41,13 @@ size_t PictureRasters::waiting() const {
 const Texture& PictureRasters::ForDrawn(const Texture& picture, float deviceW, float deviceH, bool ask) {
     const int ownW = picture.logicalWidth(), ownH = picture.logicalHeight();
     if (!picture.svgSource() || ownW <= 0 || ownH <= 0 || !(deviceW > 0) || !(deviceH > 0)) return picture;
-    // Output pixels per pixel of its own, rounded up to an eighth of the output scale; a give of
-    // at most 6 % (half an eighth at its own size, less below it) keeps a picture drawn a pixel
-    // larger than itself on its own texels.
+    // Output pixels per pixel of its own, rounded up to an eighth of the output scale. A give of
+    // one pixel of its own (at most 6 %: half an eighth at its own size, less below it) keeps a
+    // picture drawn a pixel larger than itself, as whole-pixel layout does, on its own texels.
     const float perOwn = std::max(deviceW / static_cast<float>(ownW), deviceH / static_cast<float>(ownH));
     const float wanted = perOwn / outputScale_ * 8.f;
-    const float eighths = std::max(1.f, std::ceil(wanted - 0.5f * std::min(1.f, wanted / 8.f)));
+    const float give = std::min(0.5f * std::min(1.f, wanted / 8.f), 8.f / static_cast<float>(std::max(ownW, ownH)));
+    const float eighths = std::max(1.f, std::ceil(wanted - give - 1e-4f));
     float scale = outputScale_ * eighths / 8.f;
     const float largestSide = static_cast<float>(Texture::kMaxSide) / static_cast<float>(std::max(ownW, ownH));
     const float largestArea =

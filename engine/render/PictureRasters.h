@@ -61,7 +61,7 @@ public:
     static constexpr double kSliceMs = 4.0;
     /// A raster larger than this is made a band of about this many texels at a time (a
     /// screen-filling background costs over 100 ms made whole).
-    static constexpr long long kBandTexels = 128 * 1024;
+    static constexpr long long kBandTexels = 64 * 1024;
 
     size_t rasterCount() const;
     long long rasterPixels() const { return pixels_; }

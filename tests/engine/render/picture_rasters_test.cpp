@@ -96,6 +96,7 @@ TEST_F(PictureRastersTest, APictureIsDrawnFromTexelsOfTheSizeItCoversOnTheOutput
         {"half as large again at density 2", *stripes, 2.f, 30, 60},
         {"a phone's 1.625: its own size", *stripes, 1.625f, 20, 33},
         {"a phone's 1.625: twice its size", *stripes, 1.625f, 40, 65},
+        {"a phone's 1.625: 140 for 20, the next eighth up", *stripes, 1.625f, 43.75f, 74},
         {"its own size at density 1: the loaded texels", *stripes, 1.f, 20, 20},
         {"a pixel larger than itself: still the loaded texels", *stripes, 1.f, 21, 20},
         {"a quarter of its size: a smaller raster", *stripes, 1.f, 5, 5},
@@ -213,8 +214,8 @@ TEST_F(PictureRastersTest, RastersStayWithinTheirBudgetAndUnusedOnesAreDropped) 
 TEST_F(PictureRastersTest, ALargeRasterIsMadeABandAFrameAndComesOutAsIfMadeWhole) {
     const auto moon = Texture::LoadMemory(kMoon, true);
     ASSERT_TRUE(moon);
-    // 40 x 60 shown at 12 times: 480 x 720 texels, 346 k: three bands of 128 k or less.
-    static_assert(480LL * 720 > 2 * PictureRasters::kBandTexels && 480LL * 720 <= 3 * PictureRasters::kBandTexels);
+    // 40 x 60 shown at 12 times: 480 x 720 texels, 346 k: several bands.
+    static_assert(480LL * 720 > 4 * PictureRasters::kBandTexels);
     int frames = PictureRasters::kSettleFrames;
     Frames(frames, *moon, {0, 0, 480, 720});
     while (DrawnWidth(*moon) != 480 && frames < 60) Frames(1, *moon, {0, 0, 480, 720}), ++frames;
