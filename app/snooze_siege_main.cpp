@@ -9,7 +9,8 @@
 // (with --endless after choosing endless mode), matchmaking's ready, the match on the autopilot
 // (the strategy NAME), the plain reward; it ends once the main menu is back (status 1 when it
 // is not back within --seconds). --frame-log FILE writes every frame's wall time with the screen
-// shown (the longest frames at screen changes). `snooze-siege --help` explains every option.
+// shown (the longest frames at screen changes). --window WxH opens a window of that size (a big one
+// shows the pictures at more than one pixel each). `snooze-siege --help` explains every option.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "engine/platform/DataFolders.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WholeFile.h"
+#include "engine/render/PictureRasters.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
@@ -64,7 +67,18 @@ struct RunOptions {
     std::vector<std::pair<double, std::string>> shots;  // game time, PNG file
     std::string frameLog;                               // one line per frame: its times and screen
     bool drawEveryFrame = false;                        // also the frames that look like the last
+    std::string windowSize;                             // "WIDTHxHEIGHT", or empty for the default
+    bool stretchedPictures = false;                     // no rasters at the size pictures are shown
 };
+
+// "1440x2560" as a window size; nothing for anything else.
+std::optional<std::pair<int, int>> WindowSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x') return std::nullopt;
+    if (w < 100 || h < 100 || w > 8192 || h > 8192) return std::nullopt;
+    return std::pair{w, h};
+}
 
 // The frame-time log (--frame-log): one line a frame, "<game t> <frame ms> <work ms> <screen>":
 // the wall time since the frame before began (what a player sees), the part of it the frame
@@ -77,6 +91,27 @@ public:
         return static_cast<bool>(out_);
     }
     void Screen(PanelName name) { screen_ = std::string(PanelNameText(name)); }
+    /// At the end: the pictures from SVG drawn on the screen and how many were shown stretched
+    /// (more than 1.1 output pixels a texel) from their loaded texels, and from what was drawn
+    /// once their rasters were in; those still stretched are named. Also printed.
+    void Pictures() {
+        if (!out_) return;
+        const auto drawn = eng::PictureRasters::Get().DrawnPictures();
+        int larger = 0, stretched = 0;
+        std::string names;
+        for (const auto& d : drawn) {
+            larger += d.maxUnrasterised > 1.1f ? 1 : 0;
+            if (d.maxSettled <= 1.1f) continue;
+            ++stretched;
+            names += fmt::format(" {} ({:.2f}x)", d.name.empty() ? "?" : d.name, d.maxSettled);
+        }
+        const std::string line = fmt::format(
+            "pictures: {} from SVG drawn, {} larger than 1.1x their loaded texels, {} stretched "
+            "over 1.1x once their rasters were in{}",
+            drawn.size(), larger, stretched, names);
+        out_ << "# " << line << "\n";
+        std::printf("snooze-siege: %s\n", line.c_str());
+    }
     void Frame(double t, double workSeconds) {
         if (!out_) return;
         const auto now = std::chrono::steady_clock::now();
@@ -174,6 +209,7 @@ int RunGame(eng::App& app, eng::Renderer& renderer, const RunOptions& o) {
         }
         if (doneAt >= 0 && t >= doneAt + kAfterDemoSeconds) break;
     }
+    frames.Pictures();
     if (pilot && !pilot->Done()) {
         std::fprintf(stderr, "snooze-siege: the demo did not get back to the main menu in time (last tap: %s)\n",
                      pilot->LastTap().c_str());
@@ -216,8 +252,17 @@ int main(int argc, char** argv) {
                  "draw and present every frame, also those that look the same as the one on the screen "
                  "(to compare what a still screen costs)");
     cli.add_option("--frame-log", o.frameLog,
-                   "write every frame's wall time (and the part it worked) with the screen shown into FILE");
+                   "write every frame's wall time (and the part it worked) with the screen shown into FILE, "
+                   "and at the end how many pictures were drawn stretched");
+    cli.add_flag("--stretched-pictures", o.stretchedPictures,
+                 "draw every picture from the texels it was loaded at, stretched when shown larger (to compare "
+                 "with the pictures rasterised at the size they are shown)");
+    cli.add_option("--window", o.windowSize, "the window's size in screen points, WIDTHxHEIGHT (default 450x800)")
+        ->check([](const std::string& size) -> std::string {
+            return WindowSize(size) ? "" : "WIDTHxHEIGHT, each from 100 to 8192 (e.g. 1440x2560)";
+        });
     if (auto done = cli::Parse(cli, argc, argv)) return *done;
+    if (const auto size = WindowSize(o.windowSize)) std::tie(config.windowWidth, config.windowHeight) = *size;
     if (!config.headless && !HasDisplay()) {
         std::printf("snooze-siege: no display found, running the headless demo instead\n");
         config.headless = true;
@@ -264,6 +309,7 @@ int main(int argc, char** argv) {
         }
         eng::Renderer* renderer = eng::InstallRenderer(*app);
         renderer->skipUnchangedFrames = !o.drawEveryFrame;
+        eng::PictureRasters::Get().SetEnabled(!o.stretchedPictures);
         game::InstallPausedScreen(*renderer, *app);
         status = RunGame(*app, *renderer, o);
         if (!o.screenshot.empty() && !renderer->SaveScreenshot(o.screenshot)) status = 1;

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureRasters.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -93,8 +94,10 @@ std::optional<WebWatch::PictureOnScreen> WebWatch::PictureControlOnScreen(std::s
     out.max = {std::max(corners[0].x, corners[2].x), std::max(corners[0].y, corners[2].y)};
     out.ownWidth = texture.logicalWidth();
     out.ownHeight = texture.logicalHeight();
-    out.texelWidth = texture.width();
-    out.texelHeight = texture.height();
+    // The texels it is drawn from: a raster at its size on the screen once that has held.
+    const auto* drawn = eng::PictureRasters::Get().DrawnPicture(texture);
+    out.texelWidth = drawn ? drawn->texelW : texture.width();
+    out.texelHeight = drawn ? drawn->texelH : texture.height();
     out.fillAmount = image->type == eng::Image::Type::Filled ? image->fillAmount : 1.f;
     return out;
 }

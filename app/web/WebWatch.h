@@ -34,7 +34,7 @@ public:
     };
     static std::optional<TextOnScreen> TextControlOnScreen(std::string_view path);
     /// A shown image control's picture as drawn: its box on the view (720 x 1280), the picture's
-    /// own size and the size it was rasterised at (texels), and how much of it a filled image
+    /// own size and the size of the texels it was last drawn from, and how much of it a filled image
     /// shows (1 for any other).
     struct PictureOnScreen {
         eng::Vec2 min, max;

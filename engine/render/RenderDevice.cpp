@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/render/PictureRasters.h"
 
 namespace eng {
 namespace {
@@ -217,9 +218,13 @@ void RenderDevice::Present() {
     if (renderer_ && kind_ == Kind::Window) SDL_RenderPresent(renderer_);
 }
 
-void RenderDevice::DrawTexture(const Texture& tex, const IntRect* src, const ScreenRect& dst, Color tint,
+void RenderDevice::DrawTexture(const Texture& picture, const IntRect* src, const ScreenRect& dst, Color tint,
                                float rotation, Flip flip, const Vec2* pivot) {
     if (!renderer_) return;
+    // A picture from an SVG is drawn from a raster of about the output pixels it covers.
+    IntRect rasterSrc;
+    const Texture& tex = RasterFor(picture, src, dst, rasterSrc);
+    if (&tex != &picture && src) src = &rasterSrc;
     BeginNote(kTexture);
     Note(tex.serial());
     if (src)
@@ -267,6 +272,28 @@ void RenderDevice::DrawTexture(const Texture& tex, const IntRect* src, const Scr
     SDL_RenderCopyExF(renderer_, t, src ? &s : nullptr, &d, rotation, pivot ? &c : nullptr,
                       static_cast<SDL_RendererFlip>((flip == Flip::X || flip == Flip::XY ? SDL_FLIP_HORIZONTAL : 0) |
                                                     (flip == Flip::Y || flip == Flip::XY ? SDL_FLIP_VERTICAL : 0)));
+}
+
+const Texture& RenderDevice::RasterFor(const Texture& picture, const IntRect* src, const ScreenRect& dst,
+                                       IntRect& rasterSrc) const {
+    if (!picture.svgSource()) return picture;
+    const IntRect whole = src ? *src : IntRect{0, 0, picture.width(), picture.height()};
+    if (whole.w <= 0 || whole.h <= 0) return picture;
+    // A texture drawn into is drawn one texel a pixel; the screen at the output's density.
+    PictureRasters& rasters = PictureRasters::Get();
+    const float k = target_ ? 1.f : rasters.outputScale();
+    const float deviceW = std::abs(dst.w) * k * static_cast<float>(picture.width()) / static_cast<float>(whole.w);
+    const float deviceH = std::abs(dst.h) * k * static_cast<float>(picture.height()) / static_cast<float>(whole.h);
+    const Texture& raster = rasters.ForDrawn(picture, deviceW, deviceH, !target_);
+    if (&raster == &picture || !src) return raster;
+    // The same part of the picture in the raster's texels.
+    const float kx = static_cast<float>(raster.width()) / static_cast<float>(picture.width());
+    const float ky = static_cast<float>(raster.height()) / static_cast<float>(picture.height());
+    const int x0 = static_cast<int>(std::lround(whole.x * kx)), y0 = static_cast<int>(std::lround(whole.y * ky));
+    const int x1 = static_cast<int>(std::lround((whole.x + whole.w) * kx));
+    const int y1 = static_cast<int>(std::lround((whole.y + whole.h) * ky));
+    rasterSrc = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    return raster;
 }
 
 void RenderDevice::SnapToOutputPixels(SDL_FRect& d, int texelsWide, int texelsHigh) const {

@@ -68,7 +68,8 @@ public:
 
     // Draw API (logical screen pixels) ------------------------------------------
     /// `src`: nullptr for the whole texture. `pivot`: rotation centre in dst pixels
-    /// (nullptr: the centre). `rotation`: degrees clockwise on screen.
+    /// (nullptr: the centre). `rotation`: degrees clockwise on screen. A picture from an SVG is
+    /// drawn from a raster at about the size it covers on the output (PictureRasters).
     void DrawTexture(const Texture& tex, const IntRect* src, const ScreenRect& dst, Color tint = Color::White(),
                      float rotation = 0, Flip flip = Flip::None, const Vec2* pivot = nullptr);
     void FillRect(const ScreenRect& r, Color c);
@@ -130,6 +131,10 @@ private:
     /// between pixels is smeared over two by the filtering).
     void SnapToOutputPixels(SDL_FRect& d, int texelsWide, int texelsHigh) const;
     RenderDevice(Kind kind, SDL_Renderer* r, SDL_Surface* s, SDL_Window* w);
+    /// What `picture` is drawn from over `dst`: itself, or for an SVG a raster of about the output
+    /// pixels it covers (PictureRasters), with `src` in that raster's texels put in `rasterSrc`.
+    const Texture& RasterFor(const Texture& picture, const IntRect* src, const ScreenRect& dst,
+                             IntRect& rasterSrc) const;
     /// A stretched, mirrored or tinted unrotated draw through a prepared copy; false: not drawn.
     bool DrawPrepared(const Texture& tex, const IntRect* src, const ScreenRect& dst, Color tint, Flip flip);
     /// A draw call's note begins (its kind, the clip it is drawn in), takes its numbers, then

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/PictureRasters.h"
 #include "engine/render/PngSave.h"
 #include "engine/render/TextCache.h"
 #include "engine/scene/GameObject.h"
@@ -101,6 +102,11 @@ void Renderer::DrawFrame(Scene& scene) {
 void Renderer::Render(Scene& scene) {
     if (!drawEveryFrame) return;
     TextCache::Get().SetOutputScale(device_->OutputScale());
+    if (device_->kind() != RenderDevice::Kind::Null) {
+        // Pictures asked for at a new size these last frames are rasterised before the frame asks again.
+        PictureRasters::Get().SetOutputScale(device_->OutputScale());
+        PictureRasters::Get().StartFrame();
+    }
     if (skipUnchangedFrames && onScreenValid_ && device_->kind() != RenderDevice::Kind::Null) {
         const int calls = lastDrawCalls_, drawn = lastDrawn_;
         device_->SetNoting(true);

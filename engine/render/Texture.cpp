@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -90,22 +91,32 @@ std::optional<IntRect> ViewBoxSize(std::string_view bytes, float scale) {
     return IntRect{0, 0, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
 }
 
+// An SVG rasterised at `w` x `h` (the rasteriser keeps its aspect), or at its own size when both are 0.
+SDL_Surface* RasterizeSized(std::string_view bytes, int w, int h) {
+    const ImageCalls* image = Image();
+    if (!image) return nullptr;  // logged when the library was looked for
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = w > 0 && h > 0 ? image->IMG_LoadSizedSVG_RW(rw, w, h) : image->IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    return s;
+}
+
 // Only called on bytes Texture::Refusal let through (not empty, a measured size).
 // `ownSize` gets the picture's size at scale 1 (its logical size whatever the scale).
 SDL_Surface* DecodeSvg(std::string_view bytes, float scale, IntRect& ownSize) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = Image()->IMG_LoadSVG_RW(rw);
-    SDL_RWclose(rw);
-    if (s) ownSize = {0, 0, s->w, s->h};
-    if (!s || scale == 1.f) return s;
-    const int w = ScaledSide(s->w, scale), h = ScaledSide(s->h, scale);
-    SDL_FreeSurface(s);
-    rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    s = Image()->IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    return s;
+    // A root element that gives its size spares rasterising it once at that size only to learn it.
+    std::optional<IntRect> own = scale == 1.f ? std::nullopt : Texture::MeasureImage(bytes, true, 1.f);
+    if (!own) {
+        SDL_Surface* s = RasterizeSized(bytes, 0, 0);
+        if (!s) return nullptr;
+        ownSize = {0, 0, s->w, s->h};
+        if (scale == 1.f) return s;
+        SDL_FreeSurface(s);
+        own = ownSize;
+    }
+    ownSize = *own;
+    return RasterizeSized(bytes, ScaledSide(own->w, scale), ScaledSide(own->h, scale));
 }
 }  // namespace
 
@@ -257,6 +268,87 @@ std::shared_ptr<Texture> Texture::LoadMemory(std::string_view bytes, bool svg, f
     auto t = std::make_shared<Texture>(s);
     if (!t->surface()) return nullptr;
     if (svg && svgScale != 1.f) t->SetRasterScale(svgScale, own.w, own.h);
+    if (svg) t->svg_ = std::make_shared<const std::string>(bytes);
+    return t;
+}
+
+IntRect Texture::RasterSize(int ownW, int ownH, float scale) {
+    // Rounded up: the rasteriser keeps the aspect with the smaller of the two sides' scales.
+    const auto side = [scale](int own) { return std::max(1, static_cast<int>(std::ceil(own * scale - 1e-3f))); };
+    return {0, 0, side(ownW), side(ownH)};
+}
+
+std::shared_ptr<Texture> Texture::FromRaster(SDL_Surface* surface, float scale, int ownW, int ownH) {
+    auto t = std::make_shared<Texture>(surface);
+    if (!t->surface()) return nullptr;
+    t->SetRasterScale(scale, ownW, ownH);
+    return t;
+}
+
+SDL_Surface* Texture::RasterizeSvgRows(std::string_view svg, int w, int h, int y0, int rows) {
+    if (w <= 0 || h <= 0 || y0 < 0 || rows <= 0 || y0 + rows > h) return nullptr;
+    // The root element must be only the plain one: anything else on it could change the drawing.
+    const size_t open = svg.find("<svg");
+    const size_t close = open == std::string_view::npos ? open : svg.find('>', open);
+    if (close == std::string_view::npos) return nullptr;
+    const std::string_view tag = svg.substr(open, close + 1 - open);
+    const auto ownW = PixelAttribute(tag, "width"), ownH = PixelAttribute(tag, "height");
+    const auto box = ViewBoxSize(svg, 1.f);
+    if (!ownW || !ownH || !box) return nullptr;
+    std::string expected;
+    {
+        // Rebuild the tag from what was read; a tag that differs has more in it.
+        const size_t at = tag.find("viewBox=\"");
+        const size_t end = at == std::string_view::npos ? at : tag.find('"', at + 9);
+        if (end == std::string_view::npos) return nullptr;
+        const std::string_view viewBox = tag.substr(at + 9, end - at - 9);
+        expected = fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" viewBox="{}">)", *ownW,
+                               *ownH, viewBox);
+        if (tag != expected) return nullptr;
+        // The view box's numbers, to cut the band's share of it.
+        float v[4] = {};
+        std::string numbers(viewBox);
+        for (char& c : numbers)
+            if (c == ',') c = ' ';
+        std::istringstream in(numbers);
+        in.imbue(std::locale::classic());
+        for (float& n : v) in >> n;
+        if (!in || !(v[2] > 0) || !(v[3] > 0)) return nullptr;
+        const double perRow = static_cast<double>(v[3]) / h;
+        expected =
+            fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" viewBox="{} {} {} {}" )"
+                        R"(preserveAspectRatio="none">)",
+                        w, rows, v[0], v[1] + perRow * y0, v[2], perRow * rows);
+    }
+    std::string band;
+    band.reserve(svg.size() + 64);
+    band.append(svg.substr(0, open)).append(expected).append(svg.substr(close + 1));
+    SDL_Surface* s = RasterizeSized(band, w, rows);
+    if (s && (s->w != w || s->h != rows)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+std::shared_ptr<Texture> Texture::RasterizeSvg(const std::shared_ptr<const std::string>& svg, int ownW, int ownH,
+                                               float scale) {
+    const IntRect size = RasterSize(ownW, ownH, scale);
+    const int w = size.w, h = size.h;
+    if (!svg || ownW <= 0 || ownH <= 0 || !(scale > 0) || w > kMaxSide || h > kMaxSide ||
+        static_cast<long long>(w) * h > kMaxPixels) {
+        Log::Error("picture not rasterised at {} x {}: no SVG, or beyond {} px a side or {} pixels", w, h, kMaxSide,
+                   kMaxPixels);
+        return nullptr;
+    }
+    SDL_Surface* s = RasterizeSized(*svg, w, h);
+    if (!s) {
+        Log::Error("picture could not be rasterised at {} x {}: {}", w, h, IMG_GetError());
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(s);
+    if (!t->surface()) return nullptr;
+    t->SetRasterScale(scale, ownW, ownH);
     return t;
 }
 
@@ -279,7 +371,12 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, fl
         return nullptr;
     }
     auto t = LoadMemory(bytes, svg, svgScale);
-    if (!t) Log::Error("picture {} could not be decoded", file.string());
+    if (!t) {
+        Log::Error("picture {} could not be decoded", file.string());
+        return nullptr;
+    }
+    // Its folder and file ("Img/Door0.svg"): enough to tell pictures apart in a log line.
+    t->SetName((file.parent_path().filename() / file.filename()).generic_string());
     return t;
 }
 

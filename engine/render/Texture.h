@@ -42,6 +42,12 @@ public:
     int logicalHeight() const { return logicalH_; }
     /// The decoded pixels (nullptr for render targets).
     SDL_Surface* surface() const { return surface_; }
+    /// The SVG document this picture was rasterised from (nullptr for a PNG, a label or a target):
+    /// kept so it can be rasterised again at the size it is drawn (PictureRasters).
+    const std::shared_ptr<const std::string>& svgSource() const { return svg_; }
+    /// Where it came from, for log lines ("Img/Door0.svg"); empty when made in memory.
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
     /// The device texture, uploading on first use for this device. nullptr on the null device.
     SDL_Texture* Acquire(RenderDevice& device) const;
     /// True when this texture holds device pixels for `device` (a render target still valid).
@@ -52,6 +58,18 @@ public:
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, float svgScale = 1.f);
     /// Decodes an image held in memory (e.g. an SVG document written in code).
     static std::shared_ptr<Texture> LoadMemory(std::string_view bytes, bool svg, float svgScale = 1.f);
+    /// `svg`, whose own size is `ownW` x `ownH`, rasterised at that size times `scale` (its
+    /// logical size stays the own size). nullptr, with a log line, when it is refused or fails.
+    static std::shared_ptr<Texture> RasterizeSvg(const std::shared_ptr<const std::string>& svg, int ownW, int ownH,
+                                                 float scale);
+    /// The texels `svg` gets at `ownW` x `ownH` times `scale` (rounded up, as RasterizeSvg makes them).
+    static IntRect RasterSize(int ownW, int ownH, float scale);
+    /// Rows `y0` to `y0 + rows` of `svg` rasterised at `w` x `h` (a large picture made a band a
+    /// frame). nullptr when its root element is not the plain `<svg xmlns width height viewBox>`
+    /// this needs, or the rasteriser fails; RasterizeSvg then makes it whole.
+    static SDL_Surface* RasterizeSvgRows(std::string_view svg, int w, int h, int y0, int rows);
+    /// A texture of `surface` (taken over), rasterised at `scale` times its own size `ownW` x `ownH`.
+    static std::shared_ptr<Texture> FromRaster(SDL_Surface* surface, float scale, int ownW, int ownH);
 
     /// The largest picture decoded or measured: a side of at most kMaxSide pixels and at most
     /// kMaxPixels in all (64 MB of RGBA); an SVG's text at most kMaxSvgBytes. A picture beyond
@@ -84,6 +102,8 @@ private:
     static uint64_t NextSerial();
     const uint64_t serial_ = NextSerial();
     SDL_Surface* surface_ = nullptr;
+    std::shared_ptr<const std::string> svg_;
+    std::string name_;
     int w_ = 0, h_ = 0;
     int logicalW_ = 0, logicalH_ = 0;
     float rasterScale_ = 1.f;

@@ -112,10 +112,12 @@ function edgeSharpness(data, w, h) {
   return sum ? sum2 / sum / range : 0;
 }
 
-/// Runs in the page: the screenshot's crops of the game's text and picture beside the browser's
-/// own drawing of each at device pixels and the same drawn at view pixels (720 x 1280) and
-/// stretched as a canvas scaled up would be; their sharpness, and the three side by side as a PNG.
-async function compareWithBrowser({ png, scale, text, picture, sharpnessSource }) {
+/// Runs in the page: the screenshot's crops of the game's text and pictures beside the browser's
+/// own drawing of each at device pixels and the same drawn at `k` times fewer pixels and stretched
+/// (text and the bar: the 720 x 1280 view scaled up; a picture shown larger than its own size: its
+/// own texels at the screen's density, stretched the rest of the way); their sharpness, and all of
+/// them side by side as a PNG.
+async function compareWithBrowser({ png, scale, text, pictures, sharpnessSource }) {
   const sharpness = new Function(`return (${sharpnessSource})`)();
   const shot = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob());
   const crop = (box) => {
@@ -172,6 +174,7 @@ async function compareWithBrowser({ png, scale, text, picture, sharpnessSource }
     c.fillText(text.text, c.canvas.width / 2, c.canvas.height / 2);
   };
   const textSharp = drawn(text.box, 1, drawText), textSoft = drawn(text.box, scale, drawText);
+  const rows = [[textGame, textSharp, textSoft]];
 
   // The pictures from their SVGs, where the crop has them (each layer cut to the share it shows).
   const svgImage = (file) => new Promise((resolve, reject) => {
@@ -180,27 +183,32 @@ async function compareWithBrowser({ png, scale, text, picture, sharpnessSource }
     img.onerror = () => reject(new Error('the browser cannot draw ' + file));
     img.src = URL.createObjectURL(new Blob([FS.readFile(file)], { type: 'image/svg+xml' }));
   });
-  const layers = [];
-  for (const layer of picture.layers) layers.push({ img: await svgImage(layer.file), fill: layer.fill });
-  const picGame = crop(picture.box);
-  const picBg = background(picGame);
-  const drawPicture = (c, k) => {
-    c.fillStyle = picBg;
-    c.fillRect(0, 0, c.canvas.width, c.canvas.height);
-    const { x, y, w, h } = picture.at;
-    for (const { img, fill } of layers) {
-      c.save();
-      c.beginPath();
-      c.rect(x * k, y * k, w * fill * k, h * k);
-      c.clip();
-      c.drawImage(img, x * k, y * k, w * k, h * k);
-      c.restore();
-    }
-  };
-  const picSharp = drawn(picture.box, 1, drawPicture), picSoft = drawn(picture.box, scale, drawPicture);
+  const pictureResults = [];
+  for (const picture of pictures) {
+    const layers = [];
+    for (const layer of picture.layers) layers.push({ img: await svgImage(layer.file), fill: layer.fill });
+    const picGame = crop(picture.box);
+    const picBg = background(picGame);
+    const drawPicture = (c, k) => {
+      c.fillStyle = picBg;
+      c.fillRect(0, 0, c.canvas.width, c.canvas.height);
+      const { x, y, w, h } = picture.at;
+      for (const { img, fill } of layers) {
+        c.save();
+        c.beginPath();
+        c.rect(x * k, y * k, w * fill * k, h * k);
+        c.clip();
+        c.drawImage(img, x * k, y * k, w * k, h * k);
+        c.restore();
+      }
+    };
+    const picSharp = drawn(picture.box, 1, drawPicture), picSoft = drawn(picture.box, picture.stretch, drawPicture);
+    rows.push([picGame, picSharp, picSoft]);
+    pictureResults.push({ game: measure(picGame), browser: measure(picSharp), stretched: measure(picSoft),
+                          ...apart(picGame, picSharp, picSoft) });
+  }
 
   // Side by side: the game's, the browser's at device pixels, the browser's stretched.
-  const rows = [[textGame, textSharp, textSoft], [picGame, picSharp, picSoft]];
   const gap = 8, zoom = 2;
   const width = Math.max(...rows.map((r) => r.reduce((w, c) => w + c.canvas.width * zoom + gap, gap)));
   const height = rows.reduce((h, r) => h + r[0].canvas.height * zoom + gap, gap);
@@ -222,8 +230,7 @@ async function compareWithBrowser({ png, scale, text, picture, sharpnessSource }
   for (let i = 0; i < bytes.length; i += 0x8000) sheetBinary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
   return {
     text: { game: measure(textGame), browser: measure(textSharp), stretched: measure(textSoft) },
-    picture: { game: measure(picGame), browser: measure(picSharp), stretched: measure(picSoft),
-               ...apart(picGame, picSharp, picSoft) },
+    pictures: pictureResults,
     sheet: btoa(sheetBinary),
   };
 }
@@ -238,15 +245,22 @@ test('at 3 device pixels per CSS pixel the game\'s text and pictures are as cris
     const textInfo = await ask('snooze_text_on_screen', 'LoadPanel/Sub');
     assert.ok(textInfo, 'the loading screen\'s subtitle is drawn');
     // The loading bar once its fill covers the bar's left end (its picture's stars and shine on
-    // it, a fifth of the bar in a second of filling).
-    let barInfo, fillInfo;
+    // it, a fifth of the bar in a second of filling) and the ghost, shown at more than twice its
+    // own size, is drawn from its raster at that size (made a few frames after it is first shown).
+    let barInfo, fillInfo, ghostInfo;
+    const ghostSharp = (info) => {
+      const [x0, , x1, , , , texW] = info.split(' ').map(Number);
+      return texW >= (x1 - x0) * 1170 / 720 * 0.9;
+    };
     for (let i = 0; i < 600; ++i) {
       barInfo = await ask('snooze_picture_on_screen', 'LoadPanel/_slider');
       fillInfo = await ask('snooze_picture_on_screen', 'LoadPanel/Fill');
-      if (barInfo && fillInfo && Number(fillInfo.split(' ')[8]) >= 0.22) break;
+      ghostInfo = await ask('snooze_picture_on_screen', 'LoadPanel/Ghost');
+      if (barInfo && fillInfo && Number(fillInfo.split(' ')[8]) >= 0.22 && ghostInfo && ghostSharp(ghostInfo)) break;
       await phone.frames(1);
     }
     assert.ok(barInfo && fillInfo, 'the loading bar is drawn');
+    assert.ok(ghostInfo, 'the ghost is drawn');
     const file = await phone.shot('02-crisp-at-dpr3');
     const look = await phone.page.evaluate(() => ({ w: document.getElementById('canvas').width, dpr: devicePixelRatio }));
     const scale = look.w / 720;  // device pixels per view pixel: 1170 / 720 = 1.625
@@ -273,32 +287,57 @@ test('at 3 device pixels per CSS pixel the game\'s text and pictures are as cris
               `the bar's picture rasterised at ${texW} x ${texH}, ${ownW * scale} x ${ownH * scale} expected`);
     const ba = await toDevice(bx0, by0), bb = await toDevice(bx1, by1);
     const endW = Math.round(100 * scale), margin = Math.round(6 * scale);
-    const picBox = { x: Math.round(ba.x) - margin, y: Math.round(ba.y) - margin, w: endW + margin,
+    const barBox = { x: Math.round(ba.x) - margin, y: Math.round(ba.y) - margin, w: endW + margin,
                      h: Math.round(bb.y - ba.y) + 2 * margin };
-    const picture = { box: picBox, at: { x: ba.x - picBox.x, y: ba.y - picBox.y, w: bb.x - ba.x, h: bb.y - ba.y },
-                      layers: [{ file: '/assets/Img/LoadBarBg.svg', fill: 1 }, { file: '/assets/Img/LoadBarFill.svg', fill }] };
+    const bar = { box: barBox, at: { x: ba.x - barBox.x, y: ba.y - barBox.y, w: bb.x - ba.x, h: bb.y - ba.y },
+                  stretch: scale,
+                  layers: [{ file: '/assets/Img/LoadBarBg.svg', fill: 1 }, { file: '/assets/Img/LoadBarFill.svg', fill }] };
+
+    // The ghost: 64 px of its own shown at 140, so 227.5 device pixels wide. Its raster is at
+    // least that and at most an eighth of its own size at this density larger (the steps sizes
+    // are rounded up to); before, its 104 texels were stretched 2.19 times.
+    const [gx0, gy0, gx1, gy1, gOwnW, gOwnH, gTexW, gTexH] = ghostInfo.split(' ').map(Number);
+    const ghostDevice = (gx1 - gx0) * scale;
+    assert.ok(ghostDevice > 1.5 * gOwnW * scale, `the ghost is shown larger than its own size (${ghostDevice} px)`);
+    assert.ok(gTexW >= ghostDevice - 1 && gTexW <= ghostDevice + gOwnW * scale / 8 + 1 &&
+              Math.abs(gTexH * gOwnW - gTexW * gOwnH) <= gOwnW,
+              `the ghost drawn from ${gTexW} x ${gTexH} texels, ${ghostDevice} wide on the screen`);
+    const ga = await toDevice(gx0, gy0), gb = await toDevice(gx1, gy1);
+    const gMargin = Math.round(4 * scale);
+    const ghostBox = { x: Math.round(ga.x) - gMargin, y: Math.round(ga.y) - gMargin,
+                       w: Math.round(gb.x - ga.x) + 2 * gMargin, h: Math.round(gb.y - ga.y) + 2 * gMargin };
+    const ghost = { box: ghostBox, at: { x: ga.x - ghostBox.x, y: ga.y - ghostBox.y, w: gb.x - ga.x, h: gb.y - ga.y },
+                    stretch: (gx1 - gx0) / gOwnW, layers: [{ file: '/assets/Img/Monster1.svg', fill: 1 }] };
 
     const result = await phone.page.evaluate(compareWithBrowser, {
       png: fs.readFileSync(file).toString('base64'), scale,
-      text: { box: textBox, px, text, colour: '#f4e9c8' }, picture, sharpnessSource: edgeSharpness.toString(),
+      text: { box: textBox, px, text, colour: '#f4e9c8' }, pictures: [bar, ghost],
+      sharpnessSource: edgeSharpness.toString(),
     });
     const sheet = path.join(path.dirname(file), '02-crisp-side-by-side.png');
     fs.writeFileSync(sheet, Buffer.from(result.sheet, 'base64'));
-    const f = (r) => `game ${r.game.toFixed(3)}, browser ${r.browser.toFixed(3)}, stretched from 720 x 1280 ` +
-                     `${r.stretched.toFixed(3)}`;
-    const pic = result.picture;
-    const apart = `on the ${pic.edgePixels} pixels where those two differ most, the game's differs from the ` +
-                  `browser's by ${pic.fromBrowser.toFixed(1)}, from the stretched by ${pic.fromStretched.toFixed(1)}`;
+    const f = (r, from) => `game ${r.game.toFixed(3)}, browser ${r.browser.toFixed(3)}, stretched from ${from} ` +
+                           `${r.stretched.toFixed(3)}`;
+    const apart = (pic) => `on the ${pic.edgePixels} pixels where those two differ most, the game's differs from ` +
+                           `the browser's by ${pic.fromBrowser.toFixed(1)}, from the stretched by ` +
+                           `${pic.fromStretched.toFixed(1)}`;
+    const [barResult, ghostResult] = result.pictures;
     console.log(`crisp at DPR 3 (edge sharpness; ${path.basename(sheet)}: game | browser | stretched):\n` +
-                `  text "${text}" at ${px} device px, its picture ${pw} x ${ph}: ${f(result.text)}\n` +
-                `  picture LoadBarBg+Fill ${ownW} x ${ownH} rasterised at ${texW} x ${texH}: ${f(pic)}; ${apart}`);
+                `  text "${text}" at ${px} device px, its picture ${pw} x ${ph}: ${f(result.text, '720 x 1280')}\n` +
+                `  picture LoadBarBg+Fill ${ownW} x ${ownH} rasterised at ${texW} x ${texH}: ` +
+                `${f(barResult, '720 x 1280')}; ${apart(barResult)}\n` +
+                `  picture Monster1 ${gOwnW} x ${gOwnH} shown ${(gx1 - gx0).toFixed(0)} wide, drawn from ` +
+                `${gTexW} x ${gTexH}: ${f(ghostResult, 'its own texels')}; ${apart(ghostResult)}`);
     // Text drawn at 720 x 1280 and scaled up fails here: it is judged by its edges, nearer the
     // browser's own than the stretched drawing's.
-    assert.ok(result.text.browser > result.text.stretched, `text: the stretched drawing is softer (${f(result.text)})`);
-    assert.ok(result.text.game >= (result.text.browser + result.text.stretched) / 2, `text: ${f(result.text)}`);
-    // The picture's figures are printed, not judged: the canvas's own stretching of a picture
-    // drawn at 720 x 1280 keeps its edges almost as sharp by these measures, so what fails a
-    // stretched picture is its size in texels, checked above.
+    assert.ok(result.text.browser > result.text.stretched, `text: the stretched drawing is softer (${f(result.text, "720 x 1280")})`);
+    assert.ok(result.text.game >= (result.text.browser + result.text.stretched) / 2, `text: ${f(result.text, "720 x 1280")}`);
+    // The bar's figures are printed, not judged: the canvas's own stretching of a picture drawn at
+    // 720 x 1280 keeps its edges almost as sharp by these measures, so what fails a stretched bar
+    // is its size in texels, checked above. The ghost stretched 2.19 times is visibly soft: where
+    // the browser's sharp and stretched drawings of it differ, the game's is the sharp one.
+    assert.ok(ghostResult.edgePixels > 100 && ghostResult.fromBrowser < ghostResult.fromStretched,
+              `the ghost: ${apart(ghostResult)}`);
   } finally {
     await phone.close();
   }
