@@ -9,6 +9,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundsAhead.h"
+#include "kit/TestWorld.h"
 
 using namespace eng;
 
@@ -28,6 +29,7 @@ protected:
         AssetStore::Get().ClearCache();
         Audio::Shutdown();
     }
+    testkit::TestWorld w_;  // the engine's asset kinds
     std::string beepFile_;
 };
 
