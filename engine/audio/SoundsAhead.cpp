@@ -173,9 +173,10 @@ void SoundsAhead::Reset() {
 #else
 
 namespace {
+using Decode = std::shared_future<Mix_Chunk*>;
 struct Decodes {
-    std::map<std::string, std::shared_future<Mix_Chunk*>> files;
-    std::shared_future<Mix_Chunk*> last;  // one decode at a time: the frames keep the other core
+    std::map<std::string, Decode> files;
+    Decode last;  // one decode at a time: the frames keep the other core
 };
 Decodes& State() {
     static Decodes d;
