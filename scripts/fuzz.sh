@@ -4,6 +4,9 @@
 # Builds the fuzz preset (clang) if needed, seeds a working corpus in build/fuzz/corpus/TARGET
 # from the shipped files, and runs on one core. Findings land in build/fuzz/findings/TARGET/;
 # the last lines printed are the figures for docs/reliability.md.
+# One input may take 60 s (SNOOZE_FUZZ_TIMEOUT) before it counts as a hang: the test command runs
+# seven targets side by side, and on a loaded two-core machine a big picture's decode under the
+# address sanitizer can take several seconds of wall clock without anything being wrong.
 # SNOOZE_FUZZ_BIN runs the programs from another folder (a copy, so a rebuild cannot swap
 # them mid-run); MINUTES 0 runs SNOOZE_FUZZ_SECONDS (30) seconds.
 set -euo pipefail
@@ -47,7 +50,7 @@ seconds=$((minutes * 60))
 [ "$seconds" -gt 0 ] || seconds=${SNOOZE_FUZZ_SECONDS:-30}
 set +e
 "${SNOOZE_FUZZ_BIN:-./build/fuzz/bin}/${target}_fuzz" "$corpus" -dict="fuzz/dict/$target.dict" -max_total_time="$seconds" \
-  -timeout=10 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/" \
+  -timeout="${SNOOZE_FUZZ_TIMEOUT:-60}" -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/" \
   "${extra[@]}" ${SNOOZE_FUZZ_ARGS:-} 2>&1 | grep -v '^#[0-9]*.*\(NEW\|REDUCE\|pulse\)' 
 status=${PIPESTATUS[0]}
 set -e

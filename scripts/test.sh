@@ -79,6 +79,16 @@ if [ "${SNOOZE_FUZZ:-1}" != "0" ] && command -v clang++ >/dev/null &&
   for pid in "${fuzz_pids[@]}"; do wait "$pid" || fuzz_failed=1; done
   grep -h "^fuzz.sh:" build/fuzz/*.last.log
   if [ "$fuzz_failed" != "0" ]; then
+    # What the fuzzer said of the finding (its kind and stack), and the input as hex, so a CI
+    # log alone is enough to reproduce it.
+    for log in build/fuzz/*.last.log; do
+      grep -q "exit 0$" "$log" && continue
+      echo "test.sh: $(basename "$log" .last.log):"
+      grep -v "^#\|^INFO:\|^stat::" "$log" | tail -60 || true
+      for f in build/fuzz/findings/"$(basename "$log" .last.log)"/*; do
+        if [ -f "$f" ]; then echo "finding $f ($(stat -c %s "$f") bytes):"; od -An -tx1 "$f" || true; fi
+      done
+    done
     echo "test.sh: a fuzz target found something; see build/fuzz/*.last.log and build/fuzz/findings/" >&2
     exit 1
   fi
