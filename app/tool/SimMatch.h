@@ -12,6 +12,9 @@ struct SimMatchOptions {
     double maxSeconds = 3600;  ///< game seconds; past them the match is a timeout
     bool window = false;
     bool events = false;
+    /// Headless: once the record is out the process ends at once, the match not taken apart
+    /// (a worker process; nothing is saved at teardown).
+    bool endProcessWhenDone = false;
 };
 
 /// Plays the match and prints its record as one JSON line; the exit status.

@@ -20,6 +20,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolders.h"
+#include "engine/platform/ProcessEnd.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -115,6 +116,7 @@ int RunSimMatch(const SimMatchOptions& o) {
     for (auto it = record.begin(); it != record.end(); ++it) line[it.key()] = *it;
     std::printf("%s\n", line.dump().c_str());
     std::fflush(stdout);
+    if (o.endProcessWhenDone && config.headless) eng::EndProcessNow(0);
     return 0;
 }
 
@@ -134,6 +136,7 @@ Run SetUpSimMatch(CLI::App& cmd) {
     cmd.add_flag("--events", o->events, "also print the match's event lines on stderr");
     return [o, modeText] {
         o->endless = *modeText == "endless";
+        o->endProcessWhenDone = true;
         return RunSimMatch(*o);
     };
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "engine/platform/DataFolders.h"
@@ -16,11 +17,43 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
+// The data folder with its links resolved, for the last root asked about: every asset looked up
+// checks against it, and resolving it again each time was most of an asset lookup's cost. Forgotten
+// when the store's root changes (AssetStore::SetRoot).
+struct ResolvedRoot {
+    std::mutex mutex;
+    std::string root;
+    fs::path real;
+    bool found = false;
+};
+ResolvedRoot& LastRoot() {
+    static ResolvedRoot last;
+    return last;
+}
+void ForgetResolvedRoot() {
+    std::lock_guard lock(LastRoot().mutex);
+    LastRoot().root.clear();
+}
+// `root` with every link resolved; false when it cannot be.
+bool ResolveRoot(const fs::path& root, fs::path& real) {
+    ResolvedRoot& last = LastRoot();
+    std::lock_guard lock(last.mutex);
+    if (last.root.empty() || last.root != root.native()) {
+        std::error_code ec;
+        last.real = fs::weakly_canonical(root, ec);
+        last.found = !ec;
+        last.root = root.native();
+        if (!last.found) last.root.clear();  // a folder made later is resolved then
+    }
+    real = last.real;
+    return last.found;
+}
+
 // True when `file`, with every link on its way resolved, is still inside `root`.
 bool InsideAfterLinks(const fs::path& root, const fs::path& file) {
     std::error_code ec;
-    const fs::path realRoot = fs::weakly_canonical(root, ec);
-    if (ec) return true;  // no such root: nothing can be read through it anyway
+    fs::path realRoot;
+    if (!ResolveRoot(root, realRoot)) return true;  // no such root: nothing can be read through it anyway
     const fs::path real = fs::weakly_canonical(file, ec);
     if (ec) return false;
     auto [r, f] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
@@ -64,6 +97,7 @@ AssetStore::~AssetStore() {
 }
 
 void AssetStore::SetRoot(fs::path root) {
+    ForgetResolvedRoot();
     root_ = std::move(root);
     rootSet_ = true;
     cache_.clear();

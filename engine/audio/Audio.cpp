@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/audio/MixerCalls.h"
 #include "engine/audio/SoundsAhead.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
@@ -21,10 +22,13 @@
 namespace eng {
 
 AudioClip::~AudioClip() {
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) Mixer()->Mix_FreeChunk(chunk);  // a chunk was made by the loaded mixer
 }
 
 namespace {
+
+// Only reached once the mixer backend is open, which needs the library loaded.
+const MixerCalls& mix() { return *Mixer(); }
 
 float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
@@ -79,15 +83,15 @@ public:
     static void Install() {
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        if (!Mix_QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || channels <= 0) {
+        if (!mix().Mix_QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || channels <= 0) {
             Log::Warning("sound: no limiter for this output format");
             return;
         }
         State().channels = channels;
         State().gain = 1.f;
-        Mix_SetPostMix(&MasterLimiter::Run, &State());
+        mix().Mix_SetPostMix(&MasterLimiter::Run, &State());
     }
-    static void Remove() { Mix_SetPostMix(nullptr, nullptr); }
+    static void Remove() { mix().Mix_SetPostMix(nullptr, nullptr); }
 
 private:
     struct Data {
@@ -126,13 +130,13 @@ public:
     static constexpr float kHeadroom = 0.5f;
     static constexpr int kCopiesOfOneClip = 4;
     MixerBackend() : owner_(kChannels, -1), chunk_(kChannels, nullptr) {
-        Mix_AllocateChannels(kChannels);
+        mix().Mix_AllocateChannels(kChannels);
         MasterLimiter::Install();
     }
     ~MixerBackend() override {
-        Mix_HaltChannel(-1);
+        mix().Mix_HaltChannel(-1);
         MasterLimiter::Remove();
-        Mix_CloseAudio();
+        mix().Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     const char* name() const override { return "SDL_mixer"; }
@@ -140,26 +144,26 @@ public:
     long Play(const AudioClip& clip, float volume, bool loop) override {
         if (!clip.chunk) return -1;
         if (!loop) LimitCopies(clip.chunk);
-        int ch = Mix_PlayChannel(-1, clip.chunk, loop ? -1 : 0);
+        int ch = mix().Mix_PlayChannel(-1, clip.chunk, loop ? -1 : 0);
         if (ch < 0 || ch >= kChannels) return -1;  // every channel busy: this sound is dropped
         long id = next_++;
         owner_[static_cast<size_t>(ch)] = id;
         chunk_[static_cast<size_t>(ch)] = loop ? nullptr : clip.chunk;
-        Mix_Volume(ch, MixerVolume(volume));
+        mix().Mix_Volume(ch, MixerVolume(volume));
         return id;
     }
     void SetVolume(long v, float volume) override {
-        if (int ch = Channel(v); ch >= 0) Mix_Volume(ch, MixerVolume(volume));
+        if (int ch = Channel(v); ch >= 0) mix().Mix_Volume(ch, MixerVolume(volume));
     }
     void Pause(long v) override {
-        if (int ch = Channel(v); ch >= 0) Mix_Pause(ch);
+        if (int ch = Channel(v); ch >= 0) mix().Mix_Pause(ch);
     }
     void Resume(long v) override {
-        if (int ch = Channel(v); ch >= 0) Mix_Resume(ch);
+        if (int ch = Channel(v); ch >= 0) mix().Mix_Resume(ch);
     }
     void Stop(long v) override {
         if (int ch = Channel(v); ch >= 0) {
-            Mix_HaltChannel(ch);
+            mix().Mix_HaltChannel(ch);
             owner_[static_cast<size_t>(ch)] = -1;
         }
     }
@@ -172,19 +176,19 @@ private:
         long oldestId = 0;
         for (int ch = 0; ch < kChannels; ++ch) {
             const auto c = static_cast<size_t>(ch);
-            if (chunk_[c] != chunk || owner_[c] < 0 || !Mix_Playing(ch)) continue;
+            if (chunk_[c] != chunk || owner_[c] < 0 || !mix().Mix_Playing(ch)) continue;
             ++copies;
             if (oldest < 0 || owner_[c] < oldestId) oldest = ch, oldestId = owner_[c];
         }
         if (copies < kCopiesOfOneClip || oldest < 0) return;
-        Mix_HaltChannel(oldest);
+        mix().Mix_HaltChannel(oldest);
         owner_[static_cast<size_t>(oldest)] = -1;
         chunk_[static_cast<size_t>(oldest)] = nullptr;
     }
     int Channel(long v) const {
         if (v < 0) return -1;
         for (int ch = 0; ch < kChannels; ++ch)
-            if (owner_[static_cast<size_t>(ch)] == v) return Mix_Playing(ch) ? ch : -1;
+            if (owner_[static_cast<size_t>(ch)] == v) return mix().Mix_Playing(ch) ? ch : -1;
         return -1;
     }
     std::vector<long> owner_;
@@ -198,16 +202,20 @@ std::unique_ptr<AudioBackend>& Current() {
 }
 
 std::unique_ptr<AudioBackend> OpenDevice() {
+    if (!Mixer()) {
+        Log::Warning("no sound library; playing silently");
+        return std::make_unique<SilentBackend>();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("no sound device ({}); playing silently", SDL_GetError());
         return std::make_unique<SilentBackend>();
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix().Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Warning("no sound device ({}); playing silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<SilentBackend>();
     }
-    Mix_Init(MIX_INIT_OGG);
+    mix().Mix_Init(MIX_INIT_OGG);
     return std::make_unique<MixerBackend>();
 }
 
@@ -252,7 +260,7 @@ std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file) {
     AudioBackend& b = Audio::Backend();
     if (!b.silent()) {
         clip->chunk = SoundsAhead::Take(clip->file);
-        if (!clip->chunk) clip->chunk = Mix_LoadWAV(clip->file.c_str());
+        if (!clip->chunk) clip->chunk = mix().Mix_LoadWAV(clip->file.c_str());
         if (!clip->chunk) {
             Log::Error("sound {} could not be decoded: {}", clip->file, Mix_GetError());
             return nullptr;
@@ -264,7 +272,7 @@ std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file) {
                 clip->chunk->abuf = static_cast<Uint8*>(fit);
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0)
+        if (mix().Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0)
             clip->length = static_cast<float>(clip->chunk->alen) /
                            static_cast<float>((SDL_AUDIO_BITSIZE(format) / 8) * channels * freq);
         return clip;

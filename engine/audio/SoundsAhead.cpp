@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/MixerCalls.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Threads.h"
 
@@ -116,7 +117,7 @@ void SoundsAhead::Start(std::string_view assetPath) {
     if (file.empty() || State().ids.count(file)) return;
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&freq, &format, &channels) || channels <= 0) return;
+    if (!Mixer()->Mix_QuerySpec(&freq, &format, &channels) || channels <= 0) return;
     if (format != AUDIO_S16LSB && format != AUDIO_F32LSB) return;  // the loader decodes it then
     const int id = State().next++;
     if (snooze_sound_decode_start(id, file.c_str(), freq, channels, format == AUDIO_F32LSB ? 1 : 0))
@@ -141,7 +142,7 @@ Mix_Chunk* SoundsAhead::Take(const std::string& file) {
     const int frames = snooze_sound_decode_step(id, std::numeric_limits<int>::max());
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (frames <= 0 || !Mix_QuerySpec(&freq, &format, &channels) || channels <= 0) {
+    if (frames <= 0 || !Mixer()->Mix_QuerySpec(&freq, &format, &channels) || channels <= 0) {
         if (frames < 0) Log::Warning("sound {}: the page could not decode it ahead; decoding it now", file);
         snooze_sound_decode_forget(id);
         return nullptr;
@@ -193,7 +194,7 @@ void SoundsAhead::Start(std::string_view assetPath) {
     // SDL_mixer's decoder keeps no shared state while it reads a file into a chunk of its own.
     d.last = std::async(std::launch::async, [file, before = d.last] {
                  if (before.valid()) before.wait();
-                 return Mix_LoadWAV(file.c_str());
+                 return Mixer()->Mix_LoadWAV(file.c_str());
              }).share();
     d.files[file] = d.last;
 }
@@ -215,7 +216,7 @@ Mix_Chunk* SoundsAhead::Take(const std::string& file) {
 void SoundsAhead::Reset() {
     Decodes& d = State();
     for (auto& [file, decode] : d.files)
-        if (Mix_Chunk* chunk = decode.get()) Mix_FreeChunk(chunk);
+        if (Mix_Chunk* chunk = decode.get()) Mixer()->Mix_FreeChunk(chunk);
     d.files.clear();
     d.last = {};
 }

@@ -74,6 +74,7 @@ void AddConvex(const std::vector<Vec2>& pts, std::vector<std::unique_ptr<b2Shape
 
 void Collider2D::Load(const nlohmann::json& data, const TemplateContext&) {
     if (auto it = data.find("isTrigger"); it != data.end() && it->is_boolean()) isTrigger_ = it->get<bool>();
+    if (auto it = data.find("passThrough"); it != data.end() && it->is_boolean()) passThrough_ = it->get<bool>();
     offset_ = ReadVec(data, "offset", offset_);
     density_ = ReadFloat(data, "density", density_);
     friction_ = ReadFloat(data, "friction", friction_);
@@ -92,6 +93,11 @@ void Collider2D::Rebuild() {
 void Collider2D::SetTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
+    Rebuild();
+}
+void Collider2D::SetPassThrough(bool on) {
+    if (passThrough_ == on) return;
+    passThrough_ = on;
     Rebuild();
 }
 void Collider2D::SetOffset(Vec2 o) {

@@ -27,6 +27,13 @@ public:
     /// Trigger to solid (or back) at run time: the shape is rebuilt, so what it overlapped gets a
     /// trigger exit and then, once solid, a collision enter (and is pushed out).
     void SetTrigger(bool trigger);
+    /// A pass-through collider neither pushes nor is pushed, yet hears what solid colliders it
+    /// runs into as a solid one would (collision callbacks, the contact point included); it and
+    /// triggers pass through each other unheard. Queries see it as solid. Its touches cost the
+    /// contact solver nothing, so a crowd that only needs to know what it runs into is cheap.
+    /// A trigger turning solid around it is a fresh touch. Template data: "passThrough": true.
+    bool passesThrough() const { return passThrough_; }
+    void SetPassThrough(bool on);
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 o);
     float density() const { return density_; }
@@ -56,6 +63,7 @@ protected:
 private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;
+    bool passThrough_ = false;
     Vec2 offset_;
     float density_ = 1.f;
     float friction_ = 0.f;

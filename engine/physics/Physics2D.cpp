@@ -27,13 +27,13 @@ Matrix& TheMatrix() {
 }
 bool ValidLayer(int l) { return l >= 0 && l < Layers::kCount; }
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) { return ColliderOfFixture(*f); }
 
 /// The collider behind a fixture when a query may report it.
 Collider2D* Candidate(b2Fixture* f, uint32_t mask) {
     Collider2D* c = ColliderOf(f);
     if (!c) return nullptr;
-    if (f->IsSensor() && !Physics2D::queriesHitTriggers) return nullptr;
+    if (FixtureIsTrigger(*f) && !Physics2D::queriesHitTriggers) return nullptr;
     if (!(mask & (1u << f->GetFilterData().categoryBits))) return nullptr;
     return c;
 }

@@ -26,6 +26,27 @@ float b2Timer::GetMilliseconds() const { return 0.f; }
 
 namespace eng {
 
+namespace {
+// A fixture's user data is its collider's address; the lowest bit (free: colliders are aligned)
+// marks the fixtures of pass-through colliders: solid shapes to Box2D, whose touching contacts
+// the world switches off before the solver sees them (PreSolve).
+constexpr uintptr_t kPassThroughMark = 1;
+
+}  // namespace
+
+namespace {
+// Box2D 2.4 only hands out a fixture's user data through a non-const accessor.
+uintptr_t UserWord(const b2Fixture& f) { return const_cast<b2Fixture&>(f).GetUserData().pointer; }
+}  // namespace
+
+Collider2D* ColliderOfFixture(const b2Fixture& f) {
+    return reinterpret_cast<Collider2D*>(UserWord(f) & ~kPassThroughMark);
+}
+
+bool FixtureIsTrigger(const b2Fixture& f) { return f.IsSensor(); }
+
+bool FixturePassesThrough(const b2Fixture& f) { return (UserWord(f) & kPassThroughMark) != 0; }
+
 // Physics2D.cpp owns the matrix; the world re-filters when its version moves.
 unsigned CollisionMatrixVersion();
 bool LayersCollide(int a, int b);
@@ -33,7 +54,7 @@ bool LayersCollide(int a, int b);
 namespace {
 constexpr size_t kMaxEventsPerStep = 1u << 20;  // a callback loop that keeps adding contacts stops here
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) { return ColliderOfFixture(*f); }
 
 uint64_t PairKey(const Collider2D* a, const Collider2D* b) {
     auto x = static_cast<uint64_t>(static_cast<uint32_t>(a->GetInstanceID()));
@@ -254,8 +275,9 @@ void PhysicsWorld::CreateFixtures(Collider2D& c, PhysicsBody& pb) {
         def.shape = shape.get();
         def.density = c.density_;
         def.friction = c.friction_;
+        const bool passThrough = c.passThrough_ && !c.isTrigger_;
         def.isSensor = c.isTrigger_;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c) | (passThrough ? kPassThroughMark : 0);
         def.filter.categoryBits = static_cast<uint16>(pb.layer);  // a cache of the layer, see Physics2D.h
         c.fixtures_.push_back(pb.body->CreateFixture(&def));
     }
@@ -391,7 +413,9 @@ void PhysicsWorld::SyncBody(PhysicsBody& pb, bool refilterAll, float dt) {
         pb.savedVelocity = pb.body->GetLinearVelocity();
         b2Vec2 to(rb->moveTarget_.x, rb->moveTarget_.y);
         b2Vec2 v = to - pb.body->GetPosition();
-        v *= 1.f / dt;
+        // Box2D damps a dynamic body's velocity before it moves it: the move is made whole.
+        const float damping = pb.body->GetType() == b2_dynamicBody ? pb.body->GetLinearDamping() : 0.f;
+        v *= (1.f + dt * damping) / dt;
         pb.body->SetLinearVelocity(v);
     }
 }
@@ -502,10 +526,20 @@ void PhysicsWorld::AfterUpdate(Scene& scene, float) {
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     if (!ColliderOf(fa) || !ColliderOf(fb)) return false;
+    // A pass-through shape and a trigger never touch: Box2D would test the pair's overlap every
+    // step for a touch nobody is told of.
+    if ((FixturePassesThrough(*fa) && fb->IsSensor()) || (FixturePassesThrough(*fb) && fa->IsSensor())) return false;
     return LayersCollide(fa->GetFilterData().categoryBits, fb->GetFilterData().categoryBits);
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) { Record(contact, true); }
+
+void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
+    // Box2D enables every touching contact afresh each step; a pass-through pair is told of its
+    // touch but never solved (nor pushed apart).
+    if (FixturePassesThrough(*contact->GetFixtureA()) || FixturePassesThrough(*contact->GetFixtureB()))
+        contact->SetEnabled(false);
+}
 void PhysicsWorld::EndContact(b2Contact* contact) { Record(contact, false); }
 
 void PhysicsWorld::Record(b2Contact* contact, bool enter) {

@@ -44,6 +44,13 @@ class Rigidbody2D;
 /// both, so the test allows a slop far below anything a game can place.
 bool FixtureContainsPoint(const b2Fixture& f, b2Vec2 worldPoint);
 
+/// The collider a fixture was made for (nullptr once it is being taken down).
+Collider2D* ColliderOfFixture(const b2Fixture& f);
+/// Whether a fixture's touches are trigger touches (it is a Box2D sensor).
+bool FixtureIsTrigger(const b2Fixture& f);
+/// Whether a fixture is a pass-through collider's: solid to Box2D, but its touches are never solved.
+bool FixturePassesThrough(const b2Fixture& f);
+
 /// The world's record of one object's body.
 ///
 /// Static colliders that have never moved share one body, the world's ground, with their shapes
@@ -129,6 +136,7 @@ private:
 
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void Record(b2Contact* contact, bool enter);
     void Deliver();

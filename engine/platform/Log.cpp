@@ -92,6 +92,12 @@ bool Log::OpenFile(const std::string& path) {
     }
 }
 
+void Log::Flush() {
+    std::lock_guard lock(State().mutex);
+    if (State().console) State().console->flush();
+    if (State().file) State().file->flush();
+}
+
 void Log::SetConsole(bool on) {
     std::lock_guard lock(State().mutex);
     State().consoleOn = on;

@@ -42,6 +42,8 @@ public:
     static bool OpenFile(const std::string& path);
     /// Console output on or off (tests and benchmarks keep it quiet).
     static void SetConsole(bool on);
+    /// Writes out whatever the console and the log file still hold.
+    static void Flush();
 
     /// A copy of the captured entries, oldest first (the most recent 20,000 are kept).
     static std::vector<LogEntry> Captured();

@@ -1,9 +1,9 @@
 #include "engine/render/PngSave.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/platform/WholeFile.h"
+#include "engine/render/ImageCalls.h"
 
 namespace eng {
 namespace {
@@ -23,6 +23,8 @@ int FreeOnClose(SDL_RWops* rw) {
 
 std::string SavePng(SDL_Surface* surface, const std::filesystem::path& path) {
     if (!surface) return "no picture";
+    const ImageCalls* img = Image();
+    if (!img) return "no picture library to encode it";
     std::string bytes;
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) return SDL_GetError();
@@ -33,7 +35,8 @@ std::string SavePng(SDL_Surface* surface, const std::filesystem::path& path) {
     rw->seek = NoSeek;
     rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
     rw->close = FreeOnClose;
-    if (IMG_SavePNG_RW(surface, rw, 1) != 0 || bytes.empty()) return std::string("cannot encode: ") + IMG_GetError();
+    if (img->IMG_SavePNG_RW(surface, rw, 1) != 0 || bytes.empty())
+        return std::string("cannot encode: ") + IMG_GetError();
     return WriteWholeFile(path, bytes);
 }
 

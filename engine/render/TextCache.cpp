@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/platform/Log.h"
+#include "engine/render/FontCalls.h"
 
 namespace eng {
 
@@ -17,8 +18,9 @@ TextCache::~TextCache() { Clear(); }
 
 void TextCache::Clear() {
     labels_.clear();
-    if (TTF_WasInit())
-        for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    // A font was opened only with the library loaded: an empty cache never loads it.
+    if (!fonts_.empty() && Fonts()->TTF_WasInit())
+        for (auto& [size, f] : fonts_) Fonts()->TTF_CloseFont(f);
     fonts_.clear();
     fontFailed_ = false;
 }
@@ -32,13 +34,19 @@ TTF_Font* TextCache::Font(int pixelSize) {
     if (pixelSize <= 0) pixelSize = 1;
     if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
     if (fontFailed_) return nullptr;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    const FontCalls* ttf = Fonts();
+    if (!ttf) {
+        Log::Error("no text can be drawn without the font library");
+        fontFailed_ = true;
+        return nullptr;
+    }
+    if (!ttf->TTF_WasInit() && ttf->TTF_Init() != 0) {
         Log::Error("cannot start the font system: {}", TTF_GetError());
         fontFailed_ = true;
         return nullptr;
     }
     auto file = AssetStore::ConfinedPath(AssetStore::Get().Root(), fontPath_);
-    TTF_Font* f = file ? TTF_OpenFont(file->string().c_str(), pixelSize) : nullptr;
+    TTF_Font* f = file ? ttf->TTF_OpenFont(file->string().c_str(), pixelSize) : nullptr;
     if (!f) {
         Log::Error("font not found: {} ({})", fontPath_, TTF_GetError());
         fontFailed_ = true;
@@ -63,9 +71,9 @@ std::shared_ptr<Texture> TextCache::Label(std::string_view utf8, int pixelSize, 
     if (!f) return nullptr;
     const std::string& text = std::get<0>(key);
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = wrapWidth > 0
-                         ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
-                         : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    SDL_Surface* s =
+        wrapWidth > 0 ? Fonts()->TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth))
+                      : Fonts()->TTF_RenderUTF8_Blended(f, text.c_str(), white);
     if (!s) {
         Log::Error("text could not be drawn: {}", TTF_GetError());
         return nullptr;

@@ -1,7 +1,5 @@
 #include "engine/render/Texture.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -17,6 +15,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/WholeFile.h"
+#include "engine/render/ImageCalls.h"
 #include "engine/render/RenderDevice.h"
 
 namespace eng {
@@ -96,7 +95,7 @@ std::optional<IntRect> ViewBoxSize(std::string_view bytes, float scale) {
 SDL_Surface* DecodeSvg(std::string_view bytes, float scale, IntRect& ownSize) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSVG_RW(rw);
+    SDL_Surface* s = Image()->IMG_LoadSVG_RW(rw);
     SDL_RWclose(rw);
     if (s) ownSize = {0, 0, s->w, s->h};
     if (!s || scale == 1.f) return s;
@@ -104,7 +103,7 @@ SDL_Surface* DecodeSvg(std::string_view bytes, float scale, IntRect& ownSize) {
     SDL_FreeSurface(s);
     rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    s = IMG_LoadSizedSVG_RW(rw, w, h);
+    s = Image()->IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     return s;
 }
@@ -244,10 +243,11 @@ std::shared_ptr<Texture> Texture::LoadMemory(std::string_view bytes, bool svg, f
         }
     SDL_Surface* s = nullptr;
     IntRect own;
+    if (!Image()) return nullptr;  // logged when the library was looked for
     if (svg) {
         s = DecodeSvg(bytes, svgScale, own);
     } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
-        s = IMG_LoadPNG_RW(rw);
+        s = Image()->IMG_LoadPNG_RW(rw);
         SDL_RWclose(rw);
     }
     if (!s) {

@@ -1,12 +1,13 @@
 #include "engine/ui/TextRenderer.h"
 
-#include <SDL_ttf.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "engine/platform/Log.h"
+#include "engine/render/FontCalls.h"
 #include "engine/render/TextCache.h"
 
 namespace eng {
@@ -102,6 +103,7 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
     if (text.empty() || style.pixelSize <= 0) return out;
     TTF_Font* font = FontFor(std::clamp(style.pixelSize, 1, 400));
     if (!font) return out;
+    const FontCalls& ttf = *Fonts();  // loaded: the font came from it
 
     std::vector<TextRun> runs =
         style.rich ? ParseRich(text, style.color) : std::vector<TextRun>{{std::string(text), style.color}};
@@ -114,7 +116,7 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
             size_t b = i;
             uint32_t cp = NextCodePoint(s, i);
             int adv = 0;
-            if (cp != '\n' && TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &adv) != 0) adv = 0;
+            if (cp != '\n' && ttf.TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &adv) != 0) adv = 0;
             glyphs.push_back({b, i, r, adv, cp});
         }
     }
@@ -163,9 +165,9 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
         while (start < glyphs.size() && glyphs[start].cp == ' ') ++start;  // a wrapped line does not start with spaces
     }
 
-    const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)));
+    const int skip = std::max(1, static_cast<int>(std::lround(ttf.TTF_FontLineSkip(font) * style.lineSpacing)));
     const int height =
-        std::max(TTF_FontHeight(font), skip * static_cast<int>(lines.size()) - (skip - TTF_FontHeight(font)));
+        std::max(ttf.TTF_FontHeight(font), skip * static_cast<int>(lines.size()) - (skip - ttf.TTF_FontHeight(font)));
     int width = 1;
     for (auto& l : lines) width = std::max(width, l.width);
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -187,7 +189,7 @@ TextLabel TextRenderer::Render(std::string_view text, const TextStyle& style) {
             std::string piece = runs[r].text.substr(b, e - b);
             int pieceAdvance = 0;
             for (size_t q = k; q < m; ++q) pieceAdvance += glyphs[q].advance;
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, piece.c_str(), ToSdl(runs[r].color))) {
+            if (SDL_Surface* s = ttf.TTF_RenderUTF8_Blended(font, piece.c_str(), ToSdl(runs[r].color))) {
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
                 SDL_Rect dst{x, y, s->w, s->h};
                 SDL_BlitSurface(s, nullptr, surf, &dst);

@@ -1,10 +1,7 @@
 #include "game/builds/Battery_B.h"
 
 #include <cmath>
-#include <span>
 
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/builds/BuildEvents.h"
@@ -16,10 +13,8 @@
 #include "game/roles/MonsterRole.h"
 #include "game/roles/RoleManager.h"
 #include "game/world/DataCenter.h"
-#include "game/world/WorldLayers.h"
 
 namespace {
-constexpr float kSearchRadius = 4;
 constexpr float kEngageDistance = 2;
 constexpr float kDropOffset = 1.2f;
 constexpr float kBulletSeconds = 0.12f;
@@ -104,27 +99,13 @@ void Battery_B::Update() {
 }
 
 void Battery_B::FindToTarget() {
-    const eng::Vec2 here = transform().position();
-    // The search ends in an engagement only when a monster stands within the engage distance
-    // (the first it finds must be that close); with none there it changes nothing, so skip it:
-    // it is the costly part of a turret's frame.
-    if (!monster_nearby::Any(here, kEngageDistance + monster_nearby::kStale)) return;
-    _colliders.fill(nullptr);
-    // Only the first monster found counts: the search stops at it.
-    const int n = eng::Physics2D::OverlapCircle(here, kSearchRadius, 1u << world_layers::Get("Monster"),
-                                                std::span(_colliders).first(1));
-    if (n <= 0 || !_colliders[0]) return;
-    // The first of the buffer, not the nearest.
-    auto* m = _colliders[0]->gameObject().GetComponent<Role::MonsterRole>();
+    // The nearest living monster, engaged when it stands within the engage distance; of two as
+    // near, the one spawned first. Taken from the frame's grid of monsters, so the answer does
+    // not hang on the order in which a physics search happens to meet them.
+    Role::MonsterRole* m = monster_nearby::Nearest(transform().position(), kEngageDistance);
     if (!m) return;
     target = m;
     saveHashInMonster = m->gameObject().GetInstanceID();
-    const eng::Vec2 d = m->transform().position() - here;
-    if (std::sqrt(d.x * d.x + d.y * d.y) > kEngageDistance) {
-        target.reset();
-        saveHashInMonster = -1;
-        return;
-    }
     nowState = BatteryState::Attack;
 }
 

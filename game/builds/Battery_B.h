@@ -1,9 +1,10 @@
 #pragma once
-// Battery_B: a turret on a floor tile. It searches for a monster within 4 (engaging only one
-// within 2), turns to it every physics step, and shoots it every 0.8 s while it is within the
-// level's range. Ten levels (0..9) from the turret table: attack, range and picture change with
-// the level, the muzzle effect every two levels. An earthquake on its tile stops it until the
-// tile is repaired. No health: a monster's blow or a sale dismantles it.
+// Battery_B: a turret on a floor tile. It engages the nearest living monster once one stands
+// within 2 (of two as near, the one spawned first), turns to it every physics step, and shoots
+// it every 0.8 s while it is within the level's range. Ten levels (0..9) from the turret table:
+// attack, range and picture change with the level, the muzzle effect every two levels. An
+// earthquake on its tile stops it until the tile is repaired. No health: a monster's blow or a
+// sale dismantles it.
 //
 // Children: 0..4 the level effects (muzzle bursts), 5 the picture, 6 the bullet, 7 the hit burst.
 #include <array>
@@ -19,9 +20,6 @@
 #include "game/roles/RolePorts.h"
 
 class BatteryData;
-namespace eng {
-class Collider2D;
-}
 namespace Role {
 class MonsterRole;
 }
@@ -86,7 +84,6 @@ private:
     float timer = 0;
     float waitAtk = 0.8f;
     BatteryState nowState = BatteryState::None;
-    std::array<eng::Collider2D*, 3> _colliders{};
     int effectLeven = 0;
     int old = 0;
     eng::Sequence se;

@@ -30,6 +30,7 @@ float SqrDist(eng::Vec2 a, eng::Vec2 b) {
 void MonsterRole::Awake() {
     RoleObject::Awake();
     _anim = animator;
+    _body = GetComponent<eng::Rigidbody2D>();
     eng::AudioSource* audio = GetComponent<eng::AudioSource>();
     if (!audio) audio = gameObject().AddComponent<eng::AudioSource>();
     _audio = audio;
@@ -99,7 +100,6 @@ void MonsterRole::Update() {
                 break;
             case MonsterState::Move:
                 if (!target) _state = MonsterState::Find;
-                else MoveToTarget();
                 break;
             case MonsterState::NoMove: isMove = false; break;
         }
@@ -108,6 +108,11 @@ void MonsterRole::Update() {
         if (auto* r = _spriteRander.get()) r->flipX = false;
         if (auto* a = _anim.get()) a->SetBool("Atk1", true);
     }
+}
+
+void MonsterRole::FixedUpdate() {
+    if (IsDie || dead || _state != MonsterState::Move || !target) return;
+    MoveToTarget();
 }
 
 void MonsterRole::FindToTarget() {
@@ -178,7 +183,9 @@ void MonsterRole::MoveToTarget() {
         const float step = monsterSpeet * eng::Time::DeltaTime();
         const eng::Vec2 d = goal - here;
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
-        transform().SetPosition(len <= step ? goal : here + d * (step / len));
+        const eng::Vec2 next = len <= step ? goal : here + d * (step / len);
+        if (eng::Rigidbody2D* body = _body.get()) body->MovePosition(next);
+        else transform().SetPosition(next);
         return;
     }
     if (!mplist.empty()) {

@@ -9,6 +9,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Math.h"
 #include "game/core/MessageManager.h"
 #include "game/roles/RoleObject.h"
@@ -50,6 +51,9 @@ private:
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// Walking happens in the fixed steps: the body is moved along the path by velocity, so
+    /// the physics world carries it (and draws it smoothly) instead of teleporting it each frame.
+    void FixedUpdate() override;
     void OnDestroy() override;
     /// Once: the death everyone hears of (its sound stops, the bus and the count are told).
     void MarkDead();
@@ -67,6 +71,7 @@ private:
     MonsterData* _data = nullptr;
     eng::Ref<eng::GameObject> target;
     eng::Ref<eng::Animator> _anim;
+    eng::Ref<eng::Rigidbody2D> _body;
     int selfHash = -1;
     float atkPercent = 0;
     eng::Ref<RoleBlood> _blood;

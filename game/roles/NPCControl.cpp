@@ -35,6 +35,7 @@ void SetSprite(eng::SpriteRenderer* r, const std::string& name) {
 
 void NPCControl::Awake() {
     RoleObject::Awake();
+    _body = GetComponent<eng::Rigidbody2D>();
     bus_.Listen(LocalMsg::PlayerOccupy, this, &NPCControl::OnPlayerSet);
     isSet = false;
 }
@@ -100,8 +101,7 @@ void NPCControl::OnPlayerSet(int obj) {
     FindChair();
 }
 
-void NPCControl::Update() {
-    RoleObject::Update();
+void NPCControl::FixedUpdate() {
     if (!isSet) return;
     if (eng::GameObject* way = targetM.get()) {
         const eng::Vec2 goal = way->transform().position();
@@ -110,7 +110,9 @@ void NPCControl::Update() {
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         if (len >= kReached) {
             const float step = MoveSpeet * eng::Time::DeltaTime();
-            transform().SetPosition(len <= step ? goal : here + d * (step / len));
+            const eng::Vec2 next = len <= step ? goal : here + d * (step / len);
+            if (eng::Rigidbody2D* body = _body.get()) body->MovePosition(next);
+            else transform().SetPosition(next);
         } else if (mplist && !mplist->empty()) {
             targetM = mplist->top().pos;
             mplist->pop();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stack>
 
+#include "engine/physics/Rigidbody2D.h"
 #include "game/core/MessageManager.h"
 #include "game/roles/RoleObject.h"
 #include "game/world/MapManager.h"
@@ -48,7 +49,8 @@ public:
 private:
     void Awake() override;
     void Start() override;
-    void Update() override;
+    /// Walks its path in the fixed steps, moving its body by velocity (no teleport each frame).
+    void FixedUpdate() override;
     void OnDestroy() override;
     eng::GameObject* TakeRoom();
 
@@ -62,6 +64,7 @@ private:
     eng::Ref<Chair_C> _oldChair;
     eng::Ref<Door_D> _myDoor;
     eng::Ref<NPCOperation> npcOperation;
+    eng::Ref<eng::Rigidbody2D> _body;
     int roleNum = 0;
     BusSubscriptions bus_;
 };

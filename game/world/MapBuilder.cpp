@@ -78,24 +78,40 @@ float Num(const json& o, const char* key) {
     return v ? std::clamp(*v, -kMaxCoordinate, kMaxCoordinate) : 0.f;
 }
 
-/// Helpers for making the template JSON.
+/// Helpers for making the template JSON. A map makes thousands of these nodes: each is put
+/// together key by key (nlohmann's brace lists copy every value they hold, a third of the map's
+/// opening cost).
+json Pair(float a, float b) {
+    json::array_t v;
+    v.reserve(2);
+    v.emplace_back(a);
+    v.emplace_back(b);
+    return json(std::move(v));
+}
 json Obj(std::string name, eng::Vec2 pos = {}) {
-    json o = {{"name", std::move(name)}};
-    if (pos.x != 0 || pos.y != 0) o["position"] = {pos.x, pos.y};
+    json o(json::value_t::object);
+    o.emplace("name", std::move(name));
+    if (pos.x != 0 || pos.y != 0) o.emplace("position", Pair(pos.x, pos.y));
     return o;
 }
 void AddComp(json& o, json comp) {
-    if (!eng::ComponentRegistry::Has(comp["type"].get<std::string>())) return;
+    if (!eng::ComponentRegistry::Has(comp.at("type").get_ref<const std::string&>())) return;
     o["components"].push_back(std::move(comp));
 }
 json Sprite(std::string path, int order, bool enabled = true) {
-    json c = {{"type", "SpriteRenderer"}, {"sortingOrder", order}};
-    if (!path.empty()) c["sprite"] = std::move(path);
-    if (!enabled) c["enabled"] = false;
+    json c(json::value_t::object);
+    c.emplace("type", "SpriteRenderer");
+    c.emplace("sortingOrder", order);
+    if (!path.empty()) c.emplace("sprite", std::move(path));
+    if (!enabled) c.emplace("enabled", false);
     return c;
 }
 json Box(float w, float h, bool trigger) {
-    return {{"type", "BoxCollider2D"}, {"size", {w, h}}, {"isTrigger", trigger}};
+    json c(json::value_t::object);
+    c.emplace("type", "BoxCollider2D");
+    c.emplace("size", Pair(w, h));
+    c.emplace("isTrigger", trigger);
+    return c;
 }
 /// A node that builds the template at `path` here, named `name` (its fields go on top).
 json Placed(const char* path, std::string name, eng::Vec2 pos) {

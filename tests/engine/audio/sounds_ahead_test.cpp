@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/MixerCalls.h"
 #include "engine/audio/SoundsAhead.h"
 #include "kit/TestWorld.h"
 
@@ -36,7 +37,7 @@ protected:
 TEST_F(SoundsAheadTest, TheClipLoadedLaterHasTheSamplesDecodedAhead) {
     SoundsAhead::Start("Audio/beep");
     SoundsAhead::Start("Audio/beep");  // asked twice: decoded once
-    Mix_Chunk* direct = Mix_LoadWAV(beepFile_.c_str());
+    Mix_Chunk* direct = Mixer()->Mix_LoadWAV(beepFile_.c_str());
     ASSERT_NE(direct, nullptr);
     auto clip = AssetStore::Get().Load<AudioClip>("Audio/beep");
     ASSERT_TRUE(clip && clip->chunk);
@@ -44,7 +45,7 @@ TEST_F(SoundsAheadTest, TheClipLoadedLaterHasTheSamplesDecodedAhead) {
     ASSERT_EQ(clip->chunk->alen, direct->alen);
     EXPECT_EQ(std::memcmp(clip->chunk->abuf, direct->abuf, direct->alen), 0);
     EXPECT_GT(clip->length, 0.f);
-    Mix_FreeChunk(direct);
+    Mixer()->Mix_FreeChunk(direct);
     // Taken once: a second load of the file decodes it itself.
     EXPECT_EQ(SoundsAhead::Take(beepFile_), nullptr);
 }

@@ -236,6 +236,75 @@ TEST_F(Contacts, DoorTurningFromTriggerToSolidExitsThenCollidesAndPushesOut) {
     EXPECT_GT(std::abs(runner->transform().position().x), 0.7f);  // out of the door
 }
 
+// A crowd that only needs to know what it runs into: pass-through shapes hear solid touches as a
+// solid shape would, but nothing stops or pushes them, and triggers do not see them at all.
+TEST_F(Contacts, APassThroughRunnerHearsTheSolidsItTouchesButIsNeitherStoppedNorPushed) {
+    struct Lane {
+        bool triggerDoor;
+        Steps heardInside, heardPast;
+        float y;
+        ContactLog *doorLog = nullptr, *runnerLog = nullptr;
+        GameObject* runner = nullptr;
+        Contact2D seen;
+    };
+    Lane lanes[] = {{false, {"CollisionEnter"}, {"CollisionEnter", "CollisionExit"}, 0}, {true, {}, {}, 10}};
+    for (Lane& l : lanes) {
+        auto* door = Door({0, l.y}, l.triggerDoor);
+        l.runner = Runner({-2, l.y}, {5, 0});
+        l.runner->GetComponent<CircleCollider2D>()->SetPassThrough(true);
+        l.doorLog = door->AddComponent<ContactLog>();
+        l.runnerLog = l.runner->AddComponent<ContactLog>();
+        l.runnerLog->react = [&l](ContactLog&, const Contact2D& c, const char*) { l.seen = c; };
+    }
+    auto heard = [](const Steps& kinds, const std::string& from) {
+        Steps out;
+        for (const std::string& k : kinds) out.push_back(k + from);
+        return out;
+    };
+    w.Step(20);  // 0.4 s: inside the door
+    for (Lane& l : lanes) {
+        SCOPED_TRACE(l.triggerDoor ? "trigger" : "solid");
+        EXPECT_EQ(l.doorLog->log, heard(l.heardInside, kFromRunner));
+        EXPECT_EQ(l.runnerLog->log, heard(l.heardInside, kFromDoor));
+        EXPECT_NEAR(l.runner->transform().position().x, 0.f, 0.05f);  // at its own pace
+    }
+    EXPECT_NEAR(lanes[0].seen.point.x, -0.5f, 0.15f);  // where it met the solid face
+    w.Step(40);
+    for (Lane& l : lanes) {
+        SCOPED_TRACE(l.triggerDoor ? "trigger" : "solid");
+        EXPECT_EQ(l.doorLog->log, heard(l.heardPast, kFromRunner));
+        EXPECT_EQ(l.runnerLog->log, heard(l.heardPast, kFromDoor));
+        EXPECT_NEAR(l.runner->transform().position().x, 4.f, 0.05f);
+        EXPECT_NEAR(l.runner->transform().position().y, l.y, 1e-4f);
+    }
+}
+
+TEST_F(Contacts, ADoorClosingOnAPassThroughRunnerIsAFreshTouchAndLeavesItWhereItStands) {
+    auto* door = Door({0, 0}, true);
+    auto* runner = Runner({0.1f, 0}, {});
+    runner->GetComponent<CircleCollider2D>()->SetPassThrough(true);
+    auto* log = runner->AddComponent<ContactLog>();
+    w.Step(3);
+    EXPECT_TRUE(log->log.empty());
+    door->GetComponent<BoxCollider2D>()->SetTrigger(false);
+    w.Step(30);
+    EXPECT_EQ(log->log, (Steps{"CollisionEnter" + kFromDoor}));
+    EXPECT_NEAR(runner->transform().position().x, 0.1f, 1e-4f);
+}
+
+TEST_F(Contacts, QueriesThatSkipTriggersStillFindAPassThroughShape) {
+    auto* runner = Runner({0, 0}, {});
+    runner->GetComponent<CircleCollider2D>()->SetPassThrough(true);
+    w.Step();
+    Collider2D* found[2] = {};
+    Physics2D::queriesHitTriggers = false;
+    const int n = Physics2D::OverlapCircle({0.5f, 0}, 0.5f, found);
+    const bool onPoint = Physics2D::OverlapPoint({0.1f, 0}) != nullptr;
+    Physics2D::queriesHitTriggers = true;
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(onPoint);
+}
+
 TEST_F(Contacts, DisabledOrRemovedColliderGivesTheOtherSideAnExitAndStopsReporting) {
     for (bool destroy : {false, true}) {
         auto* door = Door({0, 0}, true);
@@ -374,4 +443,19 @@ TEST_F(Contacts, KinematicBodiesMoveByVelocityAndMovePosition) {
     EXPECT_NEAR(rb->velocity().y, 0.f, 1e-6f);  // the move does not leave it drifting
     w.Step(5);
     EXPECT_NEAR(g->transform().position().y, 2.f, 1e-3f);
+}
+
+TEST_F(Contacts, MovePositionTakesAHeavilyDampedDynamicBodyAllTheWayInOneStep) {
+    // Characters brake hard (drag 30 to 60) so nothing they bump sends them drifting; their
+    // walk by MovePosition must still cover its whole stride.
+    auto* runner = Runner({0, 0}, {});
+    auto* rb = runner->GetComponent<Rigidbody2D>();
+    rb->SetDrag(60);
+    for (int i = 1; i <= 10; ++i) {
+        rb->MovePosition({0.04f * static_cast<float>(i), 0});
+        w.Step();
+    }
+    EXPECT_NEAR(runner->transform().position().x, 0.4f, 1e-4f);
+    w.Step(5);
+    EXPECT_NEAR(runner->transform().position().x, 0.4f, 1e-4f);  // and stops where it was sent
 }

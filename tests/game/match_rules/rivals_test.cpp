@@ -128,19 +128,22 @@ TEST_F(RivalTest, WalksThePathAtItsSpeedAndLiesDownInOrder) {
     EXPECT_EQ(r->TargetCityID(), room->GetInstanceID());
     const eng::Vec2 spotAt = BedSpot(room)->transform().position();
 
-    // 1.5 units a second (the body's contacts with the walls nudge it now and then).
+    // 1.5 units a second (the body's contacts with the walls nudge it now and then). It walks in
+    // the 50 Hz physics steps, so the speed is read over 0.1 s: six 1/60 s frames, five steps.
     eng::Ref<NPCControl> ref(r);
-    eng::Vec2 last = npc->transform().position();
-    std::vector<float> speeds;
+    std::vector<eng::Vec2> seen{npc->transform().position()};
     ASSERT_TRUE(StepUntil(
         [&] {
             if (!ref || ref->NpcOperation()) return true;
-            const eng::Vec2 now = npc->transform().position(), d = now - last;
-            speeds.push_back(std::sqrt(d.x * d.x + d.y * d.y) * 60.f);
-            last = now;
+            seen.push_back(npc->transform().position());
             return false;
         },
         60));
+    std::vector<float> speeds;
+    for (size_t i = 6; i < seen.size(); ++i) {
+        const eng::Vec2 d = seen[i] - seen[i - 6];
+        speeds.push_back(std::sqrt(d.x * d.x + d.y * d.y) / 0.1f);
+    }
     ASSERT_GT(speeds.size(), 60u) << "it walks there, it does not jump";
     std::sort(speeds.begin(), speeds.end());
     EXPECT_NEAR(speeds[speeds.size() / 2], 1.5f, 0.01f);

@@ -1,8 +1,9 @@
-// Turrets: search (radius 4, engage within 2), shots every 0.8 s within the level's range, the
+// Turrets: the nearest monster engaged within 2, shots every 0.8 s within the level's range, the
 // aim and its drop test, level effects, earthquakes on the tile, the target's death, a monster's blow.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "DefenceRulesKit.h"
 
@@ -35,12 +36,37 @@ TEST_F(TurretTest, EngagesAMonsterWithinTwoAndShootsOnTheFirstFrameThenEveryEigh
     EXPECT_FLOAT_EQ(Health(m), 40);
 }
 
-TEST_F(TurretTest, AMonsterFoundBeyondTwoIsDroppedAndTheTurretKeepsLooking) {
+TEST_F(TurretTest, AMonsterBeyondTwoIsNotEngagedAndTheTurretKeepsLooking) {
     Monster({0, 3});
     w.Step(3);
     EXPECT_EQ(turret->State(), State::Find);
     EXPECT_EQ(turret->Target(), nullptr);
     EXPECT_EQ(turret->Shots(), 0);
+}
+
+// Whichever order the monsters came in, the turret takes the nearest within 2; of two as near,
+// the one that came first.
+TEST_F(TurretTest, EngagesTheNearestMonsterAndOfTwoAsNearTheOneThatCameFirst) {
+    struct Case {
+        std::vector<eng::Vec2> monsters;  // in the order they come
+        size_t want;
+        const char* why;
+    } cases[] = {
+        {{{0, 3}, {0, 1.5f}}, 1, "one beyond two does not hide a nearer one"},
+        {{{0, 1.8f}, {-1, 0}}, 1, "the nearer, not the first"},
+        {{{-1, 0}, {0, 1.8f}}, 0, "the nearer, first or not"},
+        {{{1, 0}, {-1, 0}}, 0, "as near: the first"},
+        {{{-1, 0}, {1, 0}}, 0, "as near: the first, wherever it stands"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Role::MonsterRole*> made;
+        for (eng::Vec2 at : c.monsters) made.push_back(Monster(at));
+        w.Step(2);
+        EXPECT_EQ(turret->State(), State::Attack) << c.why;
+        EXPECT_EQ(turret->Target(), made[c.want]) << c.why;
+        for (Role::MonsterRole* m : made) eng::Destroy(&m->gameObject());
+        w.Step(2);
+    }
 }
 
 TEST_F(TurretTest, AimPointsTheTurretsUpAtItsTarget) {
