@@ -15,6 +15,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/audio/MixerCalls.h"
+#include "engine/audio/SoundsAhead.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 
@@ -258,7 +259,8 @@ std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& file) {
     clip->file = file.string();
     AudioBackend& b = Audio::Backend();
     if (!b.silent()) {
-        clip->chunk = mix().Mix_LoadWAV(clip->file.c_str());
+        clip->chunk = SoundsAhead::Take(clip->file);
+        if (!clip->chunk) clip->chunk = mix().Mix_LoadWAV(clip->file.c_str());
         if (!clip->chunk) {
             Log::Error("sound {} could not be decoded: {}", clip->file, Mix_GetError());
             return nullptr;
@@ -295,9 +297,17 @@ AudioBackend& Audio::Backend() {
     return *b;
 }
 
-void Audio::UseSilentBackend() { Current() = std::make_unique<SilentBackend>(); }
+std::string Audio::Refusal(const std::filesystem::path& file) { return SoundRefusal(file); }
 
-void Audio::Shutdown() { Current().reset(); }
+void Audio::UseSilentBackend() {
+    SoundsAhead::Reset();  // decoded for the device that goes
+    Current() = std::make_unique<SilentBackend>();
+}
+
+void Audio::Shutdown() {
+    SoundsAhead::Reset();
+    Current().reset();
+}
 
 void Audio::RegisterAssets() {
     AssetStore::Get().RegisterLoader<AudioClip>({".ogg", ".wav"},

@@ -6,6 +6,7 @@
 /// Sources (AudioSource.h) are what game code uses; this header is for the engine and tests.
 #include <SDL_mixer.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,8 @@ public:
     static void UseSilentBackend();
     /// Closes the device; the next use opens one again.
     static void Shutdown();
+    /// Why a sound file is not decoded (its size, or not the file its ending says); "" when it may be.
+    static std::string Refusal(const std::filesystem::path& file);
     /// Teaches the asset store the AudioClip kind (.ogg, then .wav). Called by RegisterEngineComponents.
     static void RegisterAssets();
 };

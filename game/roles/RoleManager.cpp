@@ -121,10 +121,14 @@ std::vector<std::function<void()>> RoleManager::PreloadSteps() {
     };
     std::vector<std::string> templates;
     for (int k = 1; k <= 3; ++k) templates.push_back(ResManager::FullPath(fmt::format("Monster{0}", k), ResFile::Role));
+
     for (const KindRow& kind : BuildKinds::All())
         if (kind.menuBuilt)
             for (const std::string& t : BuildKinds::TemplatePaths(kind)) templates.push_back(t);
     for (auto& t : templates) picturesOf(t);
+    // And the pictures of the players the match's opening frame makes, the five rivals and the
+    // player (their templates are not built ahead: that would number the match's objects anew).
+    for (const char* player : {"NPC", "Role"}) picturesOf(ResManager::FullPath(player, ResFile::Role));
     auto add = [&pictures](const std::string& name) {
         if (name.empty()) return;
         std::string full = ResManager::FullPath(name, ResFile::Img);

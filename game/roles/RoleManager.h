@@ -75,6 +75,7 @@ public:
     void PreloadBuildings();
     /// The loading of PreloadMonsters and PreloadBuildings cut into small steps (one picture or
     /// one template each), for a screen that runs one a frame: all at once it froze a frame.
+    /// The rivals' and the player's pictures come with them (the match's opening frame makes those).
     std::vector<std::function<void()>> PreloadSteps();
     /// Draws a victim; true when it is the player.
     bool GetRandomRole(eng::Ref<eng::GameObject>& target);

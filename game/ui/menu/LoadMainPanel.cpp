@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/audio/SoundsAhead.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
@@ -13,7 +14,9 @@
 #include "game/config/ConfigTools.h"
 #include "game/core/MyTools.h"
 #include "game/core/ResManager.h"
+#include "game/core/StringCon.h"
 #include "game/core/UiManager.h"
+#include "game/ui/menu/LogPanel.h"
 #include "game/world/DataCenter.h"
 
 namespace {
@@ -76,6 +79,11 @@ void LoadMainPanel::Show() {
     UiBase::Show();
     // The profile is read while the bar fills; it is in long before the main menu opens.
     StartRoutine(MyTools::Ins().SaveToPPath());
+    // The sounds the next screens load, decoded off the frames while the bar fills: the menu
+    // music and the click (the match's tips panel made ahead below plays them), the match's clips.
+    for (const char* clip : {"MainMusic", "Click", "DoorAlarm"})
+        eng::SoundsAhead::Start(ResManager::FullPath(clip, ResFile::Music));
+    for (const char* clip : StringCon::Musics) eng::SoundsAhead::Start(ResManager::FullPath(clip, ResFile::Music));
     isOpen = true;
     isOk = false;
 }
@@ -118,15 +126,30 @@ void LoadMainPanel::PrepareNext() {
     // The match's panels the start button prepares, one a frame while this screen waits: made in
     // one frame they had frozen it for a quarter of a second. They need the tables and the profile.
     // Each panel's pictures are decoded first, a few a frame, so making the panel decodes nothing.
-    // Then the main menu's pictures: decoded all on its opening frame they had frozen it.
-    // (The main menu is made when it opens: making it runs the day's login check.)
+    // Then the pictures of the main menu and of the day's reward sheet it opens: decoded all on
+    // its opening frame they had frozen it. (Those two are made when the menu opens: making them
+    // runs the day's login check.)
     static constexpr PanelName kAhead[] = {PanelName::GameOverPanel, PanelName::TryTipsPanel,
                                            PanelName::ClickTipsPanel};
-    if (!ConfigTools::Ins().isReady || !DataCenter::Ins().player_data) return;
+    static constexpr PanelName kPicturesOnly[] = {PanelName::MainPanel, PanelName::LogPanel};
+    constexpr size_t kSteps = std::size(kAhead) + std::size(kPicturesOnly);
+    if (prepared_ >= kSteps || !ConfigTools::Ins().isReady || !DataCenter::Ins().player_data) return;
+    // Making a panel that plays the menu music waits for its samples (for a while: a decode that
+    // never reports back is done by the loader instead).
+    constexpr int kMostFramesForSounds = 240;
+    if (framesForSounds_ < kMostFramesForSounds && eng::SoundsAhead::Pending()) {
+        ++framesForSounds_;
+        return;
+    }
+    const bool makesPanel = prepared_ < std::size(kAhead);
+    const PanelName panel = makesPanel ? kAhead[prepared_] : kPicturesOnly[prepared_ - std::size(kAhead)];
     if (picturesFor_ != prepared_) {
         picturesFor_ = prepared_;
-        pictures_ = ResManager::PicturesOf(ResManager::FullPath(
-            prepared_ < std::size(kAhead) ? PanelNameText(kAhead[prepared_]) : "MainPanel", ResFile::UIPanel));
+        pictures_ = ResManager::PicturesOf(ResManager::FullPath(PanelNameText(panel), ResFile::UIPanel));
+        if (panel == PanelName::LogPanel)  // and the days' prizes it shows, from the table
+            for (int day = 0; day < LogPanel::kSlots; ++day)
+                if (const DayData* row = ConfigTools::Ins().GetDayData(day))
+                    pictures_.push_back(ResManager::FullPath(row->IconPath(), ResFile::Img));
         picturesDecoded_ = 0;
     }
     if (picturesDecoded_ < pictures_.size()) {
@@ -137,7 +160,8 @@ void LoadMainPanel::PrepareNext() {
         while (picturesDecoded_ < pictures_.size() && std::chrono::steady_clock::now() - start < kSlice);
         return;
     }
-    if (prepared_ < std::size(kAhead)) UiManager::Ins().Preload(kAhead[prepared_++]);
+    if (makesPanel) UiManager::Ins().Preload(panel);
+    ++prepared_;
 }
 
 void LoadMainPanel::OnStart() {

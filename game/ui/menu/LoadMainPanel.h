@@ -56,7 +56,8 @@ private:
     bool isOk = false;
     bool isOpen = false;
     float waitTime = 0.9f;
-    size_t prepared_ = 0;  // panels loaded ahead so far
+    size_t prepared_ = 0;      // panels loaded ahead so far
+    int framesForSounds_ = 0;  // frames waited for the sounds decoded ahead
     // The pictures of the panel made next (after the last one: the main menu's), decoded ahead.
     size_t picturesFor_ = static_cast<size_t>(-1);
     std::vector<std::string> pictures_;
