@@ -178,6 +178,16 @@ using Decode = std::shared_future<Mix_Chunk*>;
 struct Decodes {
     std::map<std::string, Decode> files;
     Decode last;  // one decode at a time: the frames keep the other core
+    // Taken at the first decode; the library stays loaded, so it still frees at exit.
+    const MixerCalls* mixer = nullptr;
+    void FreeUntaken() {
+        for (auto& [file, decode] : files)
+            if (Mix_Chunk* chunk = decode.get(); chunk && mixer) mixer->Mix_FreeChunk(chunk);
+        files.clear();
+        last = {};
+    }
+    // Decodes nobody took (a run that ends on the loading screen) go at exit, as the clips do.
+    ~Decodes() { FreeUntaken(); }
 };
 Decodes& State() {
     static Decodes d;
@@ -191,10 +201,12 @@ void SoundsAhead::Start(std::string_view assetPath) {
     std::string file = ClipFile(assetPath);
     Decodes& d = State();
     if (file.empty() || d.files.count(file)) return;
+    d.mixer = Mixer();
+    if (!d.mixer) return;
     // SDL_mixer's decoder keeps no shared state while it reads a file into a chunk of its own.
-    d.last = std::async(std::launch::async, [file, before = d.last] {
+    d.last = std::async(std::launch::async, [file, before = d.last, mixer = d.mixer] {
                  if (before.valid()) before.wait();
-                 return Mixer()->Mix_LoadWAV(file.c_str());
+                 return mixer->Mix_LoadWAV(file.c_str());
              }).share();
     d.files[file] = d.last;
 }
@@ -213,13 +225,7 @@ Mix_Chunk* SoundsAhead::Take(const std::string& file) {
     return chunk;
 }
 
-void SoundsAhead::Reset() {
-    Decodes& d = State();
-    for (auto& [file, decode] : d.files)
-        if (Mix_Chunk* chunk = decode.get()) Mixer()->Mix_FreeChunk(chunk);
-    d.files.clear();
-    d.last = {};
-}
+void SoundsAhead::Reset() { State().FreeUntaken(); }
 
 #endif
 
