@@ -33,7 +33,7 @@ Collider2D* ColliderOf(b2Fixture* f) { return ColliderOfFixture(*f); }
 Collider2D* Candidate(b2Fixture* f, uint32_t mask) {
     Collider2D* c = ColliderOf(f);
     if (!c) return nullptr;
-    if (FixtureIsTrigger(*f) && !Physics2D::queriesHitTriggers) return nullptr;
+    if (f->IsSensor() && !Physics2D::queriesHitTriggers) return nullptr;
     if (!(mask & (1u << f->GetFilterData().categoryBits))) return nullptr;
     return c;
 }

@@ -32,9 +32,6 @@ namespace {
 // the world switches off before the solver sees them (PreSolve).
 constexpr uintptr_t kPassThroughMark = 1;
 
-}  // namespace
-
-namespace {
 // Box2D 2.4 only hands out a fixture's user data through a non-const accessor.
 uintptr_t UserWord(const b2Fixture& f) { return const_cast<b2Fixture&>(f).GetUserData().pointer; }
 }  // namespace
@@ -42,8 +39,6 @@ uintptr_t UserWord(const b2Fixture& f) { return const_cast<b2Fixture&>(f).GetUse
 Collider2D* ColliderOfFixture(const b2Fixture& f) {
     return reinterpret_cast<Collider2D*>(UserWord(f) & ~kPassThroughMark);
 }
-
-bool FixtureIsTrigger(const b2Fixture& f) { return f.IsSensor(); }
 
 bool FixturePassesThrough(const b2Fixture& f) { return (UserWord(f) & kPassThroughMark) != 0; }
 

@@ -46,8 +46,6 @@ bool FixtureContainsPoint(const b2Fixture& f, b2Vec2 worldPoint);
 
 /// The collider a fixture was made for (nullptr once it is being taken down).
 Collider2D* ColliderOfFixture(const b2Fixture& f);
-/// Whether a fixture's touches are trigger touches (it is a Box2D sensor).
-bool FixtureIsTrigger(const b2Fixture& f);
 /// Whether a fixture is a pass-through collider's: solid to Box2D, but its touches are never solved.
 bool FixturePassesThrough(const b2Fixture& f);
 
